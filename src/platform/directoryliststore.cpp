@@ -1,0 +1,191 @@
+#include "directoryliststore.hpp"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <optional>
+
+#include "../core/cp1252.hpp"
+#include "../core/ioerror.hpp"
+#include "../core/text.hpp"
+
+namespace {
+
+constexpr std::string_view kExtension = ".txt";
+
+// The system's reason for a failure, in Danish where the game's users are
+// likely to meet it.
+std::string Reason(int error) {
+  switch (error) {
+    case ENOENT: return Ansi("filen findes ikke");
+    case EACCES: case EPERM: return Ansi("adgang nægtet");
+    case EISDIR: return Ansi("det er en mappe");
+    case EROFS: return Ansi("drevet er skrivebeskyttet");
+    case ENOSPC: return Ansi("disken er fuld");
+    case EDQUOT: return Ansi("diskkvoten er opbrugt");
+    case EFBIG: return Ansi("filen er for stor");
+    case ENAMETOOLONG: return Ansi("navnet er for langt");
+    case ELOOP: return Ansi("for mange symbolske links");
+    case EMFILE: case ENFILE: return Ansi("for mange åbne filer");
+    case EIO: return Ansi("fejl ved læsning eller skrivning på disken");
+    case ETXTBSY: case EBUSY: return Ansi("filen er i brug");
+    default: return cp1252::FromUtf8Lossy(std::strerror(error));
+  }
+}
+
+[[noreturn]] void Fail(const std::string& what, const std::string& category, const std::string& reason) {
+  throw IoError("Filen \"" + category + ".txt\" kan ikke " + what + ": " + reason);
+}
+
+[[noreturn]] void FailErrno(const std::string& what, const std::string& category, int error) {
+  Fail(what, category, Reason(error));
+}
+
+// The file name of a category, refusing names that would reach outside the
+// working directory or that no file name can hold.
+std::string PlainFileName(const std::string& what, const std::string& category) {
+  if (category.find('/') != std::string::npos || category.find('\0') != std::string::npos) {
+    Fail(what, category, Ansi("navnet må ikke indeholde \"/\""));
+  }
+  return cp1252::ToUtf8(category) + std::string(kExtension);
+}
+
+bool EndsWithExtension(std::string_view name) {
+  return name.size() >= kExtension.size() && FoldCase(name.substr(name.size() - kExtension.size())) == kExtension;
+}
+
+// The name of an existing file in the working directory that equals name
+// without regard to letter case; an exact match is preferred.
+std::optional<std::string> FindIgnoringCase(const std::string& name) {
+  struct stat info {};
+  if (::lstat(name.c_str(), &info) == 0) return name;
+  const auto wanted = cp1252::FromUtf8(name);
+  if (!wanted) return std::nullopt;
+  const std::string folded = FoldCase(*wanted);
+  DIR* dir = ::opendir(".");
+  if (dir == nullptr) return std::nullopt;
+  std::optional<std::string> found;
+  while (const dirent* entry = ::readdir(dir)) {
+    const auto ansi = cp1252::FromUtf8(entry->d_name);
+    if (ansi && FoldCase(*ansi) == folded) {
+      found = entry->d_name;
+      break;
+    }
+  }
+  ::closedir(dir);
+  return found;
+}
+
+class FileReader : public ListReader {
+ public:
+  FileReader(int fd, std::string category) : fd_(fd), category_(std::move(category)) {}
+  ~FileReader() override { ::close(fd_); }
+  FileReader(const FileReader&) = delete;
+  FileReader& operator=(const FileReader&) = delete;
+
+  std::size_t Read(char* buffer, std::size_t size) override {
+    for (;;) {
+      const ssize_t count = ::read(fd_, buffer, size);
+      if (count >= 0) return static_cast<std::size_t>(count);
+      if (errno != EINTR) FailErrno(Ansi("læses"), category_, errno);
+    }
+  }
+
+ private:
+  int fd_;
+  std::string category_;
+};
+
+class FileWriter : public ListWriter {
+ public:
+  FileWriter(int fd, std::string category) : fd_(fd), category_(std::move(category)) {}
+  ~FileWriter() override {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FileWriter(const FileWriter&) = delete;
+  FileWriter& operator=(const FileWriter&) = delete;
+
+  void Write(std::string_view bytes) override {
+    while (!bytes.empty()) {
+      const ssize_t count = ::write(fd_, bytes.data(), bytes.size());
+      if (count < 0) {
+        if (errno == EINTR) continue;
+        FailErrno("skrives", category_, errno);
+      }
+      bytes.remove_prefix(static_cast<std::size_t>(count));
+    }
+  }
+
+  void Close() override {
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0 && errno != EINTR) FailErrno("gemmes", category_, errno);
+  }
+
+ private:
+  int fd_;
+  std::string category_;
+};
+
+}  // namespace
+
+std::vector<DirEntry> DirectoryListStore::Search() {
+  std::vector<DirEntry> entries;
+  DIR* dir = ::opendir(".");
+  if (dir == nullptr) return entries;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string_view name = entry->d_name;
+    if (!EndsWithExtension(name)) continue;
+    auto ansi = cp1252::FromUtf8(name);
+    if (!ansi) continue;
+    struct stat info {};
+    if (::fstatat(::dirfd(dir), entry->d_name, &info, 0) != 0 &&
+        ::fstatat(::dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) {
+      continue;  // gone since it was listed
+    }
+    entries.push_back(DirEntry{std::move(*ansi), static_cast<std::int64_t>(info.st_size), false});
+  }
+  ::closedir(dir);
+  return entries;
+}
+
+std::unique_ptr<ListReader> DirectoryListStore::OpenList(const std::string& category) {
+  const std::string what = Ansi("åbnes");
+  const std::string plain = PlainFileName(what, category);
+  const std::string name = FindIgnoringCase(plain).value_or(plain);
+  // Non-blocking, so that a FIFO without a writer cannot hang the game; the
+  // type check below then refuses it.
+  const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) FailErrno(what, category, errno);
+  auto reader = std::make_unique<FileReader>(fd, category);
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) FailErrno(what, category, errno);
+  if (S_ISDIR(info.st_mode)) FailErrno(what, category, EISDIR);
+  if (!S_ISREG(info.st_mode)) Fail(what, category, Ansi("det er ikke en almindelig fil"));
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return reader;
+}
+
+std::unique_ptr<ListWriter> DirectoryListStore::CreateList(const std::string& category) {
+  const std::string what = "oprettes";
+  const std::string plain = PlainFileName(what, category);
+  if (FindIgnoringCase(plain)) return nullptr;
+  const int fd = ::open(plain.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    if (errno == EEXIST) return nullptr;
+    FailErrno(what, category, errno);
+  }
+  return std::make_unique<FileWriter>(fd, category);
+}
+
+std::string DirectoryListStore::FileName(const std::string& category) {
+  const std::string plain = PlainFileName(Ansi("åbnes"), category);
+  return FindIgnoringCase(plain).value_or(plain);
+}
+
+void PrepareProcessForFileWriting() { std::signal(SIGXFSZ, SIG_IGN); }

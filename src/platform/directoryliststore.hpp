@@ -1,0 +1,28 @@
+#pragma once
+// Word lists kept as files in the process's working directory (POSIX).
+//
+// Linux file systems tell letter case apart; the game's lists are matched
+// without regard to it, as the game has always done. List contents stay
+// Windows-1252, while file names are in the file system's encoding (UTF-8), so
+// a category "Bjørn" is stored as a file a file manager shows as Bjørn.txt.
+// No operation leaves the working directory or blocks on a special file.
+
+#include "../core/liststore.hpp"
+
+class DirectoryListStore : public ListStore {
+ public:
+  // Entries whose names are not valid UTF-8, or hold characters Windows-1252
+  // lacks, are left out: no category could name them.
+  std::vector<DirEntry> Search() override;
+  // Refuses a category holding "/" or a NUL byte, and anything that is not a
+  // regular file (a directory, a FIFO, a device), with IoError. Needs read
+  // access only.
+  std::unique_ptr<ListReader> OpenList(const std::string& category) override;
+  // Creates with exclusive creation, so no existing file is ever truncated.
+  std::unique_ptr<ListWriter> CreateList(const std::string& category) override;
+  std::string FileName(const std::string& category) override;
+};
+
+// Readies the process for writing lists: a write past a file-size limit must
+// fail with an error rather than end the program.
+void PrepareProcessForFileWriting();

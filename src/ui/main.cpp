@@ -1,0 +1,25 @@
+// Ordfange: a Danish game of hangman.
+
+#include <QApplication>
+#include <QIcon>
+
+#include "../platform/directoryliststore.hpp"
+#include "apptitle.hpp"
+#include "qtdesktop.hpp"
+#include "tform1.hpp"
+#include "tform2.hpp"
+
+int main(int argc, char* argv[]) {
+  PrepareProcessForFileWriting();
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(ApplicationTitle(QString::fromLocal8Bit(argv[0])));
+  QApplication::setWindowIcon(QIcon(":/ordfange.ico"));
+  QApplication::setQuitOnLastWindowClosed(false);
+
+  DirectoryListStore store;
+  QtDesktop desktop;
+  TForm1 form1(store, desktop);
+  TForm2 form2(&form1);
+  form1.show();
+  return QApplication::exec();
+}

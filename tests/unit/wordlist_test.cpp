@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "core/text.hpp"
+#include "core/wordlist.hpp"
+
+namespace {
+
+// Reads bytes as a list, handing them over in blocks of the given size.
+WordTable Read(const std::string& bytes, std::size_t block = 7) {
+  WordListReader reader;
+  for (std::size_t at = 0; at < bytes.size(); at += block) reader.Feed(std::string_view(bytes).substr(at, block));
+  return reader.Finish();
+}
+
+std::string Lines(int count, const std::string& end = "\r\n") {
+  std::string bytes;
+  for (int i = 1; i <= count; ++i) bytes += "ord" + std::to_string(i) + end;
+  return bytes;
+}
+
+struct FormatCase {
+  const char* name;
+  std::string bytes;
+  std::vector<std::string> words;
+};
+
+void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.name; }
+
+class ListFormatTest : public testing::TestWithParam<FormatCase> {};
+
+TEST_P(ListFormatTest, ReadsTheWords) {
+  const auto& c = GetParam();
+  for (const std::size_t block : {std::size_t{1}, std::size_t{3}, std::size_t{4096}}) {
+    const WordTable table = Read(c.bytes, block);
+    EXPECT_EQ(table.Words, c.words) << c.name << ", blocks of " << block;
+    EXPECT_EQ(table.WordCount, static_cast<std::int64_t>(c.words.size())) << c.name;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ListFormatTest, testing::Values(
+    FormatCase{"CR LF", "Gris\r\nKo\r\n", {"Gris", "Ko"}},
+    FormatCase{"LF", "Gris\nKo\n", {"Gris", "Ko"}},
+    FormatCase{"CR", "Gris\rKo\r", {"Gris", "Ko"}},
+    FormatCase{"no break at the end", "Gris", {"Gris"}},
+    FormatCase{"TAB splits a line", "Gris\tKo", {"Gris", "Ko"}},
+    FormatCase{"NUL and Ctrl-Z", std::string("Gris\0Ko\x1A", 8), {"Gris", "Ko"}},
+    FormatCase{"blank lines skipped", "\r\n   \r\n\r\nGris\r\n  \r\n", {"Gris"}},
+    FormatCase{"leading spaces kept", "  kat  \r\n", {"  Kat"}},
+    FormatCase{"normalised phrase", "VILDE dyr\r\n", {"Vilde Dyr"}},
+    FormatCase{"duplicates kept", "Gris\r\nGris\r\n", {"Gris", "Gris"}},
+    FormatCase{"DOS letters", "\x91\x9B\x86 \x92\x9D\x8F \x84\x8E\x94\x99", {Ansi("Æøå Æøå Ääöö")}},
+    FormatCase{"bytes left alone", "a\x81\x9A", {"A\x81\x9A"}},
+    FormatCase{"right quote is a DOS Æ", "x\x92", {Ansi("Xæ")}},
+    FormatCase{"UTF-8 not decoded", "bj\xC3\xB8rn", {"Bj\xC3\xB8rn"}},
+    FormatCase{"empty file", "", {}},
+    FormatCase{"control bytes only", "\r\n\t\x01\x1F", {}}));
+
+TEST(WordListReader, ConvertsEveryDosLetterOfTheTableAndNoOther) {
+  const std::map<int, int> table = {{132, 228}, {134, 229}, {142, 196}, {143, 197}, {145, 230},
+                                    {146, 198}, {148, 246}, {153, 214}, {155, 248}, {157, 216}};
+  for (int byte = 0; byte < 256; ++byte) {
+    const auto it = table.find(byte);
+    EXPECT_EQ(OemToAnsi(static_cast<unsigned char>(byte)), it == table.end() ? byte : it->second) << byte;
+  }
+}
+
+TEST(WordListReader, KeepsTheFirstThousandWordsAndCountsTheRest) {
+  struct Case {
+    int lines;
+    std::int64_t stored;
+  };
+  for (const Case c : {Case{999, 999}, Case{1000, 1000}, Case{1001, 1000}, Case{1500, 1000}}) {
+    const WordTable table = Read("\r\n  \r\n" + Lines(c.lines) + "   ", 4096);
+    EXPECT_EQ(table.WordCount, c.lines);
+    ASSERT_EQ(static_cast<std::int64_t>(table.Words.size()), c.stored);
+    EXPECT_EQ(table.Words.front(), "Ord1");
+    EXPECT_EQ(table.Words.back(), "Ord" + std::to_string(c.stored));
+  }
+}
+
+TEST(WordListReader, CountsALastLineWithoutBreakBeyondTheLimit) {
+  EXPECT_EQ(Read(Lines(1000) + "  x", 5).WordCount, 1001);
+  EXPECT_EQ(Read(Lines(1000) + "   ", 5).WordCount, 1000);
+}
+
+TEST(WordListReader, ReadsAVeryLongLineWhole) {
+  const std::string line(3'000'000, 'a');
+  const WordTable table = Read(line + "\n", 65536);
+  ASSERT_EQ(table.Words.size(), 1u);
+  EXPECT_EQ(table.Words[0].size(), line.size());
+}
+
+TEST(TooManyWordsMessage, NamesTheFileTheLimitAndTheDroppedLines) {
+  EXPECT_EQ(TooManyWordsMessage("Dyr", 1003), "Filen \"Dyr.txt\" Indeholder mere end 1000 ord. Resten (3) droppes");
+}
+
+class RecordingWriter : public ListWriter {
+ public:
+  void Write(std::string_view bytes) override { written += bytes; }
+  void Close() override {}
+  std::string written;
+};
+
+TEST(WriteWordLine, WritesTheWordAndCrLf) {
+  RecordingWriter file;
+  WriteWordLine(file, Ansi("Bjørn"));
+  WriteWordLine(file, "Ko");
+  EXPECT_EQ(file.written, "Bj\xF8rn\r\nKo\r\n");
+}
+
+}  // namespace
