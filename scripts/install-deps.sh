@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev libgl-dev
   libgtest-dev libbenchmark-dev
   xvfb xdotool x11-utils
-  fonts-dejavu-core
+  fonts-dejavu-core fonts-urw-base35
 )
 
 missing=()

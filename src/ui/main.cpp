@@ -5,6 +5,7 @@
 
 #include "../platform/directoryliststore.hpp"
 #include "apptitle.hpp"
+#include "fonts.hpp"
 #include "qtdesktop.hpp"
 #include "tform1.hpp"
 #include "tform2.hpp"
@@ -15,6 +16,7 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationName(ApplicationTitle(QString::fromLocal8Bit(argv[0])));
   QApplication::setWindowIcon(QIcon(":/ordfange.ico"));
   QApplication::setQuitOnLastWindowClosed(false);
+  InstallFontSubstitutes();
 
   DirectoryListStore store;
   QtDesktop desktop;

@@ -1,1 +1,209 @@
 #include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "memory_store.hpp"
+#include "scripted_desktop.hpp"
+#include "ui/apptitle.hpp"
+#include "ui/tform1.hpp"
+#include "ui/tform2.hpp"
+
+namespace {
+
+class MainWindowTest : public testing::Test {
+ protected:
+  // A window on a list of one word, shown and active.
+  std::unique_ptr<TForm1> Open(const std::string& list = "Kat\r\n") {
+    store.Add("Dyr.txt", list);
+    auto form = std::make_unique<TForm1>(store, desktop, [this](const std::string& m) { errors.push_back(m); });
+    form->show();
+    form->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    return form;
+  }
+
+  static int VisibleStage(TForm1& form) {
+    int visible = 0;
+    for (std::size_t i = 0; i < form.Images.size(); ++i) {
+      if (!form.Images[i]->isHidden()) visible = visible == 0 ? static_cast<int>(i) + 1 : -1;
+    }
+    return visible;
+  }
+
+  MemoryStore store;
+  ScriptedDesktop desktop;
+  std::vector<std::string> errors;
+};
+
+TEST_F(MainWindowTest, StartsWithTheWordHiddenAndTheFocusInTheWordField) {
+  auto form = Open();
+  EXPECT_EQ(form->windowTitle(), "Ordfange");
+  EXPECT_EQ(form->Edit1->text(), "...");
+  EXPECT_EQ(QApplication::focusWidget(), form->Edit1);
+  EXPECT_FALSE(form->Edit1->hasSelectedText());
+  EXPECT_EQ(form->ComboBox1->currentText(), "Dyr  ");
+  EXPECT_EQ(form->ComboBox1->count(), 1);
+  EXPECT_EQ(form->Session().Category, "Dyr") << "the program's own changes to the box raise no handler";
+  EXPECT_EQ(VisibleStage(*form), 1);
+  for (QWidget* widget : std::initializer_list<QWidget*>{form->Edit1, form->Edit2, form->ComboBox1}) {
+    EXPECT_TRUE(widget->toolTip().isEmpty());
+  }
+}
+
+TEST_F(MainWindowTest, TheWordFieldGainsTheFocusWithoutSelectingItsText) {
+  auto form = Open();
+  form->Edit2->setFocus(Qt::TabFocusReason);
+  form->Edit1->setFocus(Qt::TabFocusReason);
+  EXPECT_FALSE(form->Edit1->hasSelectedText());
+}
+
+TEST_F(MainWindowTest, EveryControlPassesTypedCharactersToTheGameFirst) {
+  auto form = Open("Kat\r\n");
+  for (QWidget* control : std::initializer_list<QWidget*>{form->Edit1, form->Button1, form->Edit2, form->Edit3,
+                                                           form->Edit4}) {
+    form->Session().NewWord(false);
+    form->Refresh();
+    control->setFocus();
+    QTest::keyClicks(QApplication::focusWidget(), "kx");
+    EXPECT_EQ(form->Edit1->text(), "K..") << control->accessibleName().toStdString();
+    EXPECT_EQ(form->Edit2->text(), "x");
+    EXPECT_EQ(VisibleStage(*form), 2);
+  }
+}
+
+TEST_F(MainWindowTest, ACharacterTypedIntoTheCategoryBoxIsAGuessThatEndsTheGame) {
+  auto form = Open("Kat\r\n");
+  form->ComboBox1->setFocus();
+  form->ComboBox1->lineEdit()->selectAll();
+  QTest::keyClick(QApplication::focusWidget(), 'a');
+  EXPECT_EQ(form->Edit1->text(), ".a.");
+  EXPECT_TRUE(form->Session().game().GameOver);
+  EXPECT_EQ(form->ComboBox1->currentText(), "a");
+  EXPECT_EQ(form->Session().Category, "a") << "the box's change handler ran after the key";
+  QTest::keyClick(QApplication::focusWidget(), 'k');
+  EXPECT_EQ(form->Edit1->text(), ".a.") << "the game is over";
+}
+
+TEST_F(MainWindowTest, BackspaceEnterAndEscAreTypedWhileTabAndShortcutsAreNot) {
+  auto form = Open("(-;!\r\n");
+  QTest::keyClick(form->Edit1, Qt::Key_Tab);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+  QTest::keyClick(form->Edit1, Qt::Key_A, Qt::AltModifier);
+  EXPECT_EQ(form->Edit1->text(), "....");
+  QTest::keyClick(form->Edit1, Qt::Key_Backspace);  // 8 reveals 40 "("
+  QTest::keyClick(form->Edit1, Qt::Key_Return);     // 13 reveals 45 "-"
+  QTest::keyClick(form->Edit1, Qt::Key_Escape);     // 27 reveals 59 ";"
+  EXPECT_EQ(form->Edit1->text(), "(-;.");
+  EXPECT_TRUE(form->Edit2->text().isEmpty());
+}
+
+TEST_F(MainWindowTest, PickingFromTheBoxEndsTheGameAndThenTakesTheCategory) {
+  store.Add("Frugt.txt", "Banan\r\n");
+  auto form = Open("Kat\r\n");
+  ASSERT_EQ(form->ComboBox1->count(), 2);
+  form->ComboBox1->setFocus();
+  QTest::keyClick(form->ComboBox1, Qt::Key_Down);
+  EXPECT_TRUE(form->Session().game().GameOver);
+  EXPECT_EQ(form->Session().Category, "Frugt  ");
+  QTest::mouseClick(form->Button1, Qt::LeftButton);
+  EXPECT_EQ(form->Edit1->text(), ".....");
+  EXPECT_EQ(form->ComboBox1->currentText(), "Frugt    ");
+  EXPECT_FALSE(form->Session().game().GameOver);
+}
+
+TEST_F(MainWindowTest, EachMissShowsTheNextStageAndTheSixthLoses) {
+  auto form = Open("Kat\r\n");
+  const std::string misses = "bcdefg";
+  for (std::size_t i = 0; i < misses.size(); ++i) {
+    QTest::keyClick(form->Edit1, misses[i]);
+    EXPECT_EQ(VisibleStage(*form), static_cast<int>(i) + 2);
+    EXPECT_EQ(form->Images[i + 1]->accessibleName(), "Galge");
+  }
+  EXPECT_EQ(form->Edit3->text(), QString::fromUtf8("Du er hængt! Ordet var "));
+  EXPECT_EQ(form->Edit4->text(), "Kat");
+  EXPECT_EQ(form->Edit1->text(), "...");
+}
+
+TEST_F(MainWindowTest, AWinIsAnnounced) {
+  auto form = Open(Ansi("Ærø\r\n"));
+  QTest::keyClicks(form->Edit1, QString::fromUtf8("æRØ"));
+  EXPECT_EQ(form->Edit1->text(), QString::fromUtf8("Ærø"));
+  EXPECT_EQ(form->Edit3->text(), QString::fromUtf8("Hurra, det er gættet"));
+}
+
+TEST_F(MainWindowTest, AnErrorAtStartIsReportedAndTheEmptyGallowsShown) {
+  store.Add("Dyr.txt", "Kat\r\n");
+  store.FailRead = true;
+  TForm1 form(store, desktop, [this](const std::string& m) { errors.push_back(m); });
+  EXPECT_EQ(errors, std::vector<std::string>{"cannot read"});
+  EXPECT_EQ(VisibleStage(form), 1);
+  EXPECT_EQ(form.ComboBox1->currentText(), "Dyr  ") << "the state reached stays";
+}
+
+TEST_F(MainWindowTest, AnErrorInAHandlerIsReportedAndTheProgramGoesOn) {
+  auto form = Open("Kat\r\n");
+  store.FailOpen = true;
+  QTest::mouseClick(form->Button1, Qt::LeftButton);
+  EXPECT_EQ(errors, std::vector<std::string>{"cannot open Dyr"});
+  QTest::keyClick(QApplication::focusWidget(), 'k');
+  EXPECT_EQ(form->Edit1->text(), "K..");
+}
+
+TEST_F(MainWindowTest, AQuestionSeesTheFieldsAsTheyAreAtThatMoment) {
+  // Records what the wrong-letters field shows when the question comes up.
+  struct Peek : ScriptedDesktop {
+    TForm1* form = nullptr;
+    QString seen = "unset";
+    bool Ask(const std::string& question) override {
+      seen = form->Edit2->text();
+      return ScriptedDesktop::Ask(question);
+    }
+  } peek;
+  store.Add("Dyr.txt", "Kat\r\n");
+  store.Add("Tom.txt", "");
+  TForm1 form(store, peek, [](const std::string&) {});
+  peek.form = &form;
+  form.Tegn1('x');
+  form.Refresh();
+  form.Session().Omraade1("Tom");
+  form.Button1Click();
+  EXPECT_EQ(peek.Questions.back(), "Filen \"Tom.txt\" er tom. Vil du redigere filen nu?");
+  EXPECT_EQ(peek.seen, "") << "the outcome was cleared before the question";
+}
+
+TEST_F(MainWindowTest, ExitEndsTheProgramWithCodeOneAndClosingWithZero) {
+  struct Case {
+    std::function<void(TForm1&)> action;
+    int code;
+  };
+  const Case cases[] = {
+      {[](TForm1& f) { QTest::keyClick(f.Edit1, Qt::Key_E, Qt::AltModifier); }, 1},
+      {[](TForm1& f) { QTest::keyClick(f.ComboBox1, Qt::Key_E, Qt::AltModifier); }, 1},
+      {[](TForm1& f) { f.E1->trigger(); }, 1},
+      {[](TForm1& f) { f.close(); }, 0},
+  };
+  for (const Case& c : cases) {
+    auto form = Open();
+    const std::string before = form->Edit1->text().toStdString();
+    QTimer::singleShot(0, form.get(), [&] { c.action(*form); });
+    QTimer::singleShot(5000, [] { QCoreApplication::exit(99); });  // never hang
+    EXPECT_EQ(QApplication::exec(), c.code);
+    EXPECT_EQ(form->Edit1->text().toStdString(), before) << "Alt+E is no guess";
+    store.Files.clear();
+  }
+}
+
+TEST(ApplicationTitle, IsTheProgramNameCutAtItsFirstDotWithTheRestInLowerCase) {
+  EXPECT_EQ(ApplicationTitle("/usr/bin/ordfange"), "ordfange");
+  EXPECT_EQ(ApplicationTitle("C:/SPIL/ORDFANGE.EXE"), "Ordfange");
+  EXPECT_EQ(ApplicationTitle("./Mit.Spil.bin"), "Mit");
+}
+
+}  // namespace
