@@ -22,21 +22,29 @@ constexpr std::array<std::pair<unsigned char, unsigned char>, 8> kCasePairs = {{
     {252, 220},  // ü Ü
 }};
 
-unsigned char ToUpperNormal(unsigned char c) {
-  if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 32);
-  for (const auto& [lower, upper] : kCasePairs) {
-    if (c == lower) return upper;
+// The case changes NormalizeWord makes, as tables over all 256 codes.
+struct CaseTables {
+  std::array<unsigned char, 256> upper{};
+  std::array<unsigned char, 256> lower{};
+};
+
+constexpr CaseTables MakeCaseTables() {
+  CaseTables tables;
+  for (int c = 0; c < 256; ++c) {
+    tables.upper[c] = tables.lower[c] = static_cast<unsigned char>(c);
   }
-  return c;
+  for (int c = 'a'; c <= 'z'; ++c) {
+    tables.upper[c] = static_cast<unsigned char>(c - 32);
+    tables.lower[c - 32] = static_cast<unsigned char>(c);
+  }
+  for (const auto& [lower, upper] : kCasePairs) {
+    tables.upper[lower] = upper;
+    tables.lower[upper] = lower;
+  }
+  return tables;
 }
 
-unsigned char ToLowerNormal(unsigned char c) {
-  if (c >= 'A' && c <= 'Z') return static_cast<unsigned char>(c + 32);
-  for (const auto& [lower, upper] : kCasePairs) {
-    if (c == upper) return lower;
-  }
-  return c;
-}
+constexpr CaseTables kCaseTables = MakeCaseTables();
 
 unsigned char FoldByte(unsigned char c) {
   if (c >= 'A' && c <= 'Z') return static_cast<unsigned char>(c + 32);
@@ -69,7 +77,7 @@ std::string NormalizeWord(std::string_view text) {
   for (std::size_t i = 0; i < result.size(); ++i) {
     const auto c = static_cast<unsigned char>(result[i]);
     const bool word_start = i == 0 || static_cast<unsigned char>(result[i - 1]) == kSpace;
-    result[i] = static_cast<char>(word_start ? ToUpperNormal(c) : ToLowerNormal(c));
+    result[i] = static_cast<char>(word_start ? kCaseTables.upper[c] : kCaseTables.lower[c]);
   }
   return result;
 }

@@ -21,21 +21,19 @@ unsigned char OemToAnsi(unsigned char byte) {
 void WordListReader::Feed(std::string_view bytes) {
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   const auto* const end = p + bytes.size();
-  const bool storing = table_.WordCount < kMaxWords;
-  if (storing) {
-    for (; p != end; ++p) {
-      if (*p < 32) {
-        EndLine();
-        if (table_.WordCount >= kMaxWords) {
-          Feed(std::string_view(reinterpret_cast<const char*>(p + 1), static_cast<std::size_t>(end - p - 1)));
-          return;
-        }
-      } else {
-        line_ += static_cast<char>(OemToAnsi(*p));
-        line_has_text_ |= *p != 32;
-      }
+  while (p != end && table_.WordCount < kMaxWords) {
+    const auto* stop = p;
+    while (stop != end && *stop >= 32) ++stop;
+    const std::size_t from = line_.size();
+    line_.append(reinterpret_cast<const char*>(p), static_cast<std::size_t>(stop - p));
+    for (auto it = line_.begin() + static_cast<std::ptrdiff_t>(from); it != line_.end(); ++it) {
+      const auto c = static_cast<unsigned char>(*it);
+      *it = static_cast<char>(OemToAnsi(c));
+      line_has_text_ |= c != 32;
     }
-    return;
+    if (stop == end) return;
+    EndLine();
+    p = stop + 1;
   }
   // Past the limit only the count matters: a line counts when it holds
   // anything but spaces (no DOS letter converts to a space).

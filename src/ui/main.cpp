@@ -12,6 +12,9 @@
 
 int main(int argc, char* argv[]) {
   PrepareProcessForFileWriting();
+  // The main window is laid out in screen pixels and keeps them on every
+  // screen; only the about window follows the screen's resolution, by itself.
+  if (!qEnvironmentVariableIsSet("QT_ENABLE_HIGHDPI_SCALING")) qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
   QApplication app(argc, argv);
   QApplication::setApplicationName(ApplicationTitle(QString::fromLocal8Bit(argv[0])));
   QApplication::setWindowIcon(QIcon(":/ordfange.ico"));

@@ -5,40 +5,18 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 
 #include "core/ioerror.hpp"
 #include "core/text.hpp"
 #include "platform/directoryliststore.hpp"
+#include "temp_dir.hpp"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// Runs each test in a fresh working directory of its own.
-class DirectoryListStoreTest : public testing::Test {
+class DirectoryListStoreTest : public InTempDirectory {
  protected:
-  void SetUp() override {
-    previous_ = fs::current_path();
-    dir_ = fs::temp_directory_path() / ("ordfange-store-" + std::to_string(::getpid()) + "-" +
-                                        testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    fs::current_path(dir_);
-  }
-  void TearDown() override {
-    fs::current_path(previous_);
-    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add);
-    fs::remove_all(dir_);
-  }
-
-  static void Write(const std::string& name, const std::string& bytes) {
-    std::ofstream(name, std::ios::binary) << bytes;
-  }
-  static std::string Contents(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
   std::string ReadAll(const std::string& category) {
     const auto reader = store.OpenList(category);
     std::string bytes;
@@ -54,10 +32,6 @@ class DirectoryListStoreTest : public testing::Test {
   }
 
   DirectoryListStore store;
-
- private:
-  fs::path previous_;
-  fs::path dir_;
 };
 
 TEST_F(DirectoryListStoreTest, ListsTxtEntriesOfAnyCaseWithTheirSizes) {

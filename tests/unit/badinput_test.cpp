@@ -1,0 +1,108 @@
+// Odd files in the working directory, met through the real list store: each
+// gives the game's usual outcome or a clear error, never a crash, a hang or a
+// changed list.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "core/ioerror.hpp"
+#include "core/session.hpp"
+#include "core/text.hpp"
+#include "platform/directoryliststore.hpp"
+#include "scripted_desktop.hpp"
+#include "temp_dir.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class BadInputTest : public InTempDirectory {
+ protected:
+  // Starts a new word in the category, after a start on the harmless list Ko.
+  void NewWordIn(const std::string& category) {
+    session.Omraade1(category);
+    session.NewWord(false);
+  }
+  void SetUp() override {
+    InTempDirectory::SetUp();
+    Write("Ko.txt", "Ko\r\n");
+    session.Omraade1("Ko");
+    session.NewWord(false);
+    ASSERT_EQ(session.game().CurrentWord, "Ko");
+  }
+
+  DirectoryListStore store;
+  ScriptedDesktop desktop;
+  GameSession session{store, desktop};
+};
+
+TEST_F(BadInputTest, ListsWithoutWordsOfferTheEditor) {
+  const std::pair<const char*, std::string> lists[] = {
+      {"Tom", ""}, {"Styretegn", std::string("\r\n\t\0\x1A\x01\x1F", 7)}, {"Mellemrum", "   \r\n \r\n"}};
+  for (const auto& [category, bytes] : lists) {
+    Write(std::string(category) + ".txt", bytes);
+    NewWordIn(category);
+    EXPECT_EQ(desktop.Questions.back(), "Filen \"" + std::string(category) + ".txt\" er tom. Vil du redigere filen nu?");
+    EXPECT_EQ(Contents(std::string(category) + ".txt"), bytes);
+  }
+  EXPECT_EQ(session.game().CurrentWord, "Ko");
+}
+
+TEST_F(BadInputTest, ASingleLineOfFiftyMegabytesIsOneWord) {
+  const std::string line(50 * 1024 * 1024, 'a');
+  Write("Lang.txt", line);
+  NewWordIn("Lang");
+  EXPECT_EQ(session.game().CurrentWord.size(), line.size());
+  EXPECT_EQ(session.game().CurrentWord.substr(0, 3), "Aaa");
+}
+
+TEST_F(BadInputTest, AFileOfTwoGigabytesOrMoreIsNoCategory) {
+  { std::ofstream("Stor.txt"); }
+  fs::resize_file("Stor.txt", (std::uintmax_t{1} << 31) + 1);
+  NewWordIn("Ko");
+  EXPECT_EQ(session.Box().Items, std::vector<std::string>{"Ko  "});
+}
+
+TEST_F(BadInputTest, WhatIsNoFileFailsWithoutBlockingAndLeavesTheGame) {
+  fs::create_directory("Mappe.txt");
+  ASSERT_EQ(::mkfifo("Kanal.txt", 0600), 0);
+  for (const char* category : {"Mappe", "Kanal"}) {
+    EXPECT_THROW(NewWordIn(category), IoError) << category;
+    EXPECT_EQ(session.game().CurrentWord, "Ko");
+  }
+  EXPECT_TRUE(fs::is_directory("Mappe.txt"));
+  EXPECT_TRUE(fs::is_fifo("Kanal.txt"));
+}
+
+TEST_F(BadInputTest, AListDeletedAfterTheScanFailsTheReading) {
+  // The store lists the file, then it vanishes before it is opened.
+  struct Vanishing : DirectoryListStore {
+    std::vector<DirEntry> Search() override {
+      auto entries = DirectoryListStore::Search();
+      fs::remove("Borte.txt");
+      return entries;
+    }
+  } vanishing;
+  Write("Borte.txt", "Ko\r\n");
+  GameSession other(vanishing, desktop);
+  other.Omraade1("Borte");
+  try {
+    other.NewWord(false);
+    FAIL() << "no error";
+  } catch (const IoError& error) {
+    EXPECT_EQ(std::string(error.what()), Ansi("Filen \"Borte.txt\" kan ikke åbnes: filen findes ikke"));
+  }
+  EXPECT_TRUE(desktop.Questions.empty());
+}
+
+TEST_F(BadInputTest, ACategoryWithASlashIsRefusedBeforeAnythingIsCreated) {
+  fs::create_directory("under");
+  desktop.Answers = {true};
+  EXPECT_THROW(NewWordIn("under/Dyr"), IoError);
+  EXPECT_TRUE(fs::is_empty("under"));
+  EXPECT_TRUE(desktop.Edited.empty());
+}
+
+}  // namespace
