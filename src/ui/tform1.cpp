@@ -311,9 +311,12 @@ void TForm1::Refresh() {
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   // Key preview: each character typed while this window is active is judged
   // once, before the control with the focus gets it.
-  if (event->type() != QEvent::KeyPress || watched != QApplication::focusWidget()) return false;
+  // A key goes first to the control with the focus, or to the window itself
+  // when no control has it; later deliveries to parents are the same key.
+  if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
   auto* target = static_cast<QWidget*>(watched);
-  if (target->window() != this) return false;
+  const QWidget* first = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : this;
+  if (target != first || target->window() != this) return false;
   const auto key = TypedCharacter(*static_cast<QKeyEvent*>(event));
   if (!key) return false;
   Guarded([this, key] { Tegn1(*key); });
