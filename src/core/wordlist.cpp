@@ -1,6 +1,26 @@
 #include "wordlist.hpp"
 
+#include <bit>
+#include <cstring>
+
 #include "text.hpp"
+
+namespace {
+
+// The byte value in each of the eight bytes of a 64-bit word.
+constexpr std::uint64_t kBytes(unsigned char value) { return 0x0101010101010101ULL * value; }
+
+// The top bit of each byte of the word that is not zero.
+constexpr std::uint64_t NonZeroBytes(std::uint64_t word) {
+  return (((word & kBytes(0x7F)) + kBytes(0x7F)) | word) & kBytes(0x80);
+}
+
+// The top bits of the eight bytes gathered into bits 0 to 7, byte 0 first.
+constexpr std::uint64_t ByteBits(std::uint64_t top_bits) {
+  return (((top_bits & kBytes(0x80)) >> 7) * 0x0102040810204080ULL) >> 56;
+}
+
+}  // namespace
 
 unsigned char OemToAnsi(unsigned char byte) {
   switch (byte) {
@@ -36,8 +56,31 @@ void WordListReader::Feed(std::string_view bytes) {
     p = stop + 1;
   }
   // Past the limit only the count matters: a line counts when it holds
-  // anything but spaces (no DOS letter converts to a space).
+  // anything but spaces (no DOS letter converts to a space). Big lists spend
+  // nearly all their time here, so whole 64-byte stretches are counted at once.
   bool has_text = line_has_text_;
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; end - p >= 64; p += 64) {
+      std::uint64_t breaks = 0;
+      std::uint64_t text = 0;
+      for (int i = 0; i < 8; ++i) {
+        std::uint64_t bytes8 = 0;
+        std::memcpy(&bytes8, p + 8 * i, 8);
+        const std::uint64_t from_32 = NonZeroBytes(bytes8 & kBytes(0xE0));
+        const std::uint64_t not_space = NonZeroBytes(bytes8 ^ kBytes(' '));
+        breaks |= ByteBits(~from_32) << (8 * i);
+        text |= ByteBits(from_32 & not_space) << (8 * i);
+      }
+      // Adding the text bits to the runs between breaks carries out of each
+      // run that holds text, into the break that ends it; has_text carries in
+      // at the first bit, and out of the last bit when the last run has text.
+      const std::uint64_t runs = ~breaks;
+      const std::uint64_t with_text = runs + text;
+      const std::uint64_t with_carry = with_text + static_cast<std::uint64_t>(has_text);
+      table_.WordCount += std::popcount(with_carry & breaks);
+      has_text = with_text < runs || with_carry < with_text;
+    }
+  }
   for (; p != end; ++p) {
     if (*p < 32) {
       table_.WordCount += has_text;
