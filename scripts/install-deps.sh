@@ -7,6 +7,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev libgl-dev
   libgtest-dev libbenchmark-dev
+  clang libclang-rt-14-dev libx11-dev
   xvfb xdotool x11-utils
   fonts-dejavu-core fonts-urw-base35
 )

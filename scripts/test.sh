@@ -5,3 +5,15 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 bash scripts/build.sh
 ctest --test-dir build -j2 --output-on-failure
+
+# The core and window tests once more, built with AddressSanitizer and
+# UndefinedBehaviorSanitizer (Qt itself is not instrumented).
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORDFANGE_SANITIZE=ON -DORDFANGE_BENCH=OFF >/dev/null
+cmake --build build-asan -j2 --target unit_tests window_tests
+export ASAN_OPTIONS=detect_stack_use_after_return=1 UBSAN_OPTIONS=print_stacktrace=1
+build-asan/tests/unit_tests --gtest_brief=1
+QT_QPA_PLATFORM=offscreen build-asan/tests/window_tests --gtest_brief=1
+unset ASAN_OPTIONS UBSAN_OPTIONS
+
+# A minute of fuzzing the list reader and the normaliser.
+bash fuzz/run.sh 60

@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Builds the game and its benchmarks in Release (build-bench/) and prints a
+# table of figures, each next to a baseline measured in the same run:
+#   - start-up to the main window being mapped, and peak memory, against a
+#     minimal Qt Widgets window (both on a private Xvfb display);
+#   - a new word from a 100 MB list against `wc -l` over the same file;
+#   - a new word in a directory of 10,000 lists against one of 100.
+# RUNS sets how many start-ups of each program are timed (default 10).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root="$PWD"
+runs="${RUNS:-10}"
+
+cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DORDFANGE_TESTS=OFF -DORDFANGE_BENCH=ON >/dev/null
+cmake --build build-bench -j2 --target ordfange minimal_window startup_probe list_bench >/dev/null
+bin="$root/build-bench"
+
+work="$(mktemp -d)"
+xvfb_pid=""
+cleanup() {
+  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A display of our own, so that nothing else on the machine shows up in it.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+xvfb_pid=$!
+for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.05; done
+[[ -s "$work/display" ]] || { echo "Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$(head -n 1 "$work/display")"
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+unset QT_QPA_PLATFORM
+
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+
+# The game starts in a directory holding a Dyr list, so it asks nothing.
+mkdir "$work/start"
+printf 'Kat\r\nHund\r\nHest\r\n' >"$work/start/Dyr.txt"
+cd "$work/start"
+probe() { "$bin/bench/startup_probe" 300 "$@"; }
+probe "$bin/ordfange" >/dev/null  # fills the font caches
+probe "$bin/bench/minimal_window" --text >/dev/null
+for _ in $(seq "$runs"); do  # interleaved, so that load on the machine hits all alike
+  probe "$bin/ordfange" >>"$work/ordfange.txt"
+  probe "$bin/bench/minimal_window" >>"$work/minimal.txt"
+  probe "$bin/bench/minimal_window" --text >>"$work/text.txt"
+done
+cd "$root"
+column_median() { cut -d' ' -f"$2" "$work/$1.txt" | median; }
+kib_to_mib() { awk -v k="$1" 'BEGIN { print k / 1024 }'; }
+
+"$bin/bench/list_bench" "$work/lists" >"$work/lists.txt"
+figure() { awk -v name="$1" '$1 == name { print $2 }' "$work/lists.txt"; }
+
+row() {  # name, figure, baseline, baseline's name, target ratio (none: for comparison only)
+  awk -v name="$1" -v a="$2" -v b="$3" -v base="$4" -v target="${5:-}" 'BEGIN {
+    ratio = a / b
+    goal = target == "" ? "" : "<= " target "x"
+    result = target == "" ? "" : (ratio <= target ? "met" : "not met")
+    printf "| %-36s | %10.2f | %10.2f | %-18s | %7.2fx | %-7s | %-7s |\n", name, a, b, base, ratio, goal, result
+  }'
+}
+
+echo "| Figure                               |   Ordfange |   Baseline | Baseline           |   Ratio | Target  | Result  |"
+echo "|--------------------------------------|-----------:|-----------:|--------------------|--------:|---------|---------|"
+row "Start-up to window shown (ms)" "$(column_median ordfange 1)" "$(column_median minimal 1)" "minimal Qt window" 1.2
+row "Peak memory (MiB)" "$(kib_to_mib "$(column_median ordfange 2)")" \
+  "$(kib_to_mib "$(column_median minimal 2)")" "minimal Qt window" 1.2
+row "Start-up to window shown (ms)" "$(column_median ordfange 1)" "$(column_median text 1)" "same, with text"
+row "Peak memory (MiB)" "$(kib_to_mib "$(column_median ordfange 2)")" \
+  "$(kib_to_mib "$(column_median text 2)")" "same, with text"
+row "Reading a $(figure list_mb) MB list (ms)" "$(figure read_list_ms)" "$(figure wc_l_ms)" "wc -l" 3
+row "NewWord, 10,000 lists (us)" "$(figure newword_10000_us)" "$(figure newword_100_us)" "100 lists" 150
+echo
+echo "Medians of $runs start-ups of each program and of 7 runs of each other figure."
