@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev libx11-dev
   xvfb xdotool x11-utils
+  at-spi2-core dbus-daemon gir1.2-atspi-2.0 python3-gi python3-xlib
   fonts-dejavu-core fonts-urw-base35
 )
 

@@ -1,0 +1,551 @@
+"""Runs the built game as a player would meet it and reads its window back.
+
+Every run gets a private X server (Xvfb) and a private D-Bus session. The
+game is started with Qt's accessibility bridge switched on, so its window can
+be read through the AT-SPI accessibility bus by the controls' accessible
+names, while xdotool types and clicks. A recording stand-in for xdg-open is
+put first on PATH, so every launch of the editor is logged instead of run.
+
+Every process started here lives in a process group of its own and is
+killed when the run ends, also when a check fails or the run times out.
+"""
+
+import ctypes
+import os
+import resource
+import select
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi  # noqa: E402
+from Xlib import X, Xatom  # noqa: E402
+from Xlib import display as xdisplay  # noqa: E402
+from Xlib import error as xerror  # noqa: E402
+from Xlib import protocol  # noqa: E402
+
+WAIT_SECONDS = 20.0
+POLL_SECONDS = 0.1
+TEXT_READ_LIMIT = 4096
+
+_PR_SET_PDEATHSIG = 1
+_libc = ctypes.CDLL(None, use_errno=True)
+
+
+class Failure(AssertionError):
+    pass
+
+
+def _child_setup(file_size_limit=None):
+    """Runs in each child before exec: die with the test driver, and
+    optionally limit the size of the files the child may write."""
+
+    def setup():
+        _libc.prctl(_PR_SET_PDEATHSIG, signal.SIGKILL)
+        if file_size_limit is not None:
+            resource.setrlimit(resource.RLIMIT_FSIZE, (file_size_limit, file_size_limit))
+
+    return setup
+
+
+def _kill_group(process, grace=3.0):
+    if process is None or process.poll() is not None and not _group_alive(process.pid):
+        return
+    for sig in (signal.SIGTERM, signal.SIGKILL):
+        try:
+            os.killpg(process.pid, sig)
+        except ProcessLookupError:
+            break
+        deadline = time.monotonic() + grace
+        while time.monotonic() < deadline and _group_alive(process.pid):
+            process.poll()
+            time.sleep(0.05)
+        if not _group_alive(process.pid):
+            break
+    try:
+        process.wait(timeout=grace)
+    except subprocess.TimeoutExpired:
+        pass
+
+
+def _group_alive(pgid):
+    try:
+        os.killpg(pgid, 0)
+    except ProcessLookupError:
+        return False
+    except PermissionError:
+        return True
+    # A zombie leader keeps the group alive until it is reaped.
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/stat", "rb") as stat:
+                fields = stat.read().rsplit(b")", 1)[1].split()
+        except OSError:
+            continue
+        if int(fields[2]) == pgid and fields[0] != b"Z":
+            return True
+    return False
+
+
+def _read_line(fd, timeout, what):
+    data = b""
+    deadline = time.monotonic() + timeout
+    while not data.endswith(b"\n"):
+        remaining = deadline - time.monotonic()
+        if remaining <= 0 or not select.select([fd], [], [], remaining)[0]:
+            raise Failure(f"{what} did not start in {timeout} s")
+        chunk = os.read(fd, 256)
+        if not chunk:
+            raise Failure(f"{what} ended before it was ready")
+        data += chunk
+    return data.decode().strip()
+
+
+class Environment:
+    """A private X server and D-Bus session, torn down on exit."""
+
+    def __init__(self):
+        self.xvfb = None
+        self.bus = None
+        self.x = None
+        self.env = None
+
+    def __enter__(self):
+        try:
+            self._start()
+        except BaseException:
+            self.__exit__(None, None, None)
+            raise
+        return self
+
+    def _start(self):
+        read_end, write_end = os.pipe()
+        self.xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"],
+            pass_fds=(write_end,), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL, start_new_session=True, preexec_fn=_child_setup())
+        os.close(write_end)
+        try:
+            display = ":" + _read_line(read_end, 20, "Xvfb")
+        finally:
+            os.close(read_end)
+
+        self.runtime_dir = tempfile.mkdtemp(prefix="ordfange-e2e-runtime-")
+        env = {key: value for key, value in os.environ.items()
+               if not key.startswith(("QT_", "DBUS_", "AT_SPI", "XDG_", "WAYLAND"))}
+        env.update(DISPLAY=display, XDG_RUNTIME_DIR=self.runtime_dir, LC_ALL="C.UTF-8", LANG="C.UTF-8")
+        self.bus = subprocess.Popen(
+            ["dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address"],
+            env=env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+            start_new_session=True, preexec_fn=_child_setup())
+        env["DBUS_SESSION_BUS_ADDRESS"] = _read_line(self.bus.stdout.fileno(), 20, "dbus-daemon")
+        self.env = env
+
+        # libatspi reads these when it first connects.
+        for key in ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR"):
+            os.environ[key] = env[key]
+        Atspi.init()
+        Atspi.set_timeout(3000, 10000)
+        self.x = XServer(display)
+
+    def __exit__(self, *exc):
+        if self.x is not None:
+            self.x.close()
+        _kill_group(self.bus)
+        _kill_group(self.xvfb)
+        if getattr(self, "runtime_dir", None):
+            shutil.rmtree(self.runtime_dir, ignore_errors=True)
+        return False
+
+
+class XServer:
+    """The few X operations xdotool does not offer: finding top-level
+    windows by title and asking a window to close as a window manager would."""
+
+    def __init__(self, name):
+        self.display = xdisplay.Display(name)
+        self.root = self.display.screen().root
+        self.net_wm_name = self.display.intern_atom("_NET_WM_NAME")
+        self.utf8 = self.display.intern_atom("UTF8_STRING")
+        self.wm_protocols = self.display.intern_atom("WM_PROTOCOLS")
+        self.wm_delete = self.display.intern_atom("WM_DELETE_WINDOW")
+
+    def close(self):
+        try:
+            self.display.close()
+        except Exception:
+            pass
+
+    def title(self, window):
+        prop = window.get_full_property(self.net_wm_name, self.utf8)
+        if prop is not None:
+            return prop.value.decode("utf-8", "replace")
+        prop = window.get_full_property(Xatom.WM_NAME, X.AnyPropertyType)
+        if prop is None:
+            return None
+        value = prop.value
+        return value.decode("latin-1") if isinstance(value, bytes) else value
+
+    def windows(self, title):
+        """Viewable top-level windows with this title."""
+        found = []
+        for window in self.root.query_tree().children:
+            try:
+                if window.get_attributes().map_state == X.IsViewable and self.title(window) == title:
+                    found.append(window)
+            except xerror.XError:
+                continue
+        return found
+
+    def geometry(self, window):
+        """Position on the screen and size. With no window manager a
+        top-level window is a child of the root, so its position is the
+        screen position."""
+        try:
+            geometry = window.get_geometry()
+        except xerror.XError:
+            return None
+        return (geometry.x, geometry.y, geometry.width, geometry.height)
+
+    def send_close(self, window):
+        event = protocol.event.ClientMessage(
+            window=window, client_type=self.wm_protocols,
+            data=(32, [self.wm_delete, X.CurrentTime, 0, 0, 0]))
+        window.send_event(event, event_mask=X.NoEventMask)
+        self.display.flush()
+
+
+class Dialog:
+    def __init__(self, role, title, text, buttons):
+        self.role, self.title, self.text, self.buttons = role, title, text, buttons
+
+    def __repr__(self):
+        return f"Dialog({self.role!r}, {self.title!r}, {self.text!r}, {self.buttons!r})"
+
+
+class View:
+    """What the game's windows show at one moment, as read from the
+    accessibility tree."""
+
+    def __init__(self):
+        self.texts = {}      # accessible name -> text of the main window's text fields
+        self.lengths = {}    # accessible name -> length of that text
+        self.stage = None    # 1..7: which one gallows picture is showing, None unless exactly one
+        self.box_text = None
+        self.box_items = []
+        self.dialogs = []
+        self.windows = []    # titles of the showing windows other than message boxes
+        self.main_shown = False
+        self.extents = {}    # accessible name -> (x, y, width, height) on the screen
+
+    def text(self, name):
+        return self.texts.get(name)
+
+    def dialog(self, title):
+        return next((dialog for dialog in self.dialogs if dialog.title == title), None)
+
+    def __repr__(self):
+        return (f"View(main_shown={self.main_shown}, windows={self.windows}, texts={self.texts}, "
+                f"lengths={self.lengths}, stage={self.stage}, box_text={self.box_text!r}, "
+                f"box_items={self.box_items}, dialogs={self.dialogs})")
+
+
+def _states(acc):
+    return acc.get_state_set()
+
+
+def _showing(acc):
+    return _states(acc).contains(Atspi.StateType.SHOWING)
+
+
+def _text(acc, limit=TEXT_READ_LIMIT):
+    count = Atspi.Text.get_character_count(acc)
+    return Atspi.Text.get_text(acc, 0, min(count, limit)), count
+
+
+def _children(acc):
+    return [acc.get_child_at_index(i) for i in range(acc.get_child_count())]
+
+
+def _descendants(acc):
+    for child in _children(acc):
+        if child is None:
+            continue
+        yield child
+        yield from _descendants(child)
+
+
+def _extents(acc):
+    rect = Atspi.Component.get_extents(acc, Atspi.CoordType.SCREEN)
+    return (rect.x, rect.y, rect.width, rect.height)
+
+
+class Game:
+    """One run of the program in a working directory of its own."""
+
+    def __init__(self, environment, program, root, file_size_limit=None):
+        self.environment = environment
+        self.x = environment.x
+        self.root = root
+        self.work = os.path.join(root, "work")
+        self.editor_log = os.path.join(root, "editor.log")
+        self.process = None
+        self._app = None
+        bin_dir = os.path.join(root, "bin")
+        os.makedirs(bin_dir, exist_ok=True)
+        os.makedirs(self.work, exist_ok=True)
+        stand_in = os.path.join(bin_dir, "xdg-open")
+        with open(stand_in, "w") as script:
+            script.write("#!/bin/sh\n"
+                         "# Records how the game launched the editor: the working directory,\n"
+                         "# then every argument in brackets.\n"
+                         "{ printf '%s\\t' \"$PWD\"; for arg in \"$@\"; do printf '[%s]' \"$arg\"; done; echo; }"
+                         f" >> '{self.editor_log}'\n")
+        os.chmod(stand_in, 0o755)
+        self.env = dict(environment.env)
+        self.env.update(PATH=bin_dir + os.pathsep + os.environ.get("PATH", "/usr/bin:/bin"),
+                        QT_QPA_PLATFORM="xcb", QT_ACCESSIBILITY="1", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        self.program = program
+        self.file_size_limit = file_size_limit
+
+    # -- process ------------------------------------------------------------
+
+    def start(self):
+        self.process = subprocess.Popen(
+            [self.program], cwd=self.work, env=self.env, stdin=subprocess.DEVNULL,
+            start_new_session=True, preexec_fn=_child_setup(self.file_size_limit))
+        return self
+
+    def stop(self):
+        _kill_group(self.process)
+
+    def wait_exit(self, timeout=WAIT_SECONDS):
+        try:
+            return self.process.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            raise Failure(f"the program did not end within {timeout} s; last view: {self._safe_view()}")
+
+    def running(self):
+        return self.process.poll() is None
+
+    # -- reading ------------------------------------------------------------
+
+    def _application(self):
+        if self._app is not None:
+            return self._app
+        desktop = Atspi.get_desktop(0)
+        for app in _children(desktop):
+            if app is not None and app.get_process_id() == self.process.pid:
+                # Read every property live: the game does not announce all changes.
+                app.set_cache_mask(Atspi.Cache.NONE)
+                self._app = app
+                return app
+        return None
+
+    def view(self):
+        app = self._application()
+        view = View()
+        if app is None:
+            return view
+        app.clear_cache()
+        for top in _children(app):
+            if top is None or not _showing(top):
+                continue
+            role = top.get_role()
+            if role in (Atspi.Role.ALERT, Atspi.Role.DIALOG):
+                view.dialogs.append(self._read_dialog(top))
+                continue
+            view.windows.append(top.get_name())
+            if any(child.get_role() == Atspi.Role.MENU_BAR for child in _children(top) if child):
+                self._read_main(top, view)
+        return view
+
+    def _read_dialog(self, top):
+        labels, buttons = [], []
+        for acc in _descendants(top):
+            role = acc.get_role()
+            if role == Atspi.Role.LABEL and acc.get_name() and _showing(acc):
+                labels.append(acc.get_name())
+            elif role == Atspi.Role.PUSH_BUTTON:
+                buttons.append(acc.get_name())
+        return Dialog(top.get_role_name(), top.get_name(), "\n".join(labels), buttons)
+
+    def _read_main(self, frame, view):
+        view.main_shown = True
+        view.extents["main"] = _extents(frame)
+        stages = []
+        for acc in _descendants(frame):
+            role = acc.get_role()
+            name = acc.get_name()
+            if role == Atspi.Role.TEXT and name:
+                view.texts[name], view.lengths[name] = _text(acc)
+                view.extents[name] = _extents(acc)
+            elif role == Atspi.Role.IMAGE and name == "Galge":
+                stages.append(_showing(acc))
+            elif role == Atspi.Role.PUSH_BUTTON:
+                view.extents[name] = _extents(acc)
+            elif role == Atspi.Role.COMBO_BOX:
+                # On Linux, Qt gives an editable box its text as the name;
+                # the edit inside it carries the text too.
+                for child in _children(acc):
+                    if child is None:
+                        continue
+                    if child.get_role() == Atspi.Role.TEXT:
+                        view.box_text, _ = _text(child)
+                        view.extents["box"] = _extents(child)
+                    elif child.get_role() == Atspi.Role.LIST:
+                        view.box_items = [item.get_name() for item in _children(child) if item]
+        # The seven pictures are built in stage order.
+        if sum(stages) == 1:
+            view.stage = stages.index(True) + 1
+
+    def _safe_view(self):
+        try:
+            return self.view()
+        except Exception as error:  # only for a failure report
+            return f"<unreadable: {error}>"
+
+    def wait_for(self, what, predicate, timeout=WAIT_SECONDS):
+        """Polls the window until predicate(view) holds; returns that view."""
+        deadline = time.monotonic() + timeout
+        last, last_error = None, None
+        while time.monotonic() < deadline:
+            if not self.running():
+                raise Failure(f"the program ended (exit code {self.process.returncode}) while waiting for {what}; "
+                              f"last view: {last}")
+            try:
+                last = self.view()
+                if predicate(last):
+                    return last
+            except Exception as error:  # the tree changes under the reader
+                last_error = error
+            time.sleep(POLL_SECONDS)
+        raise Failure(f"timed out after {timeout} s waiting for {what}; last view: {last}; "
+                      f"last read error: {last_error}")
+
+    def wait_dialog(self, title, text=None):
+        def shown(view):
+            dialog = view.dialog(title)
+            return dialog is not None and (text is None or dialog.text == text)
+        view = self.wait_for(f"a box titled {title!r}" + (f" saying {text!r}" if text else ""), shown)
+        return view.dialog(title)
+
+    def wait_main(self, predicate=lambda view: True, what="the main window", timeout=WAIT_SECONDS):
+        return self.wait_for(what, lambda view: view.main_shown and not view.dialogs and predicate(view), timeout)
+
+    def editor_calls(self):
+        try:
+            with open(self.editor_log, encoding="utf-8") as log:
+                return [line.rstrip("\n").split("\t", 1) for line in log]
+        except FileNotFoundError:
+            return []
+
+    def wait_editor_calls(self, count):
+        deadline = time.monotonic() + WAIT_SECONDS
+        while len(self.editor_calls()) < count and time.monotonic() < deadline:
+            time.sleep(POLL_SECONDS)
+        return self.editor_calls()
+
+    # -- input --------------------------------------------------------------
+
+    def _xdotool(self, *args):
+        subprocess.run(["xdotool", *args], env=self.env, check=True, timeout=15,
+                       stdout=subprocess.DEVNULL)
+
+    def _window(self, title, main=None):
+        """The program's viewable window with this title. The main window and
+        the about window share their title; main=True picks the one that lies
+        where the accessibility tree puts the main window, main=False another."""
+        deadline = time.monotonic() + WAIT_SECONDS
+        while time.monotonic() < deadline:
+            windows = self.x.windows(title)
+            if main is not None and windows:
+                try:
+                    where = self.view().extents.get("main")
+                except Exception:  # the tree changes under the reader
+                    continue
+                windows = [w for w in windows if (self.x.geometry(w) == where) == main]
+            if windows:
+                return windows[0]
+            time.sleep(POLL_SECONDS)
+        raise Failure(f"no window titled {title!r} is shown")
+
+    def focus(self, title="Ordfange", main=True):
+        """Gives a window the keyboard focus, as a window manager would on a click."""
+        window = self._window(title, main)
+        self._xdotool("windowfocus", "--sync", str(window.id))
+
+    def type(self, text, title="Ordfange", main=True):
+        self.focus(title, main)
+        self._xdotool("type", "--delay", "60", text)
+
+    def key(self, *keys, title="Ordfange", main=True):
+        self.focus(title, main)
+        self._xdotool("key", "--delay", "60", *keys)
+
+    def answer(self, title, key):
+        """Answers the box with this title by a key: Return for OK, Escape for
+        Cancel, and waits until it has gone (another box may follow at once)."""
+        asked = self.wait_dialog(title).text
+        self.key(key, title=title, main=None)
+        self.wait_for(f"the box {title!r} saying {asked!r} to close",
+                      lambda view: all((d.title, d.text) != (title, asked) for d in view.dialogs))
+
+    def click(self, name):
+        """Clicks the middle of a control of the main window, found by its accessible name."""
+        view = self.wait_main(lambda view: name in view.extents, f"the control {name!r}")
+        x, y, width, height = view.extents[name]
+        self._xdotool("mousemove", "--sync", str(x + width // 2), str(y + height // 2), "click", "1")
+
+    def close_main(self):
+        self.x.send_close(self._window("Ordfange", main=True))
+
+
+class Scenario:
+    """A temporary working directory with the editor stand-in, the program
+    and the X server and bus it runs against; everything is removed on exit."""
+
+    def __init__(self, program):
+        self.program = program
+        self.root = None
+        self.environment = None
+        self.games = []
+
+    def __enter__(self):
+        self.root = tempfile.mkdtemp(prefix="ordfange-e2e-")
+        try:
+            self.environment = Environment().__enter__()
+        except BaseException:
+            shutil.rmtree(self.root, ignore_errors=True)
+            raise
+        self.work = os.path.join(self.root, "work")
+        os.makedirs(self.work)
+        return self
+
+    def game(self, file_size_limit=None):
+        game = Game(self.environment, self.program, self.root, file_size_limit)
+        self.games.append(game)
+        return game
+
+    def path(self, name):
+        return os.path.join(self.work, name)
+
+    def write(self, name, data):
+        with open(self.path(name), "wb") as out:
+            out.write(data)
+
+    def __exit__(self, *exc):
+        for game in self.games:
+            game.stop()
+        self.environment.__exit__(*exc)
+        for directory, _, _ in os.walk(self.root):
+            os.chmod(directory, 0o755)
+        shutil.rmtree(self.root, ignore_errors=True)
+        return False

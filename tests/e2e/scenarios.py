@@ -1,0 +1,514 @@
+"""End-to-end scenarios of the built game in a real X server.
+
+    scenarios.py PROGRAM NAME...   runs the named scenarios against PROGRAM
+    scenarios.py PROGRAM --all     runs them all
+    scenarios.py --list            prints the names, one a line
+
+Each scenario starts the program in a fresh working directory, plays it with
+the keyboard and the mouse, reads the window back through its accessible
+names and checks the files left behind. A scenario passes only if the
+program ends with the expected exit code at the end.
+"""
+
+import hashlib
+import os
+import signal
+import stat
+import subprocess
+import sys
+import traceback
+
+sys.dont_write_bytecode = True  # keep the source tree clean
+from harness import Failure, Scenario  # noqa: E402
+
+MISSING = 'Filen "{}.txt" findes ikke. Vil du lave filen nu?'
+EMPTY = 'Filen "{}.txt" er tom. Vil du redigere filen nu?'
+TOO_MANY = 'Filen "{}.txt" Indeholder mere end 1000 ord. Resten ({}) droppes'
+WON = "Hurra, det er gættet"
+LOST = "Du er hængt! Ordet var "
+QUESTION = "Meddelelse"
+ERROR_CAPTION = "ordfange"  # the program file's name
+
+ANIMALS = [
+    "Gris", "Bamse", "Kanin", "Bjørn", "Ræv", "Måge", "Vibe", "Hund", "Kat", "Ko",
+    "So", "Gris", "Ged", "Løve", "Tiger", "Panda", "Skade", "Solsort", "Får", "Lam",
+    "Leopard", "Orm", "Lus", "Bladlus", "Sommerfugl", "Marsvin", "Bi", "Hveps", "Mus", "Hval",
+    "Skovdue", "Ugle", "Natugle", "Sæl", "Kamel", "Flue", "Termit", "Edderkop", "Myre", "Mariehøne",
+]
+ANIMAL_LIST = b"".join(name.encode("cp1252") + b"\r\n" for name in ANIMALS)
+assert len(ANIMAL_LIST) == 268
+
+SCENARIO_SECONDS = 90
+
+SCENARIOS = {}
+
+
+def scenario(name):
+    def register(function):
+        SCENARIOS[name] = function
+        return function
+    return register
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def check_equal(actual, expected, what):
+    if actual != expected:
+        raise Failure(f"{what}: expected {expected!r}, got {actual!r}")
+
+
+def tree(path):
+    """Everything below path: kind, permission bits, size and a digest of
+    each file's bytes (files over 64 MiB by size alone)."""
+    entries = {}
+    for directory, dirs, files in os.walk(path):
+        for name in dirs + files:
+            full = os.path.join(directory, name)
+            info = os.lstat(full)
+            entry = (stat.S_IFMT(info.st_mode), stat.S_IMODE(info.st_mode), info.st_size)
+            if stat.S_ISREG(info.st_mode) and info.st_size <= 64 << 20:
+                with open(full, "rb") as data:
+                    entry += (hashlib.sha256(data.read()).hexdigest(),)
+            entries[os.path.relpath(full, path)] = entry
+    return entries
+
+
+def read_bytes(path):
+    with open(path, "rb") as data:
+        return data.read()
+
+
+def close_normally(game):
+    """Closes the main window and expects the program to end with exit code 0."""
+    game.close_main()
+    check_equal(game.wait_exit(), 0, "exit code after closing the main window")
+
+
+def check_error_box(game, file_name):
+    box = game.wait_dialog(ERROR_CAPTION)
+    check(box.text.endswith(".") and file_name in box.text,
+          f"the error box should name {file_name!r} and end with a full stop: {box.text!r}")
+    check_equal(box.buttons, ["OK"], "buttons of the error box")
+    return box
+
+
+def play_out(game):
+    """Guesses letters one at a time until the game is won or lost; returns
+    the word as the window finally shows it."""
+    for letter in "eaorniltsgkudmbvhfpæøåjcyw":
+        before = game.view()
+        game.type(letter)
+        view = game.wait_main(
+            lambda v: (v.text("Ordet"), v.text("Forkerte bogstaver"))
+            != (before.text("Ordet"), before.text("Forkerte bogstaver")),
+            f"the guess {letter!r} to reveal a letter or count as a miss")
+        if view.text("Udfald") == WON:
+            return view.text("Ordet")
+        if view.text("Udfald") == LOST:
+            return view.text("Ordet var")
+    raise Failure(f"the game did not end after every letter; last view: {game.view()}")
+
+
+def type_category(game, text):
+    """Selects the category box's text and types a new one over it."""
+    game.click("box")
+    game.key("ctrl+a")
+    game.type(text)
+    game.wait_main(lambda v: v.box_text == text, f"the category box to read {text!r}")
+
+
+# -- start-up ----------------------------------------------------------------
+
+@scenario("first_start_ok")
+def first_start_ok(s):
+    game = s.game().start()
+    box = game.wait_dialog(QUESTION, MISSING.format("Dyr"))
+    check_equal(sorted(box.buttons), ["Cancel", "OK"], "buttons of the question")
+    game.answer(QUESTION, "Return")
+
+    view = game.wait_main(lambda v: v.text("Ordet"), "a word in play")
+    word_shown = view.text("Ordet")
+    check(set(word_shown) == {"."} and len(word_shown) in {len(a) for a in ANIMALS},
+          f"the word should be an animal's length of dots: {word_shown!r}")
+    check_equal((view.text("Forkerte bogstaver"), view.text("Udfald"), view.text("Ordet var")),
+                ("", "", ""), "the other fields")
+    check_equal(view.stage, 1, "gallows stage")
+    check_equal(view.box_text, "Dyr  ", "category box")
+    check_equal(read_bytes(s.path("Dyr.txt")), ANIMAL_LIST, "Dyr.txt")
+    check_equal(game.wait_editor_calls(1), [[s.work, "[Dyr.txt]"]], "editor launches")
+
+    word = play_out(game)
+    check(word in ANIMALS, f"the game was played on {word!r}, not one of the animals")
+    check_equal(len(word), len(word_shown), "length of the word")
+    close_normally(game)
+    check_equal(sorted(os.listdir(s.work)), ["Dyr.txt"], "files left behind")
+
+
+@scenario("first_start_cancel")
+def first_start_cancel(s):
+    game = s.game().start()
+    game.wait_dialog(QUESTION, MISSING.format("Dyr"))
+    game.answer(QUESTION, "Escape")
+
+    view = game.wait_main()
+    check_equal(view.text("Ordet"), "", "the word field without a game")
+    check_equal(view.stage, 1, "gallows stage")
+    check_equal(view.box_items, [], "category box items")
+    # With no word in play a letter is no guess: no miss and no win. It is
+    # typed into the category box so that seeing it there shows it was handled.
+    game.click("box")
+    game.type("x")
+    view = game.wait_main(lambda v: v.box_text.endswith("x"), "the letter in the category box")
+    check_equal((view.text("Forkerte bogstaver"), view.text("Udfald")), ("", ""),
+                "misses and outcome after a key press without a game")
+    close_normally(game)
+    check_equal(os.listdir(s.work), [], "files left behind")
+    check_equal(game.editor_calls(), [], "editor launches")
+
+
+# -- playing -----------------------------------------------------------------
+
+@scenario("win_phrase")
+def win_phrase(s):
+    s.write("Dyr.txt", b"is bil\r\n")
+    game = s.game().start()
+    game.wait_main(lambda v: v.text("Ordet") == ".. ...", "the phrase hidden with its space shown")
+    game.type("x")
+    game.wait_main(lambda v: v.text("Forkerte bogstaver") == "x" and v.stage == 2, "one miss")
+    game.type("IsbL")
+    view = game.wait_main(lambda v: v.text("Udfald") == WON, "the win")
+    check_equal((view.text("Ordet"), view.text("Forkerte bogstaver"), view.text("Ordet var"), view.stage),
+                ("Is Bil", "x", "", 2), "the won game")
+    close_normally(game)
+    check_equal(read_bytes(s.path("Dyr.txt")), b"is bil\r\n", "the list")
+
+
+@scenario("loss")
+def loss(s):
+    s.write("Dyr.txt", b"Kat\r\n")
+    game = s.game().start()
+    game.wait_main(lambda v: v.text("Ordet") == "...", "the word hidden")
+    game.type("A")
+    game.wait_main(lambda v: v.text("Ordet") == ".a.", "the capital revealing the small letter")
+    game.type("xyzqw")
+    view = game.wait_main(lambda v: v.text("Forkerte bogstaver") == "xyzqw", "five misses")
+    check_equal((view.stage, view.text("Udfald"), view.text("Ordet var")), (6, "", ""), "after five misses")
+    game.type("x")
+    view = game.wait_main(lambda v: v.text("Udfald") == LOST, "the loss")
+    check_equal((view.text("Ordet"), view.text("Forkerte bogstaver"), view.text("Ordet var"), view.stage),
+                (".a.", "xyzqwx", "Kat", 7), "the lost game")
+    close_normally(game)
+
+
+@scenario("dos_letters")
+def dos_letters(s):
+    listed = b"bl\x86b\x91r gr\x9bd\r\n"
+    s.write("Dyr.txt", listed)
+    game = s.game().start()
+    game.wait_main(lambda v: v.text("Ordet") == "...... ....", "the phrase hidden")
+    game.type("blåærgød")
+    view = game.wait_main(lambda v: v.text("Udfald") == WON, "the win")
+    check_equal((view.text("Ordet"), view.text("Forkerte bogstaver")), ("Blåbær Grød", ""), "the won game")
+    close_normally(game)
+    check_equal(read_bytes(s.path("Dyr.txt")), listed, "the list")
+
+
+@scenario("read_only_list")
+def read_only_list(s):
+    s.write("Dyr.txt", b"Ugle\r\n")
+    os.chmod(s.path("Dyr.txt"), 0o444)
+    before = tree(s.work)
+    game = s.game().start()
+    game.wait_main(lambda v: v.text("Ordet") == "....", "a game on the read-only list")
+    game.type("ugle")
+    game.wait_main(lambda v: v.text("Udfald") == WON and v.text("Ordet") == "Ugle", "the win")
+    close_normally(game)
+    check_equal(tree(s.work), before, "the working directory")
+
+
+# -- categories --------------------------------------------------------------
+
+@scenario("new_category_empty_list")
+def new_category_empty_list(s):
+    s.write("Dyr.txt", b"Ko\r\n")
+    game = s.game().start()
+    game.wait_main(lambda v: v.text("Ordet") == "..", "the first game")
+    type_category(game, "frugt")
+    game.click("Nyt ord")
+
+    game.wait_dialog(QUESTION, MISSING.format("Frugt"))
+    game.answer(QUESTION, "Return")
+    game.wait_dialog(QUESTION, EMPTY.format("Frugt"))
+    check_equal(read_bytes(s.path("Frugt.txt")), b"", "the new list")
+    check_equal(game.wait_editor_calls(1), [[s.work, "[Frugt.txt]"]], "editor launches after creating")
+    game.answer(QUESTION, "Return")
+    check_equal(game.wait_editor_calls(2), [[s.work, "[Frugt.txt]"]] * 2, "editor launches after both questions")
+
+    # The list held no word: the outcome is cleared, the old word stays.
+    view = game.wait_main()
+    check_equal((view.text("Ordet"), view.text("Forkerte bogstaver"), view.text("Udfald")), ("..", "", ""),
+                "the fields after the empty list")
+    check_equal(view.box_text, "frugt  ", "category box")
+    close_normally(game)
+    check_equal(sorted(os.listdir(s.work)), ["Dyr.txt", "Frugt.txt"], "files left behind")
+    check_equal(read_bytes(s.path("Dyr.txt")), b"Ko\r\n", "the first list")
+
+
+@scenario("pick_category")
+def pick_category(s):
+    s.write("Dyr.txt", b"Ko\r\n")
+    s.write("frugt.txt", b"Kiwi\r\n")
+    s.write("Lande.txt", b"Norge\r\n")
+    game = s.game().start()
+    view = game.wait_main(lambda v: v.text("Ordet") == "..", "the first game")
+    check_equal(view.box_items, ["Dyr  ", "Frugt  ", "Lande  "], "category box items")
+
+    # The arrow keys choose from the box's list: up to its first item, then
+    # down to "Frugt".
+    game.click("box")
+    game.key(*["Up"] * 3, "Down")
+    game.wait_main(lambda v: v.box_text == "Frugt  ", "the chosen category in the box")
+    game.click("Nyt ord")
+    view = game.wait_main(lambda v: v.text("Ordet") == "....", "a word from the chosen list")
+    check_equal(view.box_text, "Frugt    ", "category box after the new word")
+    game.type("kiw")
+    game.wait_main(lambda v: v.text("Udfald") == WON and v.text("Ordet") == "Kiwi", "the win")
+    close_normally(game)
+
+
+def slash_category(typed, file_name):
+    def run(s):
+        s.write("Dyr.txt", b"Ko\r\n")
+        os.mkdir(s.path("A"))
+        game = s.game().start()
+        game.wait_main(lambda v: v.text("Ordet") == "..", "the first game")
+        before = tree(s.root)
+        type_category(game, typed)
+        game.click("Nyt ord")
+        view = game.wait_for("a question or the error box",
+                             lambda v: v.dialog(QUESTION) or v.dialog(ERROR_CAPTION))
+        if view.dialog(QUESTION):
+            game.answer(QUESTION, "Return")
+        check_error_box(game, file_name)
+        game.answer(ERROR_CAPTION, "Return")
+        game.wait_main()
+        check_equal(tree(s.root), before, "files in and around the working directory")
+        close_normally(game)
+    return run
+
+
+for _name, _typed, _file in [
+    ("slash_category", "a/b", "A/b.txt"),          # a folder "A" exists in the working directory
+    ("parent_category", "../ud", "../ud.txt"),     # would land beside the working directory
+]:
+    scenario(_name)(slash_category(_typed, _file))
+
+
+@scenario("too_many_words")
+def too_many_words(s):
+    # 1000 words with blank lines among them, then 500 more that must be dropped.
+    s.write("Dyr.txt", b"Kat\r\n" * 600 + b"\r\n   \r\n\t\r\n" + b"Kat\r\n" * 400 + b"Elefant\r\n" * 500)
+    game = s.game().start()
+    box = game.wait_dialog(QUESTION, TOO_MANY.format("Dyr", 500))
+    check_equal(box.buttons, ["OK"], "buttons of the message")
+    game.answer(QUESTION, "Return")
+    game.wait_main(lambda v: v.text("Ordet") == "...", "a game on one of the first 1000 words")
+    close_normally(game)
+
+
+# -- leaving -----------------------------------------------------------------
+
+def leave(how, about, from_box=False):
+    def run(s):
+        s.write("Dyr.txt", b"Ko\r\n")
+        before = tree(s.work)
+        game = s.game().start()
+        game.wait_main(lambda v: v.text("Ordet") == "..", "the first game")
+        if from_box:
+            game.click("box")
+        if about:
+            game.key("alt+o")
+            game.wait_for("the about window", lambda v: v.windows.count("Ordfange") == 2)
+        if how == "alt+e":
+            # With the about window open, the shortcut goes to it.
+            game.key("alt+e", main=not about)
+            check_equal(game.wait_exit(), 1, "exit code after Alt+E")
+        else:
+            close_normally(game)
+        check_equal(tree(s.work), before, "the working directory")
+    return run
+
+
+for _name, _how, _about, _from_box in [
+    ("exit_alt_e", "alt+e", False, False),
+    ("exit_alt_e_from_box", "alt+e", False, True),
+    ("exit_alt_e_about_open", "alt+e", True, False),
+    ("close_main", "close", False, False),
+    ("close_main_about_open", "close", True, False),
+]:
+    scenario(_name)(leave(_how, _about, _from_box))
+
+
+# -- bad input ---------------------------------------------------------------
+
+def empty_list(data, key):
+    def run(s):
+        s.write("Dyr.txt", data)
+        before = tree(s.work)
+        game = s.game().start()
+        game.wait_dialog(QUESTION, EMPTY.format("Dyr"))
+        game.answer(QUESTION, key)
+        view = game.wait_main()
+        check_equal(view.text("Ordet"), "", "the word field without a game")
+        expected_calls = [[s.work, "[Dyr.txt]"]] if key == "Return" else []
+        check_equal(game.wait_editor_calls(len(expected_calls)), expected_calls, "editor launches")
+        close_normally(game)
+        check_equal(tree(s.work), before, "the working directory")
+    return run
+
+
+for _name, _data, _key in [
+    ("zero_byte_list", b"", "Return"),
+    ("control_bytes_list", bytes(range(32)) + b"   \r\n\x1a", "Escape"),
+]:
+    scenario(_name)(empty_list(_data, _key))
+
+
+def huge_line(whole):
+    def run(s):
+        size = 50 << 20
+        with open(s.path("Dyr.txt"), "wb") as out:
+            out.write(b"a" * size)
+        before = tree(s.work)
+        game = s.game().start()
+        view = game.wait_main(lambda v: v.lengths.get("Ordet"), "a game on the 50 MB word", timeout=60)
+        check(set(view.text("Ordet")) == {"."}, "the word should be hidden")
+        if whole:
+            check_equal(view.lengths["Ordet"], size, "length of the word field")
+        game.type("a")
+        view = game.wait_main(lambda v: v.text("Udfald") == WON, "the win", timeout=60)
+        check(view.text("Ordet").startswith("Aaaa"), "the word should be revealed")
+        close_normally(game)
+        check_equal(tree(s.work), before, "the working directory")
+    return run
+
+
+scenario("huge_line")(huge_line(whole=False))
+scenario("huge_line_shown_whole")(huge_line(whole=True))
+
+
+@scenario("sparse_list_over_2gib")
+def sparse_list_over_2gib(s):
+    with open(s.path("Stor.txt"), "wb") as out:
+        out.truncate((2 << 30) + 4096)
+    before = tree(s.work)
+    game = s.game().start()
+    # The huge file is no list, so there is none at all: the question for Dyr comes.
+    game.wait_dialog(QUESTION, MISSING.format("Dyr"))
+    game.answer(QUESTION, "Escape")
+    view = game.wait_main()
+    check_equal(view.box_items, [], "category box items")
+    check_equal(view.text("Ordet"), "", "the word field without a game")
+    close_normally(game)
+    check_equal(tree(s.work), before, "the working directory")
+
+
+def unreadable_kind(make):
+    def run(s):
+        make(s.path("Dyr.txt"))
+        before = tree(s.work)
+        game = s.game().start()
+        check_error_box(game, "Dyr.txt")
+        game.answer(ERROR_CAPTION, "Return")
+        view = game.wait_main()
+        check_equal(view.text("Ordet"), "", "the word field without a game")
+        check_equal(view.stage, 1, "gallows stage after a failed start")
+        close_normally(game)
+        check_equal(tree(s.work), before, "the working directory")
+    return run
+
+
+for _name, _make in [
+    ("directory_named_like_list", os.mkdir),
+    ("fifo_named_like_list", os.mkfifo),
+]:
+    scenario(_name)(unreadable_kind(_make))
+
+
+@scenario("disk_full_on_creation")
+def disk_full_on_creation(s):
+    limit = 100
+    game = s.game(file_size_limit=limit).start()
+    game.wait_dialog(QUESTION, MISSING.format("Dyr"))
+    game.answer(QUESTION, "Return")
+    check_error_box(game, "Dyr.txt")
+    game.answer(ERROR_CAPTION, "Return")
+    view = game.wait_main()
+    check_equal(view.text("Ordet"), "", "the word field without a game")
+    written = read_bytes(s.path("Dyr.txt"))
+    check(len(written) <= limit and ANIMAL_LIST.startswith(written),
+          f"Dyr.txt should hold the start of the list, at most {limit} bytes: {written!r}")
+    check_equal(game.editor_calls(), [], "editor launches")
+    close_normally(game)
+
+
+# -- running -----------------------------------------------------------------
+
+def _timeout(signum, frame):
+    raise Failure(f"the scenario took longer than {SCENARIO_SECONDS} s")
+
+
+def _stopped(signum, frame):
+    raise Failure(f"stopped by signal {signum}")
+
+
+def run_one(program, name):
+    # Turn these into exceptions, so that every process and file of the
+    # scenario is still cleaned up.
+    signal.signal(signal.SIGTERM, _stopped)
+    signal.signal(signal.SIGINT, _stopped)
+    signal.signal(signal.SIGALRM, _timeout)
+    signal.alarm(SCENARIO_SECONDS)
+    try:
+        with Scenario(program) as s:
+            SCENARIOS[name](s)
+    except Exception:
+        traceback.print_exc()
+        print(f"FAIL {name}")
+        return 1
+    finally:
+        signal.alarm(0)
+    print(f"PASS {name}")
+    return 0
+
+
+def main(argv):
+    if argv[1:] == ["--list"]:
+        print("\n".join(SCENARIOS))
+        return 0
+    if len(argv) < 3:
+        print(__doc__, file=sys.stderr)
+        return 2
+    program, names = os.path.abspath(argv[1]), argv[2:]
+    if names == ["--all"]:
+        names = list(SCENARIOS)
+    unknown = [name for name in names if name not in SCENARIOS]
+    if unknown:
+        print(f"unknown scenarios: {unknown}", file=sys.stderr)
+        return 2
+    if len(names) == 1:
+        return run_one(program, names[0])
+    # The accessibility library stays bound to the first bus it meets, so
+    # every scenario runs in a process of its own.
+    failed = [name for name in names
+              if subprocess.run([sys.executable, argv[0], program, name],
+                                timeout=SCENARIO_SECONDS + 30).returncode != 0]
+    print(f"{len(names) - len(failed)} of {len(names)} scenarios passed" + (f"; failed: {failed}" if failed else ""))
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
