@@ -25,6 +25,7 @@ namespace {
 // The client area the controls are laid out in, below the menu bar.
 constexpr QSize kClientSize(537, 427);
 constexpr QPoint kWindowPosition(323, 125);
+constexpr int kFieldLimit = 32767;
 
 // Every typed character goes through a line edit the user cannot change; the
 // word display must not come up with its text selected.
@@ -232,7 +233,13 @@ void TForm1::BuildControls() {
   Edit2->setAccessibleDescription("Forkerte bogstaver");
   ComboBox1->setAccessibleDescription(QString::fromUtf8("Vælg et område"));
 
-  for (QLineEdit* edit : {Edit1, Edit2, Edit3, Edit4}) edit->setReadOnly(true);
+  for (QLineEdit* edit : {Edit1, Edit2, Edit3, Edit4}) {
+    edit->setReadOnly(true);
+    // The game plays a word of any length; a field shows at most this much of
+    // it, since laying out a line of millions of characters would stall every
+    // key press.
+    edit->setMaxLength(kFieldLimit);
+  }
   setTabOrder(Edit1, Button1);
   setTabOrder(Button1, Edit2);
   setTabOrder(Edit2, Edit3);

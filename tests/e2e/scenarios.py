@@ -26,6 +26,7 @@ EMPTY = 'Filen "{}.txt" er tom. Vil du redigere filen nu?'
 TOO_MANY = 'Filen "{}.txt" Indeholder mere end 1000 ord. Resten ({}) droppes'
 WON = "Hurra, det er gættet"
 LOST = "Du er hængt! Ordet var "
+FIELD_LIMIT = 32767  # characters a word field shows of a longer word
 QUESTION = "Meddelelse"
 ERROR_CAPTION = "ordfange"  # the program file's name
 
@@ -377,27 +378,23 @@ for _name, _data, _key in [
     scenario(_name)(empty_list(_data, _key))
 
 
-def huge_line(whole):
-    def run(s):
-        size = 50 << 20
-        with open(s.path("Dyr.txt"), "wb") as out:
-            out.write(b"a" * size)
-        before = tree(s.work)
-        game = s.game().start()
-        view = game.wait_main(lambda v: v.lengths.get("Ordet"), "a game on the 50 MB word", timeout=60)
-        check(set(view.text("Ordet")) == {"."}, "the word should be hidden")
-        if whole:
-            check_equal(view.lengths["Ordet"], size, "length of the word field")
-        game.type("a")
-        view = game.wait_main(lambda v: v.text("Udfald") == WON, "the win", timeout=60)
-        check(view.text("Ordet").startswith("Aaaa"), "the word should be revealed")
-        close_normally(game)
-        check_equal(tree(s.work), before, "the working directory")
-    return run
-
-
-scenario("huge_line")(huge_line(whole=False))
-scenario("huge_line_shown_whole")(huge_line(whole=True))
+@scenario("huge_line")
+def huge_line(s):
+    size = 50 << 20
+    with open(s.path("Dyr.txt"), "wb") as out:
+        out.write(b"a" * size)
+    before = tree(s.work)
+    game = s.game().start()
+    view = game.wait_main(lambda v: v.lengths.get("Ordet"), "a game on the 50 MB word", timeout=60)
+    check(set(view.text("Ordet")) == {"."}, "the word should be hidden")
+    # The game plays the whole word; the field shows as much of it as a line
+    # edit holds, so that every key press stays instant.
+    check_equal(view.lengths["Ordet"], FIELD_LIMIT, "length of the word field")
+    game.type("a")
+    view = game.wait_main(lambda v: v.text("Udfald") == WON, "the win", timeout=60)
+    check(view.text("Ordet").startswith("Aaaa"), "the word should be revealed")
+    close_normally(game)
+    check_equal(tree(s.work), before, "the working directory")
 
 
 @scenario("sparse_list_over_2gib")
