@@ -102,7 +102,7 @@ void WriteSmallLists(const fs::path& dir, int count, std::string& some_category)
   }
 }
 
-double WcLinesSeconds(const fs::path& file) {
+void RunWcLines(const fs::path& file) {
   const std::string path = file.string();
   char wc[] = "wc";
   char lines[] = "-l";
@@ -112,7 +112,6 @@ double WcLinesSeconds(const fs::path& file) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  const auto start = Clock::now();
   pid_t pid = 0;
   if (posix_spawnp(&pid, "wc", &actions, nullptr, argv, environ) != 0) {
     std::perror("wc");
@@ -120,13 +119,11 @@ double WcLinesSeconds(const fs::path& file) {
   }
   int status = 0;
   waitpid(pid, &status, 0);
-  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
   posix_spawn_file_actions_destroy(&actions);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
     std::fprintf(stderr, "wc -l failed\n");
     std::exit(2);
   }
-  return seconds;
 }
 
 // Runs NewWord for the category in the directory until the median of runs
@@ -162,11 +159,9 @@ int main(int argc, char* argv[]) {
 
   const fs::path big = work / "big" / "Stor.txt";
   WriteBigList(big, 100'000'000);
-  WcLinesSeconds(big);  // brings the file into the page cache
+  RunWcLines(big);  // brings the file into the page cache
   const double read_seconds = NewWordSeconds(work / "big", "Stor", 1, 7);
-  const double wc_seconds = Median({WcLinesSeconds(big), WcLinesSeconds(big), WcLinesSeconds(big),
-                                    WcLinesSeconds(big), WcLinesSeconds(big), WcLinesSeconds(big),
-                                    WcLinesSeconds(big)});
+  const double wc_seconds = MedianSeconds(7, [&] { RunWcLines(big); });
   std::printf("list_mb %.1f\n", static_cast<double>(fs::file_size(big)) / 1e6);
   std::printf("read_list_ms %.2f\n", read_seconds * 1e3);
   std::printf("wc_l_ms %.2f\n", wc_seconds * 1e3);
