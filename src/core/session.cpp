@@ -14,10 +14,9 @@ std::string Quoted(const std::string& category) { return "\"" + category + ".txt
 
 }  // namespace
 
-void CategoryBox::AddItem(const std::string& item) {
-  const auto at = std::upper_bound(Items.begin(), Items.end(), item,
-                                   [](const std::string& a, const std::string& b) { return CollatesBefore(a, b); });
-  Items.insert(at, item);
+void CategoryBox::Sort() {
+  std::stable_sort(Items.begin(), Items.end(),
+                   [](const std::string& a, const std::string& b) { return CollatesBefore(a, b); });
 }
 
 std::string CategoryOfFileName(const std::string& name) {
@@ -50,9 +49,10 @@ void GameSession::NewWord(bool FallBack) {
     std::string stem = CategoryOfFileName(entry.Name);
     if (!Category.empty() && stem == Category) ListFound = true;
     if (stem.empty()) continue;
-    box_.AddItem(stem + kItemSuffix);
+    box_.Items.push_back(stem + kItemSuffix);
     ListNames.push_back(std::move(stem));
   }
+  box_.Sort();
 
   if (!ListFound && FallBack && !ListNames.empty()) {
     Category = ListNames.front();

@@ -17,7 +17,8 @@ struct CategoryBox {
   std::vector<std::string> Items;
   unsigned Revision = 0;  // counts the times the program refilled the box
 
-  void AddItem(const std::string& item);
+  // Puts the items in order; items that sort alike keep the order they were added in.
+  void Sort();
 };
 
 class GameSession {

@@ -15,6 +15,9 @@ int main(int argc, char* argv[]) {
   // The main window is laid out in screen pixels and keeps them on every
   // screen; only the about window follows the screen's resolution, by itself.
   if (!qEnvironmentVariableIsSet("QT_ENABLE_HIGHDPI_SCALING")) qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+  // The menu bar belongs inside the main window, also on desktops that offer
+  // a global one; and not asking for one spares a look for the desktop's bus.
+  QApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
   QApplication app(argc, argv);
   QApplication::setApplicationName(ApplicationTitle(QString::fromLocal8Bit(argv[0])));
   QApplication::setWindowIcon(QIcon(":/ordfange.ico"));
