@@ -15,8 +15,11 @@ std::string Quoted(const std::string& category) { return "\"" + category + ".txt
 }  // namespace
 
 void CategoryBox::Sort() {
-  std::stable_sort(Items.begin(), Items.end(),
-                   [](const std::string& a, const std::string& b) { return CollatesBefore(a, b); });
+  std::vector<std::pair<std::u16string, std::string>> keyed;
+  keyed.reserve(Items.size());
+  for (std::string& item : Items) keyed.emplace_back(CollationKey(item), std::move(item));
+  std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (std::size_t i = 0; i < keyed.size(); ++i) Items[i] = std::move(keyed[i].second);
 }
 
 std::string CategoryOfFileName(const std::string& name) {

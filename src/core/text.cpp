@@ -46,7 +46,7 @@ constexpr CaseTables MakeCaseTables() {
 
 constexpr CaseTables kCaseTables = MakeCaseTables();
 
-unsigned char FoldByte(unsigned char c) {
+constexpr unsigned char FoldByte(unsigned char c) {
   if (c >= 'A' && c <= 'Z') return static_cast<unsigned char>(c + 32);
   if (c >= 192 && c <= 222 && c != 215) return static_cast<unsigned char>(c + 32);  // À..Þ but ×
   switch (c) {
@@ -59,13 +59,13 @@ unsigned char FoldByte(unsigned char c) {
 }
 
 // Sort weight of a byte: case folded, with the Danish letters placed after z.
-int CollationWeight(unsigned char c) {
+constexpr char16_t CollationWeight(unsigned char c) {
   const unsigned char folded = FoldByte(c);
   switch (folded) {
     case 230: case 228: return 'z' + 1;  // æ, and ä as Danish dictionaries file it
     case 248: case 246: return 'z' + 2;  // ø, ö
     case 229: return 'z' + 3;            // å
-    default: return folded <= 'z' ? folded : folded + 3;
+    default: return folded <= 'z' ? folded : static_cast<char16_t>(folded + 3);
   }
 }
 
@@ -98,10 +98,13 @@ std::string FoldCase(std::string_view text) {
   return result;
 }
 
-bool CollatesBefore(std::string_view a, std::string_view b) {
-  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    return CollationWeight(static_cast<unsigned char>(x)) < CollationWeight(static_cast<unsigned char>(y));
-  });
+std::u16string CollationKey(std::string_view text) {
+  std::u16string key(text.size(), u'\0');
+  std::transform(text.begin(), text.end(), key.begin(),
+                 [](char c) { return CollationWeight(static_cast<unsigned char>(c)); });
+  return key;
 }
+
+bool CollatesBefore(std::string_view a, std::string_view b) { return CollationKey(a) < CollationKey(b); }
 
 std::string Ansi(std::string_view utf8_literal) { return cp1252::FromUtf8Lossy(utf8_literal); }
