@@ -90,9 +90,9 @@ TForm2::TForm2(QWidget* parent, qreal pixels_per_inch) : QWidget(parent, Qt::Win
   Label1->setAlignment(Qt::AlignCenter);
   Label2 = make_label("Label2", scaled_rect(16, 128, 420, 22), "Programmeret 1997.08.26, rettet 1997.09.10");
   Label3 = make_label("Label3", scaled_rect(96, 176, 241, 25), "Ordfange-holdet", address_font);
-  Label4 = make_label("Label4", scaled_rect(96, 200, 264, 25), "Skriv til os i projektets", address_font);
-  Label5 = make_label("Label5", scaled_rect(96, 224, 121, 25), "liste over", address_font);
-  Label6 = make_label("Label6", scaled_rect(96, 248, 77, 25), "sager.", address_font);
+  Label4 = make_label("Label4", scaled_rect(96, 200, 264, 25), "Skriv til os gennem", address_font);
+  Label5 = make_label("Label5", scaled_rect(96, 224, 121, 25), "projektets", address_font);
+  Label6 = make_label("Label6", scaled_rect(96, 248, 77, 25), "sagsliste.", address_font);
   Bevel1 = make_bevel("Bevel1", scaled_rect(88, 168, 321, 113));
   Bevel2 = make_bevel("Bevel2", scaled_rect(8, 120, 473, 33));
   Bevel3 = make_bevel("Bevel3", scaled_rect(112, 16, 273, 89));
