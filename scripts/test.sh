@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test.
+# Installs what is missing, builds everything and runs every test: the core
+# and window tests once more under the sanitizers, a minute of fuzzing, then
+# the whole suite (unit, window and end-to-end tests) through CTest.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 bash scripts/build.sh
-ctest --test-dir build -j2 --output-on-failure
 
-# The core and window tests once more, built with AddressSanitizer and
+# The core and window tests built with AddressSanitizer and
 # UndefinedBehaviorSanitizer (Qt itself is not instrumented).
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORDFANGE_SANITIZE=ON -DORDFANGE_BENCH=OFF >/dev/null
 cmake --build build-asan -j2 --target unit_tests window_tests
@@ -17,3 +18,5 @@ unset ASAN_OPTIONS UBSAN_OPTIONS
 
 # A minute of fuzzing the list reader and the normaliser.
 bash fuzz/run.sh 60
+
+ctest --test-dir build -j2 --output-on-failure
