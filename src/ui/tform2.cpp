@@ -8,10 +8,10 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QShortcut>
+#include <QShowEvent>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <optional>
-#include <vector>
 
 #include "tform1.hpp"
 
@@ -61,7 +61,6 @@ TForm2::TForm2(QWidget* parent, qreal pixels_per_inch) : QWidget(parent, Qt::Win
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(scroller);
 
-  std::vector<QLabel*> labels;
   const auto make_label = [&](const char* name, QRect box, const char* text,
                               std::optional<QFont> font = std::nullopt) {
     auto* label = new QLabel(QString::fromUtf8(text), canvas);
@@ -70,7 +69,6 @@ TForm2::TForm2(QWidget* parent, qreal pixels_per_inch) : QWidget(parent, Qt::Win
     label->setGeometry(box);
     if (font) label->setFont(*font);
     label->setAccessibleName(label->text());
-    labels.push_back(label);
     return label;
   };
   const auto make_bevel = [&](const char* name, QRect box) {
@@ -112,22 +110,9 @@ TForm2::TForm2(QWidget* parent, qreal pixels_per_inch) : QWidget(parent, Qt::Win
   Label12 = make_label("Label12", scaled_rect(184, 80, 110, 22), "Version 1.0");
   Label17 = make_label("Label17", scaled_rect(16, 552, 333, 20), "Fonten SHELLEY skal være installeret.", notice_font);
 
-  // The label sizes are those the texts take in the fonts the layout was
-  // drawn with. A substitute font may need more room: like an auto-sizing
-  // label, the label then grows to its text rather than cut it off, the
-  // centred title on both sides.
-  for (QLabel* label : labels) {
-    const int missing = label->sizeHint().width() - label->width();
-    if (missing <= 0) continue;
-    const int left_shift = label->alignment() & Qt::AlignHCenter ? (missing + 1) / 2 : 0;
-    label->setGeometry(label->geometry().adjusted(-left_shift, 0, missing - left_shift, 0));
-  }
-
-  QSize content = scaled_rect(0, 0, kClientSize.width(), kClientSize.height()).size();
-  for (const QWidget* child : canvas->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-    content = content.expandedTo(QSize(child->geometry().right() + 1, child->geometry().bottom() + 1));
-  }
-  canvas->setMinimumSize(content);
+  canvas_ = canvas;
+  client_size_ = scaled_rect(0, 0, kClientSize.width(), kClientSize.height()).size();
+  canvas->setMinimumSize(client_size_);
 
   // Keys typed here reach neither the game nor anything else, but the main
   // menu's shortcuts still act through the main window's menu.
@@ -143,6 +128,31 @@ TForm2::TForm2(QWidget* parent, qreal pixels_per_inch) : QWidget(parent, Qt::Win
 
   resize(kClientSize);
   move(kWindowPosition);
+}
+
+void TForm2::showEvent(QShowEvent* event) {
+  if (!fitted_) FitLabelsToTexts();
+  QWidget::showEvent(event);
+}
+
+void TForm2::FitLabelsToTexts() {
+  fitted_ = true;
+  // The label sizes are those the texts take in the fonts the layout was
+  // drawn with. A substitute font may need more room: like an auto-sizing
+  // label, the label then grows to its text rather than cut it off, the
+  // centred title on both sides.
+  for (QLabel* label : canvas_->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+    const int missing = label->sizeHint().width() - label->width();
+    if (missing <= 0) continue;
+    const int left_shift = label->alignment() & Qt::AlignHCenter ? (missing + 1) / 2 : 0;
+    label->setGeometry(label->geometry().adjusted(-left_shift, 0, missing - left_shift, 0));
+  }
+
+  QSize content = client_size_;
+  for (const QWidget* child : canvas_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    content = content.expandedTo(QSize(child->geometry().right() + 1, child->geometry().bottom() + 1));
+  }
+  canvas_->setMinimumSize(content);
 }
 
 TForm2::~TForm2() {

@@ -188,6 +188,7 @@ TEST_P(AboutWindowScaleTest, LabelsFramesAndFontsFollowTheResolutionButNotTheWin
   EXPECT_EQ(about.size(), QSize(489, 627));
   EXPECT_EQ(about.pos(), QPoint(435, 55));
 
+  about.show();
   for (QLabel* label : about.findChildren<QLabel*>()) {
     SCOPED_TRACE(label->objectName().toStdString());
     EXPECT_EQ(label->accessibleName(), label->text());
