@@ -1,5 +1,6 @@
 #include "cp1252.hpp"
 
+#include <algorithm>
 #include <array>
 
 namespace cp1252 {
@@ -83,6 +84,10 @@ std::string ToUtf8(std::string_view ansi) {
 }
 
 std::optional<std::string> FromUtf8(std::string_view utf8) {
+  // Plain ASCII, as most names are, reads the same in both.
+  if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    return std::string(utf8);
+  }
   std::string out;
   out.reserve(utf8.size());
   for (std::size_t pos = 0; pos < utf8.size();) {
