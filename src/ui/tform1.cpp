@@ -262,13 +262,15 @@ void TForm1::ShowErrorBox(const std::string& message) {
 
 template <typename Handler>
 void TForm1::Guarded(Handler handler) {
+  std::optional<std::string> error;
   try {
     handler();
-  } catch (const std::exception& error) {
-    Refresh();
-    report_error_(error.what());
+  } catch (const std::exception& failure) {
+    error = failure.what();
   }
+  // The window shows the state reached, also behind the error box.
   Refresh();
+  if (error) report_error_(*error);
 }
 
 void TForm1::Init() {
@@ -317,9 +319,9 @@ void TForm1::Refresh() {
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   // Key preview: each character typed while this window is active is judged
-  // once, before the control with the focus gets it.
-  // A key goes first to the control with the focus, or to the window itself
-  // when no control has it; later deliveries to parents are the same key.
+  // once, before the control with the focus gets it. A key goes first to that
+  // control, or to the window itself when no control has the focus; later
+  // deliveries of the same key to parents are passed over.
   if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
   auto* target = static_cast<QWidget*>(watched);
   const QWidget* first = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : this;
