@@ -15,6 +15,7 @@
 #include <QSignalBlocker>
 #include <optional>
 
+#include "controls.hpp"
 #include "qtext.hpp"
 #include "tform2.hpp"
 
@@ -40,13 +41,6 @@ class WordEdit : public QLineEdit {
   }
 };
 
-QFont PixelFont(const QString& family, int pixels, bool bold = false) {
-  QFont font(family);
-  font.setPixelSize(pixels);
-  font.setBold(bold);
-  return font;
-}
-
 QColor Teal() { return QColor(0, 128, 128); }
 
 void SetColours(QWidget* widget, QColor text, QColor background) {
@@ -56,15 +50,6 @@ void SetColours(QWidget* widget, QColor text, QColor background) {
   palette.setColor(QPalette::ButtonText, text);
   palette.setColor(QPalette::Base, background);
   widget->setPalette(palette);
-}
-
-QFrame* MakeBevel(QWidget* parent, QRect geometry) {
-  auto* bevel = new QFrame(parent);
-  bevel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-  bevel->setLineWidth(1);
-  bevel->setGeometry(geometry);
-  bevel->setAttribute(Qt::WA_TransparentForMouseEvents);
-  return bevel;
 }
 
 const char* StageDescription(int stage) {
@@ -166,7 +151,7 @@ void TForm1::BuildControls() {
   Label1->setFont(PixelFont("Shelley", 60));
   Label1->setAlignment(Qt::AlignCenter);
   Label1->setAccessibleName(QString::fromUtf8("Gæt Ord"));
-  Bevel1 = MakeBevel(canvas, {416, 240, 113, 169});
+  Bevel1 = MakeBevel(canvas, "Bevel1", {416, 240, 113, 169});
   for (std::size_t i = 1; i < Images.size(); ++i) Images[i] = new QLabel(canvas);
   for (std::size_t i = 0; i < Images.size(); ++i) {
     Images[i]->setGeometry(424, 248, 97, 153);
@@ -176,8 +161,8 @@ void TForm1::BuildControls() {
     Images[i]->setAccessibleName("Galge");
     Images[i]->setAccessibleDescription(QString::fromUtf8(StageDescription(static_cast<int>(i) + 1)));
   }
-  Bevel2 = MakeBevel(canvas, {0, 0, 537, 105});
-  Bevel3 = MakeBevel(canvas, {112, 9, 305, 88});
+  Bevel2 = MakeBevel(canvas, "Bevel2", {0, 0, 537, 105});
+  Bevel3 = MakeBevel(canvas, "Bevel3", {112, 9, 305, 88});
 
   Edit1 = new WordEdit(canvas);
   Edit1->setGeometry(8, 136, 433, 39);

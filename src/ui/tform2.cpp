@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "controls.hpp"
 #include "tform1.hpp"
 
 TForm2* Form2 = nullptr;
@@ -25,12 +26,6 @@ namespace {
 // a 23-pixel title bar. It keeps this size at every screen resolution.
 constexpr QSize kClientSize(489, 627);
 constexpr QPoint kWindowPosition(435, 55);
-
-QFont PixelFont(const QString& family, int pixels) {
-  QFont font(family);
-  font.setPixelSize(pixels);
-  return font;
-}
 
 }  // namespace
 
@@ -71,15 +66,6 @@ TForm2::TForm2(QWidget* parent, qreal pixels_per_inch) : QWidget(parent, Qt::Win
     label->setAccessibleName(label->text());
     return label;
   };
-  const auto make_bevel = [&](const char* name, QRect box) {
-    auto* bevel = new QFrame(canvas);
-    bevel->setObjectName(name);
-    bevel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    bevel->setLineWidth(1);
-    bevel->setGeometry(box);
-    bevel->setAttribute(Qt::WA_TransparentForMouseEvents);
-    return bevel;
-  };
   const QFont address_font = PixelFont("Monotony", scaled(23));
   const QFont notice_font = PixelFont("Monotony", scaled(18));
 
@@ -91,10 +77,10 @@ TForm2::TForm2(QWidget* parent, qreal pixels_per_inch) : QWidget(parent, Qt::Win
   Label4 = make_label("Label4", scaled_rect(96, 200, 264, 25), "Skriv til os gennem", address_font);
   Label5 = make_label("Label5", scaled_rect(96, 224, 121, 25), "projektets", address_font);
   Label6 = make_label("Label6", scaled_rect(96, 248, 77, 25), "sagsliste.", address_font);
-  Bevel1 = make_bevel("Bevel1", scaled_rect(88, 168, 321, 113));
-  Bevel2 = make_bevel("Bevel2", scaled_rect(8, 120, 473, 33));
-  Bevel3 = make_bevel("Bevel3", scaled_rect(112, 16, 273, 89));
-  Bevel4 = make_bevel("Bevel4", scaled_rect(8, 288, 473, 337));
+  Bevel1 = MakeBevel(canvas, "Bevel1", scaled_rect(88, 168, 321, 113));
+  Bevel2 = MakeBevel(canvas, "Bevel2", scaled_rect(8, 120, 473, 33));
+  Bevel3 = MakeBevel(canvas, "Bevel3", scaled_rect(112, 16, 273, 89));
+  Bevel4 = MakeBevel(canvas, "Bevel4", scaled_rect(8, 288, 473, 337));
   Label7 = make_label("Label7", scaled_rect(16, 344, 351, 20), "Programmet må frit kopieres og deles", notice_font);
   Label8 = make_label("Label8", scaled_rect(16, 376, 387, 20), "på vilkårene i MIT-licensen, se LICENSE.",
                       notice_font);
