@@ -34,8 +34,6 @@ bool SkipsEntry(const DirEntry& entry) {
 void GameSession::Init() {
   game_.View = GameView{};
   Category = kBuiltinCategory;
-  box_.Text = Category;
-  ++box_.Revision;
   game_.GameOver = false;
   NewWord(true);
 }

@@ -156,8 +156,7 @@ std::vector<DirEntry> DirectoryListStore::Search() {
 
 std::unique_ptr<ListReader> DirectoryListStore::OpenList(const std::string& category) {
   const std::string what = Ansi("åbnes");
-  const std::string plain = PlainFileName(what, category);
-  const std::string name = FindIgnoringCase(plain).value_or(plain);
+  const std::string name = FileName(category);
   // Non-blocking, so that a FIFO without a writer cannot hang the game; the
   // type check below then refuses it.
   const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
