@@ -1,13 +1,18 @@
 """End-to-end scenarios of the built game in a real X server.
 
-    scenarios.py PROGRAM NAME...   runs the named scenarios against PROGRAM
-    scenarios.py PROGRAM --all     runs them all
-    scenarios.py --list            prints the names, one a line
+    scenarios.py [--wine] PROGRAM NAME...   runs the named scenarios against PROGRAM
+    scenarios.py [--wine] PROGRAM --all     runs them all
+    scenarios.py [--wine] --list            prints the names, one a line
 
 Each scenario starts the program in a fresh working directory, plays it with
-the keyboard and the mouse, reads the window back through its accessible
-names and checks the files left behind. A scenario passes only if the
-program ends with the expected exit code at the end.
+the keyboard and the mouse, reads the window back and checks the files left
+behind. A scenario passes only if the program ends with the expected exit
+code at the end.
+
+One table serves both builds of the game, each through a driver of its own:
+the Linux program through harness.py (xdotool and the accessibility bus), the
+Windows program with --wine through wineharness.py (Wine and a Win32 test
+driver). A scenario that needs what only one platform has runs on that one.
 """
 
 import hashlib
@@ -19,7 +24,11 @@ import sys
 import traceback
 
 sys.dont_write_bytecode = True  # keep the source tree clean
-from harness import Failure, Scenario  # noqa: E402
+PLATFORM = "wine" if "--wine" in sys.argv[1:] else "linux"
+if PLATFORM == "wine":
+    from wineharness import Failure, Scenario  # noqa: E402
+else:
+    from harness import Failure, Scenario  # noqa: E402
 
 MISSING = 'Filen "{}.txt" findes ikke. Vil du lave filen nu?'
 EMPTY = 'Filen "{}.txt" er tom. Vil du redigere filen nu?'
@@ -41,14 +50,23 @@ assert len(ANIMAL_LIST) == 268
 
 SCENARIO_SECONDS = 90
 
-SCENARIOS = {}
+SCENARIOS = {}   # name -> scenario, for every platform
+ONLY_ON = {}     # name -> the one platform a scenario needs
 
 
-def scenario(name):
+def scenario(name, only_on=None):
+    """Registers a scenario for both platforms, or with only_on ("linux" or
+    "wine") for the one that has what it needs."""
     def register(function):
         SCENARIOS[name] = function
+        if only_on:
+            ONLY_ON[name] = only_on
         return function
     return register
+
+
+def platform_scenarios():
+    return [name for name in SCENARIOS if ONLY_ON.get(name, PLATFORM) == PLATFORM]
 
 
 def check(condition, message):
@@ -194,13 +212,13 @@ def loss(s):
     game.wait_main(lambda v: v.text("Ordet") == "...", "the word hidden")
     game.type("A")
     game.wait_main(lambda v: v.text("Ordet") == ".a.", "the capital revealing the small letter")
-    game.type("xyzqw")
-    view = game.wait_main(lambda v: v.text("Forkerte bogstaver") == "xyzqw", "five misses")
+    game.type("xæøåw")
+    view = game.wait_main(lambda v: v.text("Forkerte bogstaver") == "xæøåw", "five misses")
     check_equal((view.stage, view.text("Udfald"), view.text("Ordet var")), (6, "", ""), "after five misses")
     game.type("x")
     view = game.wait_main(lambda v: v.text("Udfald") == LOST, "the loss")
     check_equal((view.text("Ordet"), view.text("Forkerte bogstaver"), view.text("Ordet var"), view.stage),
-                (".a.", "xyzqwx", "Kat", 7), "the lost game")
+                (".a.", "xæøåwx", "Kat", 7), "the lost game")
     close_normally(game)
 
 
@@ -301,11 +319,14 @@ def slash_category(typed, file_name):
     return run
 
 
-for _name, _typed, _file in [
-    ("slash_category", "a/b", "A/b.txt"),          # a folder "A" exists in the working directory
-    ("parent_category", "../ud", "../ud.txt"),     # would land beside the working directory
+for _name, _typed, _file, _only_on in [
+    ("slash_category", "a/b", "A/b.txt", None),          # a folder "A" exists in the working directory
+    ("parent_category", "../ud", "../ud.txt", None),     # would land beside the working directory
+    # Names that only Windows refuses: its other path separator and a device.
+    ("backslash_category", "a\\b", "A\\b.txt", "wine"),
+    ("device_name_category", "con", "Con.txt", "wine"),
 ]:
-    scenario(_name)(slash_category(_typed, _file))
+    scenario(_name, _only_on)(slash_category(_typed, _file))
 
 
 @scenario("too_many_words")
@@ -378,7 +399,8 @@ for _name, _data, _key in [
     scenario(_name)(empty_list(_data, _key))
 
 
-@scenario("huge_line")
+# The field limit is the Qt line edit's.
+@scenario("huge_line", only_on="linux")
 def huge_line(s):
     size = 50 << 20
     with open(s.path("Dyr.txt"), "wb") as out:
@@ -428,14 +450,15 @@ def unreadable_kind(make):
     return run
 
 
-for _name, _make in [
-    ("directory_named_like_list", os.mkdir),
-    ("fifo_named_like_list", os.mkfifo),
+for _name, _make, _only_on in [
+    ("directory_named_like_list", os.mkdir, None),
+    ("fifo_named_like_list", os.mkfifo, "linux"),   # Windows has no FIFOs in the file system
 ]:
-    scenario(_name)(unreadable_kind(_make))
+    scenario(_name, _only_on)(unreadable_kind(_make))
 
 
-@scenario("disk_full_on_creation")
+# A file-size limit stands in for the full disk; Wine cannot set one for a Windows program.
+@scenario("disk_full_on_creation", only_on="linux")
 def disk_full_on_creation(s):
     limit = 100
     game = s.game(file_size_limit=limit).start()
@@ -483,16 +506,18 @@ def run_one(program, name):
 
 
 def main(argv):
+    options = [arg for arg in argv[1:] if arg == "--wine"]
+    argv = [argv[0]] + [arg for arg in argv[1:] if arg != "--wine"]
     if argv[1:] == ["--list"]:
-        print("\n".join(SCENARIOS))
+        print("\n".join(platform_scenarios()))
         return 0
     if len(argv) < 3:
         print(__doc__, file=sys.stderr)
         return 2
     program, names = os.path.abspath(argv[1]), argv[2:]
     if names == ["--all"]:
-        names = list(SCENARIOS)
-    unknown = [name for name in names if name not in SCENARIOS]
+        names = platform_scenarios()
+    unknown = [name for name in names if name not in platform_scenarios()]
     if unknown:
         print(f"unknown scenarios: {unknown}", file=sys.stderr)
         return 2
@@ -501,7 +526,7 @@ def main(argv):
     # The accessibility library stays bound to the first bus it meets, so
     # every scenario runs in a process of its own.
     failed = [name for name in names
-              if subprocess.run([sys.executable, argv[0], program, name],
+              if subprocess.run([sys.executable, argv[0], *options, program, name],
                                 timeout=SCENARIO_SECONDS + 30).returncode != 0]
     print(f"{len(names) - len(failed)} of {len(names)} scenarios passed" + (f"; failed: {failed}" if failed else ""))
     return 1 if failed else 0
