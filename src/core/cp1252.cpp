@@ -100,6 +100,18 @@ std::optional<std::string> FromUtf8(std::string_view utf8) {
   return out;
 }
 
+std::optional<std::string> FromValidUtf8(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  for (std::size_t pos = 0; pos < utf8.size();) {
+    const auto code = NextCodePoint(utf8, pos);
+    if (!code) return std::nullopt;
+    const auto byte = FromUnicode(*code);
+    out += byte ? static_cast<char>(*byte) : '?';
+  }
+  return out;
+}
+
 std::string FromUtf8Lossy(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());

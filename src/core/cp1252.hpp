@@ -24,6 +24,11 @@ std::string ToUtf8(std::string_view ansi);
 // or holds a character the code page lacks.
 std::optional<std::string> FromUtf8(std::string_view utf8);
 
+// Valid UTF-8 as Windows-1252, with "?" for every character the code page
+// lacks; nothing when the text is not valid UTF-8 (a malformed or truncated
+// sequence, an overlong form, a surrogate or a code point past U+10FFFF).
+std::optional<std::string> FromValidUtf8(std::string_view utf8);
+
 // UTF-8 as Windows-1252, with "?" for every character the code page lacks
 // (malformed bytes included). Meant for the program's own literals and for
 // text the user typed.

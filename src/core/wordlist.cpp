@@ -1,8 +1,10 @@
 #include "wordlist.hpp"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
+#include "cp1252.hpp"
 #include "text.hpp"
 
 namespace {
@@ -19,6 +21,8 @@ constexpr std::uint64_t NonZeroBytes(std::uint64_t word) {
 constexpr std::uint64_t ByteBits(std::uint64_t top_bits) {
   return (((top_bits & kBytes(0x80)) >> 7) * 0x0102040810204080ULL) >> 56;
 }
+
+constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
 }  // namespace
 
@@ -38,26 +42,31 @@ unsigned char OemToAnsi(unsigned char byte) {
   }
 }
 
+std::string DecodeLine(std::string_view raw) {
+  const bool ascii = std::all_of(raw.begin(), raw.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  if (ascii) return std::string(raw);
+  if (auto decoded = cp1252::FromValidUtf8(raw)) return std::move(*decoded);
+  std::string line(raw);
+  for (char& c : line) c = static_cast<char>(OemToAnsi(static_cast<unsigned char>(c)));
+  return line;
+}
+
 void WordListReader::Feed(std::string_view bytes) {
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   const auto* const end = p + bytes.size();
   while (p != end && table_.WordCount < kMaxWords) {
     const auto* stop = p;
     while (stop != end && *stop >= 32) ++stop;
-    const std::size_t from = line_.size();
     line_.append(reinterpret_cast<const char*>(p), static_cast<std::size_t>(stop - p));
-    for (auto it = line_.begin() + static_cast<std::ptrdiff_t>(from); it != line_.end(); ++it) {
-      const auto c = static_cast<unsigned char>(*it);
-      *it = static_cast<char>(OemToAnsi(c));
-      line_has_text_ |= c != 32;
-    }
+    line_has_text_ = line_has_text_ || std::any_of(p, stop, [](unsigned char c) { return c != ' '; });
     if (stop == end) return;
     EndLine();
     p = stop + 1;
   }
   // Past the limit only the count matters: a line counts when it holds
-  // anything but spaces (no DOS letter converts to a space). Big lists spend
-  // nearly all their time here, so whole 64-byte stretches are counted at once.
+  // anything but spaces (neither a DOS letter nor a decoded character becomes
+  // a space). Big lists spend nearly all their time here, so whole 64-byte
+  // stretches are counted at once.
   bool has_text = line_has_text_;
   if constexpr (std::endian::native == std::endian::little) {
     for (; end - p >= 64; p += 64) {
@@ -93,9 +102,17 @@ void WordListReader::Feed(std::string_view bytes) {
 }
 
 void WordListReader::EndLine() {
+  std::string_view raw = line_;
+  if (first_line_) {
+    first_line_ = false;
+    if (raw.starts_with(kUtf8ByteOrderMark)) {
+      raw.remove_prefix(kUtf8ByteOrderMark.size());
+      line_has_text_ = raw.find_first_not_of(' ') != std::string_view::npos;
+    }
+  }
   if (line_has_text_) {
     ++table_.WordCount;
-    if (table_.WordCount <= kMaxWords) table_.Words.push_back(NormalizeWord(line_));
+    if (table_.WordCount <= kMaxWords) table_.Words.push_back(NormalizeWord(DecodeLine(raw)));
   }
   line_.clear();
   line_has_text_ = false;

@@ -53,9 +53,30 @@ INSTANTIATE_TEST_SUITE_P(Cases, ListFormatTest, testing::Values(
     FormatCase{"DOS letters", "\x91\x9B\x86 \x92\x9D\x8F \x84\x8E\x94\x99", {Ansi("Æøå Æøå Ääöö")}},
     FormatCase{"bytes left alone", "a\x81\x9A", {"A\x81\x9A"}},
     FormatCase{"right quote is a DOS Æ", "x\x92", {Ansi("Xæ")}},
-    FormatCase{"UTF-8 not decoded", "bj\xC3\xB8rn", {"Bj\xC3\xB8rn"}},
     FormatCase{"empty file", "", {}},
     FormatCase{"control bytes only", "\r\n\t\x01\x1F", {}}));
+
+// A line that is valid UTF-8 with a character of two or more bytes is decoded;
+// every other line is read as Windows-1252 with the DOS letters.
+INSTANTIATE_TEST_SUITE_P(Utf8, ListFormatTest, testing::Values(
+    FormatCase{"UTF-8", "bj\xC3\xB8rn\r\n\xC3\xA6" "BLE gr\xC3\xB8" "d\n", {Ansi("Bjørn"), Ansi("Æble Grød")}},
+    FormatCase{"byte-order mark skipped", "\xEF\xBB\xBF" "bj\xC3\xB8rn\r\nko", {Ansi("Bjørn"), "Ko"}},
+    FormatCase{"byte-order mark before ASCII", "\xEF\xBB\xBFgris", {"Gris"}},
+    FormatCase{"byte-order mark and spaces are no word", "\xEF\xBB\xBF  \r\nko", {"Ko"}},
+    FormatCase{"byte-order mark alone", "\xEF\xBB\xBF", {}},
+    FormatCase{"same word in UTF-8, Windows-1252 and DOS", "bj\xC3\xB8rn\r\nbj\xF8rn\r\nbj\x9Brn\r\n",
+               {Ansi("Bjørn"), Ansi("Bjørn"), Ansi("Bjørn")}},
+    // The DOS table does not apply to decoded text: U+2019 stays a quotation mark.
+    FormatCase{"characters outside Windows-1252", "\xE2\x82\xAC \xC5\x93 \xE2\x80\x99 \xF0\x9F\x90\xBB \xC4\x8D",
+               {Ansi("€ Œ ’ ? ?")}},
+    FormatCase{"lead byte without its trailing byte", "bj\xC3rn", {"Bj\xC3rn"}},
+    FormatCase{"truncated at the line's end", "bj\xC3\r\n\xE2\x82", {"Bj\xC3", "\xE2\x82"}},
+    FormatCase{"sequence cut by a line break", "\xC3\n\xB8", {"\xC3", "\xB8"}},
+    FormatCase{"valid sequence beside a DOS letter", "\xC3\xB8 \x9B", {"\xC3\xB8 \xD8"}},
+    FormatCase{"overlong form", "\xC0\xAFx", {"\xC0\xAFx"}},
+    FormatCase{"surrogate", "\xED\xA0\x80", {"\xED\xA0\x80"}},
+    FormatCase{"past U+10FFFF", "\xF4\x90\x80\x80", {"\xF4\x90\x80\x80"}},
+    FormatCase{"byte-order mark inside the file", "ko\n\xEF\xBB\xBFx", {"Ko", "?x"}}));
 
 TEST(WordListReader, ConvertsEveryDosLetterOfTheTableAndNoOther) {
   const std::map<int, int> table = {{132, 228}, {134, 229}, {142, 196}, {143, 197}, {145, 230},
@@ -83,6 +104,15 @@ TEST(WordListReader, KeepsTheFirstThousandWordsAndCountsTheRest) {
 TEST(WordListReader, CountsALastLineWithoutBreakBeyondTheLimit) {
   EXPECT_EQ(Read(Lines(1000) + "  x", 5).WordCount, 1001);
   EXPECT_EQ(Read(Lines(1000) + "   ", 5).WordCount, 1000);
+}
+
+TEST(WordListReader, CountsUtf8LinesLikeOthers) {
+  // A byte-order mark on a line of its own is no word.
+  const WordTable table = Read("\xEF\xBB\xBF\r\n" + Lines(999) + "\xC3\xB8\r\n\xE2\x82\xAC \r\n \xC3\r\n", 5);
+  EXPECT_EQ(table.WordCount, 1002);
+  ASSERT_EQ(table.Words.size(), 1000u);
+  EXPECT_EQ(table.Words.front(), "Ord1");
+  EXPECT_EQ(table.Words.back(), Ansi("Ø"));
 }
 
 TEST(WordListReader, ReadsAVeryLongLineWhole) {
