@@ -2,15 +2,69 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QMessageBox>
 
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "../platform/commandline.hpp"
 #include "../platform/directoryliststore.hpp"
+#include "../platform/playerlists.hpp"
 #include "apptitle.hpp"
 #include "fonts.hpp"
 #include "qtdesktop.hpp"
 #include "tform1.hpp"
 #include "tform2.hpp"
 
+namespace {
+
+// Settles where the lists are, before any window opens. Gives false, having
+// reported why on standard error and in an error box, when it cannot.
+bool EnterFolderOfLists(const CommandLine& command) {
+  try {
+    switch (command.folder) {
+      case CommandLine::Folder::Working:
+        return true;
+      case CommandLine::Folder::Given:
+        EnterListFolder(command.given_folder);
+        return true;
+      case CommandLine::Folder::Player: {
+        const auto folder = PlayerListFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+        PreparePlayerListFolder(folder, InstalledSampleLists());
+        EnterListFolder(folder);
+        return true;
+      }
+    }
+  } catch (const FolderError& failure) {
+    std::fprintf(stderr, "ordfange: %s\n", failure.what());
+    QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(),
+                    QString::fromStdString(failure.what()) + ".", QMessageBox::Ok);
+    box.exec();
+  }
+  return false;
+}
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
+  // Answered before Qt starts, so that no window opens and no display is needed.
+  const CommandLine command = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  switch (command.action) {
+    case CommandLine::Action::Help:
+      std::fputs(HelpText().c_str(), stdout);
+      return std::fflush(stdout) == 0 ? 0 : 1;
+    case CommandLine::Action::Version:
+      std::fputs(VersionText().c_str(), stdout);
+      return std::fflush(stdout) == 0 ? 0 : 1;
+    case CommandLine::Action::Error:
+      std::fputs(UsageErrorText(command).c_str(), stderr);
+      return kUsageExitCode;
+    case CommandLine::Action::Play:
+      break;
+  }
+
   PrepareProcessForFileWriting();
   // The main window is laid out in screen pixels and keeps them on every
   // screen; only the about window follows the screen's resolution, by itself.
@@ -23,6 +77,7 @@ int main(int argc, char* argv[]) {
   QApplication::setWindowIcon(QIcon(":/ordfange.ico"));
   QApplication::setQuitOnLastWindowClosed(false);
   InstallFontSubstitutes();
+  if (!EnterFolderOfLists(command)) return 1;
 
   DirectoryListStore store;
   QtDesktop desktop;

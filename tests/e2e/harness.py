@@ -317,9 +317,9 @@ class Game:
 
     # -- process ------------------------------------------------------------
 
-    def start(self):
+    def start(self, *arguments):
         self.process = subprocess.Popen(
-            [self.program], cwd=self.work, env=self.env, stdin=subprocess.DEVNULL,
+            [self.program, *arguments], cwd=self.work, env=self.env, stdin=subprocess.DEVNULL,
             start_new_session=True, preexec_fn=_child_setup(self.file_size_limit))
         return self
 

@@ -235,6 +235,20 @@ def dos_letters(s):
     check_equal(read_bytes(s.path("Dyr.txt")), listed, "the list")
 
 
+@scenario("utf8_list")
+def utf8_list(s):
+    # As a current editor saves it: UTF-8, here with a byte-order mark and LF.
+    listed = "\ufeffbjørn\n".encode("utf-8")
+    s.write("Dyr.txt", listed)
+    game = s.game().start()
+    game.wait_main(lambda v: v.text("Ordet") == ".....", "the word hidden, five letters")
+    game.type("bjørn")
+    view = game.wait_main(lambda v: v.text("Udfald") == WON, "the win")
+    check_equal((view.text("Ordet"), view.text("Forkerte bogstaver")), ("Bjørn", ""), "the won game")
+    close_normally(game)
+    check_equal(read_bytes(s.path("Dyr.txt")), listed, "the list")
+
+
 @scenario("read_only_list")
 def read_only_list(s):
     s.write("Dyr.txt", b"Ugle\r\n")
@@ -339,6 +353,40 @@ def too_many_words(s):
     game.answer(QUESTION, "Return")
     game.wait_main(lambda v: v.text("Ordet") == "...", "a game on one of the first 1000 words")
     close_normally(game)
+
+
+# -- the folder of lists ------------------------------------------------------
+
+@scenario("list_folder_option")
+def list_folder_option(s):
+    folder = os.path.join(s.root, "mine lister")
+    os.mkdir(folder)
+    with open(os.path.join(folder, "Dyr.txt"), "wb") as out:
+        out.write(b"Ko\r\n")
+    game = s.game().start("--ordlister", folder)
+    game.wait_main(lambda v: v.text("Ordet") == "..", "a game on the list of the chosen folder")
+    game.type("ko")
+    game.wait_main(lambda v: v.text("Udfald") == WON, "the win")
+    # A new list goes into the chosen folder too, and the editor opens it there.
+    type_category(game, "frugt")
+    game.click("Nyt ord")
+    game.answer(QUESTION, "Return")
+    game.answer(QUESTION, "Escape")
+    check_equal(game.wait_editor_calls(1), [[folder, "[Frugt.txt]"]], "editor launches")
+    close_normally(game)
+    check_equal(os.listdir(s.work), [], "files in the directory the game was started in")
+    check_equal(sorted(os.listdir(folder)), ["Dyr.txt", "Frugt.txt"], "files in the chosen folder")
+
+
+@scenario("list_folder_missing")
+def list_folder_missing(s):
+    folder = os.path.join(s.root, "findes ikke")
+    game = s.game().start(f"--ordlister={folder}")
+    box = game.wait_dialog(ERROR_CAPTION)
+    check_equal(box.text, f"Mappen »{folder}« kan ikke bruges: findes ikke.", "the error box")
+    game.key("Return", title=ERROR_CAPTION, main=None)
+    check_equal(game.wait_exit(), 1, "exit code after a folder that cannot be used")
+    check(not os.path.exists(folder), "the folder should not have been created")
 
 
 # -- leaving -----------------------------------------------------------------

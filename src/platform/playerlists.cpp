@@ -1,0 +1,206 @@
+#include "playerlists.hpp"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <sstream>
+#include <vector>
+
+#include "../core/cp1252.hpp"
+#include "../core/text.hpp"
+
+#if !defined(ORDFANGE_SAMPLE_LISTS) || !defined(ORDFANGE_SAMPLE_LISTS_FROM_PROGRAM)
+#error "the build defines where the sample lists are installed"
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Reason(int error) {
+  switch (error) {
+    case ENOENT: return "findes ikke";
+    case EACCES: case EPERM: return "adgang nægtet";
+    case ENOTDIR: return "en del af stien er ikke en mappe";
+    case EEXIST: return "der findes en fil med det navn";
+    case EROFS: return "drevet er skrivebeskyttet";
+    case ENOSPC: return "disken er fuld";
+    case EDQUOT: return "diskkvoten er opbrugt";
+    case ENAMETOOLONG: return "navnet er for langt";
+    case EIO: return "fejl ved læsning eller skrivning på disken";
+    default: return std::strerror(error);
+  }
+}
+
+std::string Quoted(const fs::path& path) { return "»" + path.string() + "«"; }
+
+[[noreturn]] void Fail(const std::string& what, int error) { throw FolderError(what + ": " + Reason(error)); }
+
+// Creates every missing folder of the path, readable by the player only.
+void CreateFolders(const fs::path& folder) {
+  fs::path partial;
+  for (const fs::path& part : folder) {
+    partial /= part;
+    if (::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) {
+      Fail("Mappen " + Quoted(folder) + " kan ikke oprettes", errno);
+    }
+  }
+  struct stat info {};
+  if (::stat(folder.c_str(), &info) != 0) Fail("Mappen " + Quoted(folder) + " kan ikke oprettes", errno);
+  if (!S_ISDIR(info.st_mode)) Fail("Mappen " + Quoted(folder) + " kan ikke oprettes", EEXIST);
+}
+
+// A file name as the game compares list names: without regard to letter
+// case where the name is Windows-1252 text, byte for byte otherwise.
+std::string CaseKey(const std::string& name) {
+  const auto ansi = cp1252::FromUtf8(name);
+  return ansi ? "1" + FoldCase(*ansi) : "0" + name;
+}
+
+bool IsListName(const std::string& name) {
+  constexpr std::string_view kExtension = ".txt";
+  return name.size() > kExtension.size() &&
+         FoldCase(std::string_view(name).substr(name.size() - kExtension.size())) == kExtension;
+}
+
+std::vector<std::string> SampleNames(const fs::path& samples) {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (fs::directory_iterator it(samples, error), end; !error && it != end; it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    std::error_code kind_error;
+    if (IsListName(name) && it->is_regular_file(kind_error)) names.push_back(name);
+  }
+  if (error) Fail("Eksempellisterne i " + Quoted(samples) + " kan ikke læses", error.value());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::set<std::string> FolderKeys(const fs::path& folder) {
+  std::set<std::string> keys;
+  std::error_code error;
+  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    keys.insert(CaseKey(it->path().filename().string()));
+  }
+  if (error) Fail("Mappen " + Quoted(folder) + " kan ikke læses", error.value());
+  return keys;
+}
+
+std::set<std::string> ReadOffered(const fs::path& record) {
+  std::set<std::string> names;
+  std::ifstream in(record, std::ios::binary);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty()) names.insert(line);
+  }
+  return names;
+}
+
+// Writes every byte; gives 0, or the error that stopped it.
+int WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return written < 0 ? errno : EIO;
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return 0;
+}
+
+// Writes a new file; gives false, changing nothing, when one of that name exists.
+bool CreateExclusively(const fs::path& path, std::string_view bytes, const std::string& what) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    if (errno == EEXIST) return false;
+    Fail(what, errno);
+  }
+  int error = WriteAll(fd, bytes);
+  if (::close(fd) != 0 && error == 0) error = errno;
+  if (error != 0) {
+    ::unlink(path.c_str());
+    Fail(what, error);
+  }
+  return true;
+}
+
+std::string ReadWhole(const fs::path& path, const std::string& what) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  if (!in || in.bad()) Fail(what, errno ? errno : EIO);
+  return bytes.str();
+}
+
+}  // namespace
+
+fs::path PlayerListFolder(const char* xdg_data_home, const char* home) {
+  if (xdg_data_home != nullptr && fs::path(xdg_data_home).is_absolute()) {
+    return fs::path(xdg_data_home) / "ordfange" / "ordlister";
+  }
+  std::string home_folder = home != nullptr ? home : "";
+  if (home_folder.empty()) {
+    std::vector<char> buffer(16384);
+    passwd account{};
+    passwd* found = nullptr;
+    if (::getpwuid_r(::getuid(), &account, buffer.data(), buffer.size(), &found) == 0 && found != nullptr &&
+        found->pw_dir != nullptr) {
+      home_folder = found->pw_dir;
+    }
+  }
+  if (home_folder.empty()) {
+    throw FolderError("Din egen mappe med ordlister kan ikke findes: hverken HOME eller XDG_DATA_HOME er sat");
+  }
+  return fs::path(home_folder) / ".local" / "share" / "ordfange" / "ordlister";
+}
+
+fs::path InstalledSampleLists() {
+  std::error_code error;
+  const fs::path program = fs::read_symlink("/proc/self/exe", error);
+  if (!error) {
+    const fs::path beside = (program.parent_path() / ORDFANGE_SAMPLE_LISTS_FROM_PROGRAM).lexically_normal();
+    if (fs::is_directory(beside, error)) return beside;
+  }
+  if (fs::is_directory(ORDFANGE_SAMPLE_LISTS, error)) return ORDFANGE_SAMPLE_LISTS;
+  return {};
+}
+
+void PreparePlayerListFolder(const fs::path& folder, const fs::path& samples) {
+  CreateFolders(folder);
+  if (samples.empty()) return;
+
+  const fs::path record = folder / kOfferedSamplesFile;
+  std::set<std::string> offered = ReadOffered(record);
+  const std::vector<std::string> names = SampleNames(samples);
+  if (std::all_of(names.begin(), names.end(), [&](const std::string& name) { return offered.count(name); })) return;
+
+  const std::set<std::string> present = FolderKeys(folder);
+  for (const std::string& name : names) {
+    if (!offered.insert(name).second || present.count(CaseKey(name))) continue;
+    const std::string what = "Eksempellisten " + Quoted(samples / name) + " kan ikke kopieres til " + Quoted(folder);
+    CreateExclusively(folder / name, ReadWhole(samples / name, what), what);
+  }
+
+  // The record is replaced whole, so that a failure never leaves half of it.
+  std::string lines;
+  for (const std::string& name : offered) lines += name + "\n";
+  const fs::path fresh = folder / (std::string(kOfferedSamplesFile) + ".ny");
+  const std::string what = "Fortegnelsen " + Quoted(record) + " kan ikke gemmes";
+  ::unlink(fresh.c_str());
+  CreateExclusively(fresh, lines, what);
+  if (::rename(fresh.c_str(), record.c_str()) != 0) {
+    const int error = errno;
+    ::unlink(fresh.c_str());
+    Fail(what, error);
+  }
+}
+
+void EnterListFolder(const fs::path& folder) {
+  if (::chdir(folder.c_str()) != 0) Fail("Mappen " + Quoted(folder) + " kan ikke bruges", errno);
+}
