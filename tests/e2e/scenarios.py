@@ -355,9 +355,9 @@ def too_many_words(s):
     close_normally(game)
 
 
-# -- the folder of lists ------------------------------------------------------
+# -- the folder of lists (the Linux command line) -----------------------------
 
-@scenario("list_folder_option")
+@scenario("list_folder_option", only_on="linux")
 def list_folder_option(s):
     folder = os.path.join(s.root, "mine lister")
     os.mkdir(folder)
@@ -378,7 +378,7 @@ def list_folder_option(s):
     check_equal(sorted(os.listdir(folder)), ["Dyr.txt", "Frugt.txt"], "files in the chosen folder")
 
 
-@scenario("list_folder_missing")
+@scenario("list_folder_missing", only_on="linux")
 def list_folder_missing(s):
     folder = os.path.join(s.root, "findes ikke")
     game = s.game().start(f"--ordlister={folder}")
