@@ -1,5 +1,6 @@
-// Draws the game's pictures: seven hangman stages (8-bit BMP, 100x150) and
-// the window icon (16-colour ICO, 32x32). Standard library only, so it can be
+// Draws the game's pictures: seven hangman stages (8-bit BMP, 100x150), the
+// window icon (16-colour ICO, 32x32) and the desktop's icon (RGBA PNG at every
+// size of the hicolor theme, and SVG). Standard library only, so it can be
 // rebuilt without Qt. Run from the repository root; writes into resources/.
 
 #include <algorithm>
@@ -7,7 +8,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -272,6 +275,281 @@ Canvas drawIcon() {
     return c;
 }
 
+// ---- the desktop's icon ------------------------------------------------------
+//
+// The window icon's drawing as shapes on a 32-unit square, on an amber tile so
+// that it stands out on light and dark menus alike. Each size is rasterised
+// from the shapes themselves, the edges smoothed by sampling every pixel 8x8
+// times, and the SVG states the same shapes.
+
+struct Point {
+    double x, y;
+};
+
+struct Shape {
+    enum Kind { Tile, Rect, Stroke, Ring } kind;
+    double x0, y0, x1, y1;  // Tile, Rect: corners; Stroke: the ends; Ring: centre, then radii
+    double size;            // Tile: corner radius; Stroke: width; Ring: width
+    Rgb colour;
+};
+
+constexpr Rgb kTileColour = kColours[Amber];
+constexpr Rgb kDrawingColour = kColours[DarkRed];
+
+// A pixel box {x0, y0, x1, y1} of the 32x32 icon covers [x0, x1 + 1) x [y0, y1 + 1).
+const std::vector<Shape> kIconShapes = {
+    {Shape::Tile, 0, 0, 32, 32, 5, kTileColour},
+    {Shape::Rect, 3, 28, 30, 31, 0, kDrawingColour},          // ground
+    {Shape::Rect, 23, 2, 26, 29, 0, kDrawingColour},          // post
+    {Shape::Rect, 8, 2, 26, 5, 0, kDrawingColour},            // beam
+    {Shape::Stroke, 17.5, 4.5, 24.5, 11.5, 2, kDrawingColour},  // brace
+    {Shape::Rect, 11, 5, 13, 12, 0, kDrawingColour},          // rope
+    {Shape::Ring, 12, 16, 3, 4, 2, kDrawingColour},           // noose
+};
+
+bool inside(const Shape& s, Point p) {
+    switch (s.kind) {
+    case Shape::Tile: {
+        if (p.x < s.x0 || p.x > s.x1 || p.y < s.y0 || p.y > s.y1)
+            return false;
+        const double cx = std::clamp(p.x, s.x0 + s.size, s.x1 - s.size);
+        const double cy = std::clamp(p.y, s.y0 + s.size, s.y1 - s.size);
+        return (p.x - cx) * (p.x - cx) + (p.y - cy) * (p.y - cy) <= s.size * s.size;
+    }
+    case Shape::Rect:
+        return p.x >= s.x0 && p.x < s.x1 && p.y >= s.y0 && p.y < s.y1;
+    case Shape::Stroke: {
+        const double vx = s.x1 - s.x0, vy = s.y1 - s.y0;
+        const double t = std::clamp(((p.x - s.x0) * vx + (p.y - s.y0) * vy) / (vx * vx + vy * vy), 0.0, 1.0);
+        const double dx = p.x - (s.x0 + t * vx), dy = p.y - (s.y0 + t * vy);
+        return dx * dx + dy * dy <= s.size * s.size / 4;
+    }
+    case Shape::Ring: {
+        auto within = [&](double rx, double ry) {
+            const double dx = (p.x - s.x0) / rx, dy = (p.y - s.y0) / ry;
+            return dx * dx + dy * dy <= 1.0;
+        };
+        const double half = s.size / 2;
+        return within(s.x1 + half, s.y1 + half) && !within(s.x1 - half, s.y1 - half);
+    }
+    }
+    return false;
+}
+
+// Straight RGBA pixels, row 0 at the top.
+struct RgbaImage {
+    int size;
+    std::vector<std::uint8_t> rgba;
+};
+
+RgbaImage drawDesktopIcon(int size) {
+    constexpr int kSamples = 8;
+    RgbaImage image{size, std::vector<std::uint8_t>(static_cast<std::size_t>(size) * size * 4)};
+    const double unit = 32.0 / size;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            double r = 0, g = 0, b = 0, a = 0;  // premultiplied sums of the samples
+            for (int sy = 0; sy < kSamples; ++sy)
+                for (int sx = 0; sx < kSamples; ++sx) {
+                    const Point p{(x + (sx + 0.5) / kSamples) * unit, (y + (sy + 0.5) / kSamples) * unit};
+                    const Shape* top = nullptr;
+                    for (const Shape& shape : kIconShapes)
+                        if (inside(shape, p))
+                            top = &shape;
+                    if (top) {
+                        r += top->colour.r;
+                        g += top->colour.g;
+                        b += top->colour.b;
+                        a += 1;
+                    }
+                }
+            std::uint8_t* px = &image.rgba[(static_cast<std::size_t>(y) * size + x) * 4];
+            if (a > 0) {
+                px[0] = static_cast<std::uint8_t>(std::lround(r / a));
+                px[1] = static_cast<std::uint8_t>(std::lround(g / a));
+                px[2] = static_cast<std::uint8_t>(std::lround(b / a));
+                px[3] = static_cast<std::uint8_t>(std::lround(255 * a / (kSamples * kSamples)));
+            }
+        }
+    return image;
+}
+
+std::string svgColour(Rgb c) {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02x%02x%02x", c.r, c.g, c.b);
+    return text;
+}
+
+std::string drawDesktopIconSvg() {
+    std::ostringstream svg;
+    svg << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"32\" height=\"32\" viewBox=\"0 0 32 32\">\n";
+    for (const Shape& s : kIconShapes) {
+        const std::string fill = svgColour(s.colour);
+        switch (s.kind) {
+        case Shape::Tile:
+        case Shape::Rect:
+            svg << "  <rect x=\"" << s.x0 << "\" y=\"" << s.y0 << "\" width=\"" << s.x1 - s.x0 << "\" height=\""
+                << s.y1 - s.y0 << "\"";
+            if (s.kind == Shape::Tile)
+                svg << " rx=\"" << s.size << "\"";
+            svg << " fill=\"" << fill << "\"/>\n";
+            break;
+        case Shape::Stroke:
+            svg << "  <line x1=\"" << s.x0 << "\" y1=\"" << s.y0 << "\" x2=\"" << s.x1 << "\" y2=\"" << s.y1
+                << "\" stroke=\"" << fill << "\" stroke-width=\"" << s.size << "\" stroke-linecap=\"round\"/>\n";
+            break;
+        case Shape::Ring: {
+            // Two ellipses, the inner one cut out of the outer one.
+            svg << "  <path fill=\"" << fill << "\" fill-rule=\"evenodd\" d=\"";
+            for (const double grow : {s.size / 2, -s.size / 2}) {
+                const double rx = s.x1 + grow, ry = s.y1 + grow;
+                svg << "M" << s.x0 - rx << "," << s.y0 << " a" << rx << "," << ry << " 0 1,0 " << 2 * rx << ",0 a"
+                    << rx << "," << ry << " 0 1,0 " << -2 * rx << ",0 Z ";
+            }
+            svg.seekp(-1, std::ios::cur);
+            svg << "\"/>\n";
+            break;
+        }
+        }
+    }
+    svg << "</svg>\n";
+    return svg.str();
+}
+
+// ---- PNG ------------------------------------------------------------------------
+
+void put32be(Bytes& out, std::uint32_t v) {
+    for (int i = 3; i >= 0; --i)
+        out.push_back((v >> (8 * i)) & 0xFF);
+}
+
+std::uint32_t crc32(const std::uint8_t* data, std::size_t size) {
+    static const std::array<std::uint32_t, 256> table = [] {
+        std::array<std::uint32_t, 256> t{};
+        for (std::uint32_t n = 0; n < 256; ++n) {
+            std::uint32_t c = n;
+            for (int k = 0; k < 8; ++k)
+                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[n] = c;
+        }
+        return t;
+    }();
+    std::uint32_t c = 0xFFFFFFFFu;
+    for (std::size_t i = 0; i < size; ++i)
+        c = table[(c ^ data[i]) & 0xFF] ^ (c >> 8);
+    return c ^ 0xFFFFFFFFu;
+}
+
+// Deflate bits go out least significant first; Huffman codes most significant first.
+struct BitWriter {
+    Bytes& out;
+    std::uint32_t buffer = 0;
+    int count = 0;
+
+    void bits(std::uint32_t value, int n) {
+        buffer |= value << count;
+        count += n;
+        while (count >= 8) {
+            out.push_back(buffer & 0xFF);
+            buffer >>= 8;
+            count -= 8;
+        }
+    }
+    void code(std::uint32_t value, int n) {
+        std::uint32_t reversed = 0;
+        for (int i = 0; i < n; ++i)
+            reversed |= ((value >> i) & 1) << (n - 1 - i);
+        bits(reversed, n);
+    }
+    void flush() {
+        if (count > 0)
+            bits(0, 8 - count);
+    }
+};
+
+// The fixed Huffman code of a literal or length symbol.
+void putSymbol(BitWriter& w, int symbol) {
+    if (symbol < 144)
+        w.code(0x30 + symbol, 8);
+    else if (symbol < 256)
+        w.code(0x190 + symbol - 144, 9);
+    else if (symbol < 280)
+        w.code(symbol - 256, 7);
+    else
+        w.code(0xC0 + symbol - 280, 8);
+}
+
+// A zlib stream of one deflate block with the fixed codes. The only matches
+// it looks for are repeats of the previous pixel (distance 4), which is what
+// an icon's flat areas are made of.
+Bytes zlibCompress(const Bytes& data) {
+    static constexpr int kLengthBase[] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
+                                          31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
+    static constexpr int kLengthExtra[] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
+                                           2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+    constexpr std::size_t kDistance = 4;
+    Bytes out{0x78, 0x01};
+    BitWriter w{out};
+    w.bits(1, 1);  // the last block
+    w.bits(1, 2);  // fixed Huffman codes
+    for (std::size_t i = 0; i < data.size();) {
+        std::size_t run = 0;
+        if (i >= kDistance)
+            while (i + run < data.size() && run < 258 && data[i + run] == data[i + run - kDistance])
+                ++run;
+        if (run < 3) {
+            putSymbol(w, data[i++]);
+            continue;
+        }
+        int index = 28;
+        while (kLengthBase[index] > static_cast<int>(run))
+            --index;
+        putSymbol(w, 257 + index);
+        w.bits(static_cast<std::uint32_t>(run) - kLengthBase[index], kLengthExtra[index]);
+        w.code(3, 5);  // distance 4
+        i += run;
+    }
+    putSymbol(w, 256);
+    w.flush();
+    std::uint32_t a = 1, b = 0;
+    for (const std::uint8_t byte : data) {
+        a = (a + byte) % 65521;
+        b = (b + a) % 65521;
+    }
+    put32be(out, (b << 16) | a);
+    return out;
+}
+
+void putChunk(Bytes& out, const char* type, const Bytes& data) {
+    put32be(out, static_cast<std::uint32_t>(data.size()));
+    const std::size_t start = out.size();
+    out.insert(out.end(), type, type + 4);
+    out.insert(out.end(), data.begin(), data.end());
+    put32be(out, crc32(&out[start], out.size() - start));
+}
+
+Bytes encodePng(const RgbaImage& image) {
+    Bytes header;
+    put32be(header, static_cast<std::uint32_t>(image.size));
+    put32be(header, static_cast<std::uint32_t>(image.size));
+    header.insert(header.end(), {8, 6, 0, 0, 0});  // 8 bits a channel, RGBA, deflate, no filter, no interlace
+    Bytes rows;
+    const std::size_t stride = static_cast<std::size_t>(image.size) * 4;
+    for (int y = 0; y < image.size; ++y) {
+        rows.push_back(0);  // no filter
+        rows.insert(rows.end(), image.rgba.begin() + y * stride, image.rgba.begin() + (y + 1) * stride);
+    }
+    Bytes out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    putChunk(out, "IHDR", header);
+    putChunk(out, "IDAT", zlibCompress(rows));
+    putChunk(out, "IEND", {});
+    return out;
+}
+
+bool writeText(const std::string& path, const std::string& text) {
+    return writeFile(path, Bytes(text.begin(), text.end()));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -280,5 +558,14 @@ int main(int argc, char** argv) {
     for (int stage = 1; stage <= 7; ++stage)
         ok &= writeFile(dir + "/stage" + std::to_string(stage) + ".bmp", encodeBmp(drawStage(stage)));
     ok &= writeFile(dir + "/ordfange.ico", encodeIco(drawIcon(), Black));
+
+    const std::string theme = dir + "/icons/hicolor";
+    for (const int size : {16, 32, 48, 64, 128, 256}) {
+        const std::string apps = theme + "/" + std::to_string(size) + "x" + std::to_string(size) + "/apps";
+        std::filesystem::create_directories(apps);
+        ok &= writeFile(apps + "/ordfange.png", encodePng(drawDesktopIcon(size)));
+    }
+    std::filesystem::create_directories(theme + "/scalable/apps");
+    ok &= writeText(theme + "/scalable/apps/ordfange.svg", drawDesktopIconSvg());
     return ok ? 0 : 1;
 }
