@@ -135,13 +135,13 @@ double NewWordSeconds(const fs::path& dir, const std::string& category, int call
   SilentDesktop desktop;
   GameSession session(store, desktop);
   session.Category = category;
-  session.NewWord(false);  // warms the caches
-  if (session.game().GameOver || session.View().Edit1.empty()) {
+  session.NewWord(FallBack::Never);  // warms the caches
+  if (session.game().GameOver() || session.View().Edit1.empty()) {
     std::fprintf(stderr, "no word was drawn from %s\n", dir.c_str());
     std::exit(2);
   }
   const double seconds = MedianSeconds(runs, [&] {
-    for (int i = 0; i < calls_per_run; ++i) session.NewWord(false);
+    for (int i = 0; i < calls_per_run; ++i) session.NewWord(FallBack::Never);
   });
   fs::current_path(back);
   return seconds / calls_per_run;

@@ -10,48 +10,56 @@ constexpr char kSpace = ' ';
 }  // namespace
 
 void Game::ClearOutcome() {
-  GameOver = false;
-  View.Edit2.clear();
-  View.Edit3.clear();
-  View.Edit4.clear();
+  game_over_ = false;
+  misses_.clear();
+  outcome_ = Outcome::kNone;
 }
 
 void Game::StartWord(const std::string& word) {
-  CurrentWord = word;
-  ShownWord = word;
-  std::replace_if(ShownWord.begin(), ShownWord.end(), [](char c) { return c != kSpace; }, kHidden);
-  View.Edit1 = ShownWord;
-  View.Stage = 1;
+  current_word_ = word;
+  shown_word_ = word;
+  std::replace_if(shown_word_.begin(), shown_word_.end(), [](char c) { return c != kSpace; }, kHidden);
+  stage_ = 1;
 }
 
 void Game::Tegn1(unsigned char key) {
   // With no word there is nothing to reveal; counting the key as a miss and the
   // empty word as guessed would announce a win that never happened.
-  if (CurrentWord.empty()) return;
+  if (current_word_.empty()) return;
 
-  if (!GameOver) {
+  if (!game_over_) {
     const int k = key;
     bool matched = false;
-    for (std::size_t i = 0; i < CurrentWord.size(); ++i) {
-      const int c = static_cast<unsigned char>(CurrentWord[i]);
+    for (std::size_t i = 0; i < current_word_.size(); ++i) {
+      const int c = static_cast<unsigned char>(current_word_[i]);
       if (c == k || c == k + 32 || c == k - 32) {
-        ShownWord[i] = CurrentWord[i];
+        shown_word_[i] = current_word_[i];
         matched = true;
       }
     }
-    // CurrentWord is normalised and spaces are never hidden, so ShownWord is
-    // already in normalised form.
-    View.Edit1 = ShownWord;
-    if (!matched && IsLetter(key)) View.Edit2 += static_cast<char>(key);
-    GameOver = ShownWord == CurrentWord;
-    if (GameOver) View.Edit3 = Ansi("Hurra, det er gættet");
+    if (!matched && IsLetter(key)) misses_ += static_cast<char>(key);
+    game_over_ = shown_word_ == current_word_;
+    if (game_over_) outcome_ = Outcome::kWon;
   }
 
-  const int misses = static_cast<int>(std::min<std::size_t>(View.Edit2.size(), kMaxMisses));
-  View.Stage = misses + 1;
-  if (misses == kMaxMisses) {
-    View.Edit3 = Ansi("Du er hængt! Ordet var ");
-    View.Edit4 = CurrentWord;
-    GameOver = true;
+  stage_ = Misses() + 1;
+  if (Misses() == kMaxMisses) {
+    outcome_ = Outcome::kLost;
+    game_over_ = true;
   }
+}
+
+GameView Game::View() const {
+  GameView view;
+  // current_word_ is normalised and spaces are never hidden, so shown_word_ is
+  // already in normalised form.
+  view.Edit1 = shown_word_;
+  view.Edit2 = misses_;
+  if (outcome_ == Outcome::kWon) view.Edit3 = Ansi("Hurra, det er gættet");
+  if (outcome_ == Outcome::kLost) {
+    view.Edit3 = Ansi("Du er hængt! Ordet var ");
+    view.Edit4 = current_word_;
+  }
+  view.Stage = stage_;
+  return view;
 }

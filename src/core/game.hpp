@@ -5,7 +5,7 @@
 #include <string>
 
 // What the main window shows of the game. The window copies these into its
-// controls; the wrong-letters text is the only record of misses.
+// controls.
 struct GameView {
   std::string Edit1;  // the word being guessed, hidden characters as "."
   std::string Edit2;  // the wrong letters in the order typed, repeats included
@@ -14,10 +14,13 @@ struct GameView {
   int Stage = 1;      // the visible gallows picture, 1 (empty) to 7 (whole figure)
 };
 
+inline constexpr int kMaxMisses = 6;
+
+// A new Game has no word: no misses, no outcome, the empty gallows.
 class Game {
  public:
-  // Ends the previous game's outcome: clears GameOver and empties the wrong
-  // letters and both outcome lines. The word and the picture stay.
+  // Ends the previous game's outcome: clears GameOver and forgets the misses
+  // and the outcome. The word and the picture stay until the next key.
   void ClearOutcome();
 
   // Starts a game on a non-empty word in the form NormalizeWord gives: every
@@ -33,12 +36,22 @@ class Game {
   void Tegn1(unsigned char key);
 
   // Ends the game without showing the word (the category box was used).
-  void EndGame() { GameOver = true; }
+  void EndGame() { game_over_ = true; }
 
-  std::string CurrentWord;  // the word in play; empty until the first game
-  std::string ShownWord;    // as long as CurrentWord, "." where still hidden
-  bool GameOver = false;
-  GameView View;
+  const std::string& CurrentWord() const { return current_word_; }  // empty until the first game
+  const std::string& ShownWord() const { return shown_word_; }      // "." where still hidden
+  bool GameOver() const { return game_over_; }
+  // The number of misses, 0 to kMaxMisses.
+  int Misses() const { return static_cast<int>(misses_.size()); }
+  GameView View() const;
+
+ private:
+  enum class Outcome { kNone, kWon, kLost };
+
+  std::string current_word_;
+  std::string shown_word_;  // as long as current_word_
+  std::string misses_;      // each wrong key as typed, in order, repeats included
+  bool game_over_ = false;
+  Outcome outcome_ = Outcome::kNone;
+  int stage_ = 1;  // the picture shown; it follows the misses at each key
 };
-
-inline constexpr int kMaxMisses = 6;

@@ -7,10 +7,24 @@
 
 namespace {
 
+// Intended: two spaces end every item and the box's text (SessionTest.APickedItemKeepsItsSpacesInTheBox).
 constexpr const char* kItemSuffix = "  ";
 constexpr std::size_t kReadBlock = 256 * 1024;
 
 std::string Quoted(const std::string& category) { return "\"" + category + ".txt\""; }
+
+// The category a list file stands for: its name without the last four
+// characters (the extension), normalised; empty for a name of four or fewer.
+std::string CategoryOfFileName(const std::string& name) {
+  return name.size() <= 4 ? std::string() : NormalizeWord(std::string_view(name).substr(0, name.size() - 4));
+}
+
+// Whether a listed entry is left out of the categories: its length, cut to 32
+// bits and read as a signed number, is negative.
+bool TooBig(const DirEntry& entry) {
+  // Intended: only the low 32 bits count, so 4 GiB + 5 bytes is listed (SessionTest.DirectoryEntriesBecomeCategories).
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(entry.Size)) < 0;
+}
 
 }  // namespace
 
@@ -22,23 +36,13 @@ void CategoryBox::Sort() {
   for (std::size_t i = 0; i < keyed.size(); ++i) Items[i] = std::move(keyed[i].second);
 }
 
-std::string CategoryOfFileName(const std::string& name) {
-  return name.size() <= 4 ? std::string() : NormalizeWord(std::string_view(name).substr(0, name.size() - 4));
-}
-
-bool SkipsEntry(const DirEntry& entry) {
-  const auto low32 = static_cast<std::int32_t>(static_cast<std::uint32_t>(entry.Size));
-  return entry.Name == "." || entry.Name == ".." || entry.VolumeLabel || low32 < 0;
-}
-
 void GameSession::Init() {
-  game_.View = GameView{};
+  game_ = Game();
   Category = kBuiltinCategory;
-  game_.GameOver = false;
-  NewWord(true);
+  NewWord(FallBack::ToFirstList);
 }
 
-void GameSession::NewWord(bool FallBack) {
+void GameSession::NewWord(FallBack fall_back) {
   box_ = CategoryBox{.Text = Category + kItemSuffix, .Items = {}, .Revision = box_.Revision + 1};
   const std::vector<DirEntry> entries = store_.Search();
 
@@ -46,7 +50,7 @@ void GameSession::NewWord(bool FallBack) {
   std::vector<std::string> ListNames;
   Category = NormalizeWord(Category);
   for (const DirEntry& entry : entries) {
-    if (SkipsEntry(entry)) continue;
+    if (TooBig(entry)) continue;
     std::string stem = CategoryOfFileName(entry.Name);
     if (!Category.empty() && stem == Category) ListFound = true;
     if (stem.empty()) continue;
@@ -55,7 +59,7 @@ void GameSession::NewWord(bool FallBack) {
   }
   box_.Sort();
 
-  if (!ListFound && FallBack && !ListNames.empty()) {
+  if (!ListFound && fall_back == FallBack::ToFirstList && !ListNames.empty()) {
     Category = ListNames.front();
     box_.Text = Category + kItemSuffix;
     ListFound = true;
@@ -106,6 +110,7 @@ const std::string& GameSession::ChooseWord(const WordTable& table) {
   const auto n = static_cast<std::int32_t>(table.Words.size());
   const std::int32_t r = Random.RandomBelow(n) + 1;
   const int s = desktop_.CurrentSecond();
-  const std::int32_t index = ((s + r) % n) + 1;  // 1 to n
+  // Intended: r and the index both count from 1 (SessionTest.FirstWordDependsOnTheClockAlone).
+  const std::int32_t index = ((s + r) % n) + 1;
   return table.Words[static_cast<std::size_t>(index - 1)];
 }

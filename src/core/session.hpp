@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "desktop.hpp"
 #include "game.hpp"
 #include "liststore.hpp"
 #include "random.hpp"
+#include "wordlist.hpp"
 
 // What the category box shows: one item per list found, each name followed by
 // two spaces, kept in sorted order; and the box's editable text.
@@ -21,6 +23,10 @@ struct CategoryBox {
   void Sort();
 };
 
+// Whether a new word for a category without a list falls back to the first
+// list found: at the program's start it does, from the "Nyt ord" button never.
+enum class FallBack { ToFirstList, Never };
+
 class GameSession {
  public:
   GameSession(ListStore& store, Desktop& desktop) : store_(store), desktop_(desktop) {}
@@ -31,11 +37,11 @@ class GameSession {
   void Init();
 
   // Brings a new word into play: refreshes the category box from the lists
-  // found, settles Category (normalised; with FallBack, the first list found
-  // when Category has none), offers to create a missing list and to edit an
-  // empty one, reads the list and starts a game on a word chosen from it.
-  // Throws IoError; what was done before the failure stays done.
-  void NewWord(bool FallBack);
+  // found, settles Category (normalised; with FallBack::ToFirstList, the first
+  // list found when Category has none), offers to create a missing list and to
+  // edit an empty one, reads the list and starts a game on a word chosen from
+  // it. Throws IoError; what was done before the failure stays done.
+  void NewWord(FallBack fall_back);
 
   // The category box's text as the user left it becomes the category.
   void Omraade1(const std::string& box_text) { Category = box_text; }
@@ -46,7 +52,7 @@ class GameSession {
   void finito2() { game_.EndGame(); }
 
   const Game& game() const { return game_; }
-  const GameView& View() const { return game_.View; }
+  GameView View() const { return game_.View(); }
   const CategoryBox& Box() const { return box_; }
 
   std::string Category;
@@ -64,11 +70,3 @@ class GameSession {
   Game game_;
   CategoryBox box_;
 };
-
-// The category a list file stands for: its name without the last four
-// characters (the extension), normalised; empty for a name of four or fewer.
-std::string CategoryOfFileName(const std::string& name);
-
-// Whether a listed entry is left out of the categories: "." and "..", a volume
-// label, and a file whose length, cut to 32 bits, is 2 GiB or more.
-bool SkipsEntry(const DirEntry& entry);

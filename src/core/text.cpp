@@ -105,6 +105,4 @@ std::u16string CollationKey(std::string_view text) {
   return key;
 }
 
-bool CollatesBefore(std::string_view a, std::string_view b) { return CollationKey(a) < CollationKey(b); }
-
 std::string Ansi(std::string_view utf8_literal) { return cp1252::FromUtf8Lossy(utf8_literal); }

@@ -20,11 +20,8 @@ bool IsLetter(unsigned char code);
 // that ignores letter case compares names.
 std::string FoldCase(std::string_view text);
 
-// Whether a sorts before b in a list of names for Danish readers: letter case
-// ignored, and Æ, Ø, Å after Z.
-bool CollatesBefore(std::string_view a, std::string_view b);
-// The key that orders texts as CollatesBefore does, compared as it is; for
-// sorting many texts, each key made once.
+// The key that orders a list of names for Danish readers when the keys are
+// compared: letter case ignored, and Æ, Ø, Å after Z.
 std::u16string CollationKey(std::string_view text);
 
 // A program text literal, written in UTF-8 in the source, as Windows-1252.

@@ -32,6 +32,8 @@
 #include <string_view>
 #include <vector>
 
+#include "listfile.hpp"
+
 inline constexpr std::int64_t kMaxWords = 1000;
 
 // The words of one reading of a list.
@@ -70,16 +72,6 @@ class WordListReader {
 
 // The message shown when a list holds more than kMaxWords words.
 std::string TooManyWordsMessage(std::string_view category, std::int64_t word_count);
-
-// A list file opened for writing.
-class ListWriter {
- public:
-  virtual ~ListWriter() = default;
-  // Appends bytes; throws IoError.
-  virtual void Write(std::string_view bytes) = 0;
-  // Closes the file, reporting a failure to store what was written; throws IoError.
-  virtual void Close() = 0;
-};
 
 // Writes one word as a line of a list: its bytes, then CR LF.
 void WriteWordLine(ListWriter& file, std::string_view word);

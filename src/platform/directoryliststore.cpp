@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <optional>
 
@@ -148,7 +147,7 @@ std::vector<DirEntry> DirectoryListStore::Search() {
         ::fstatat(::dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) {
       continue;  // gone since it was listed
     }
-    entries.push_back(DirEntry{std::move(*ansi), static_cast<std::int64_t>(info.st_size), false});
+    entries.push_back(DirEntry{std::move(*ansi), static_cast<std::int64_t>(info.st_size)});
   }
   ::closedir(dir);
   return entries;
@@ -186,5 +185,3 @@ std::string DirectoryListStore::FileName(const std::string& category) {
   const std::string plain = PlainFileName(Ansi("åbnes"), category);
   return FindIgnoringCase(plain).value_or(plain);
 }
-
-void PrepareProcessForFileWriting() { std::signal(SIGXFSZ, SIG_IGN); }

@@ -22,7 +22,3 @@ class DirectoryListStore : public ListStore {
   std::unique_ptr<ListWriter> CreateList(const std::string& category) override;
   std::string FileName(const std::string& category) override;
 };
-
-// Readies the process for writing lists: a write past a file-size limit must
-// fail with an error rather than end the program.
-void PrepareProcessForFileWriting();

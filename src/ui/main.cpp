@@ -12,6 +12,7 @@
 #include "../platform/commandline.hpp"
 #include "../platform/directoryliststore.hpp"
 #include "../platform/playerlists.hpp"
+#include "../platform/process.hpp"
 #include "apptitle.hpp"
 #include "fonts.hpp"
 #include "qtdesktop.hpp"

@@ -2,7 +2,7 @@
 // The game's questions and messages as modal message boxes, and the desktop's
 // clock and text editor.
 
-#include "../core/liststore.hpp"
+#include "../core/desktop.hpp"
 
 class QtDesktop : public Desktop {
  public:

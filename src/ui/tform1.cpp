@@ -264,10 +264,11 @@ void TForm1::Init() {
   session_.Init();
 }
 
-void TForm1::Button1Click() { session_.NewWord(false); }
+void TForm1::Button1Click() { session_.NewWord(FallBack::Never); }
 
 void TForm1::Tegn1(unsigned char key) { session_.Tegn1(key); }
 
+// Intended: Exit ends with code 1 (MainWindowTest.ExitEndsTheProgramWithCodeOneAndClosingWithZero).
 void TForm1::E1Click() { QCoreApplication::exit(1); }
 
 void TForm1::Om1Click() {

@@ -34,7 +34,7 @@ class MemoryStore : public ListStore {
     std::vector<DirEntry> entries;
     for (const File& f : Files) {
       if (f.name.size() >= 4 && FoldCase(f.name.substr(f.name.size() - 4)) == ".txt") {
-        entries.push_back({f.name, f.size.value_or(static_cast<std::int64_t>(f.bytes.size())), false});
+        entries.push_back({f.name, f.size.value_or(static_cast<std::int64_t>(f.bytes.size()))});
       }
     }
     return entries;

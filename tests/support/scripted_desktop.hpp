@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/liststore.hpp"
+#include "core/desktop.hpp"
 
 class ScriptedDesktop : public Desktop {
  public:

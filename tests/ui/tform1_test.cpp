@@ -68,7 +68,7 @@ TEST_F(MainWindowTest, EveryControlPassesTypedCharactersToTheGameFirst) {
   auto form = Open("Kat\r\n");
   for (QWidget* control : std::initializer_list<QWidget*>{form->Edit1, form->Button1, form->Edit2, form->Edit3,
                                                            form->Edit4}) {
-    form->Session().NewWord(false);
+    form->Session().NewWord(FallBack::Never);
     form->Refresh();
     control->setFocus();
     QTest::keyClicks(QApplication::focusWidget(), "kx");
@@ -84,7 +84,7 @@ TEST_F(MainWindowTest, ACharacterTypedIntoTheCategoryBoxIsAGuessThatEndsTheGame)
   form->ComboBox1->lineEdit()->selectAll();
   QTest::keyClick(QApplication::focusWidget(), 'a');
   EXPECT_EQ(form->Edit1->text(), ".a.");
-  EXPECT_TRUE(form->Session().game().GameOver);
+  EXPECT_TRUE(form->Session().game().GameOver());
   EXPECT_EQ(form->ComboBox1->currentText(), "a");
   EXPECT_EQ(form->Session().Category, "a") << "the box's change handler ran after the key";
   QTest::keyClick(QApplication::focusWidget(), 'k');
@@ -110,12 +110,12 @@ TEST_F(MainWindowTest, PickingFromTheBoxEndsTheGameAndThenTakesTheCategory) {
   ASSERT_EQ(form->ComboBox1->count(), 2);
   form->ComboBox1->setFocus();
   QTest::keyClick(form->ComboBox1, Qt::Key_Down);
-  EXPECT_TRUE(form->Session().game().GameOver);
+  EXPECT_TRUE(form->Session().game().GameOver());
   EXPECT_EQ(form->Session().Category, "Frugt  ");
   QTest::mouseClick(form->Button1, Qt::LeftButton);
   EXPECT_EQ(form->Edit1->text(), ".....");
   EXPECT_EQ(form->ComboBox1->currentText(), "Frugt    ");
-  EXPECT_FALSE(form->Session().game().GameOver);
+  EXPECT_FALSE(form->Session().game().GameOver());
 }
 
 TEST_F(MainWindowTest, EachMissShowsTheNextStageAndTheSixthLoses) {

@@ -23,14 +23,14 @@ class BadInputTest : public InTempDirectory {
   // Starts a new word in the category, after a start on the harmless list Ko.
   void NewWordIn(const std::string& category) {
     session.Omraade1(category);
-    session.NewWord(false);
+    session.NewWord(FallBack::Never);
   }
   void SetUp() override {
     InTempDirectory::SetUp();
     Write("Ko.txt", "Ko\r\n");
     session.Omraade1("Ko");
-    session.NewWord(false);
-    ASSERT_EQ(session.game().CurrentWord, "Ko");
+    session.NewWord(FallBack::Never);
+    ASSERT_EQ(session.game().CurrentWord(), "Ko");
   }
 
   DirectoryListStore store;
@@ -47,15 +47,15 @@ TEST_F(BadInputTest, ListsWithoutWordsOfferTheEditor) {
     EXPECT_EQ(desktop.Questions.back(), "Filen \"" + std::string(category) + ".txt\" er tom. Vil du redigere filen nu?");
     EXPECT_EQ(Contents(std::string(category) + ".txt"), bytes);
   }
-  EXPECT_EQ(session.game().CurrentWord, "Ko");
+  EXPECT_EQ(session.game().CurrentWord(), "Ko");
 }
 
 TEST_F(BadInputTest, ASingleLineOfFiftyMegabytesIsOneWord) {
   const std::string line(50 * 1024 * 1024, 'a');
   Write("Lang.txt", line);
   NewWordIn("Lang");
-  EXPECT_EQ(session.game().CurrentWord.size(), line.size());
-  EXPECT_EQ(session.game().CurrentWord.substr(0, 3), "Aaa");
+  EXPECT_EQ(session.game().CurrentWord().size(), line.size());
+  EXPECT_EQ(session.game().CurrentWord().substr(0, 3), "Aaa");
 }
 
 TEST_F(BadInputTest, AFileOfTwoGigabytesOrMoreIsNoCategory) {
@@ -70,7 +70,7 @@ TEST_F(BadInputTest, WhatIsNoFileFailsWithoutBlockingAndLeavesTheGame) {
   ASSERT_EQ(::mkfifo("Kanal.txt", 0600), 0);
   for (const char* category : {"Mappe", "Kanal"}) {
     EXPECT_THROW(NewWordIn(category), IoError) << category;
-    EXPECT_EQ(session.game().CurrentWord, "Ko");
+    EXPECT_EQ(session.game().CurrentWord(), "Ko");
   }
   EXPECT_TRUE(fs::is_directory("Mappe.txt"));
   EXPECT_TRUE(fs::is_fifo("Kanal.txt"));
@@ -89,7 +89,7 @@ TEST_F(BadInputTest, AListDeletedAfterTheScanFailsTheReading) {
   GameSession other(vanishing, desktop);
   other.Omraade1("Borte");
   try {
-    other.NewWord(false);
+    other.NewWord(FallBack::Never);
     FAIL() << "no error";
   } catch (const IoError& error) {
     EXPECT_EQ(std::string(error.what()), Ansi("Filen \"Borte.txt\" kan ikke åbnes: filen findes ikke"));

@@ -9,6 +9,7 @@
 #include "core/ioerror.hpp"
 #include "core/text.hpp"
 #include "platform/directoryliststore.hpp"
+#include "platform/process.hpp"
 #include "temp_dir.hpp"
 
 namespace fs = std::filesystem;

@@ -37,7 +37,7 @@ TEST_F(SessionTest, FirstStartWithNoListCreatesTheAnimalsAndPlays) {
   EXPECT_EQ(store.Find("Dyr")->bytes.size(), 268u);
   EXPECT_EQ(store.Find("Dyr")->bytes.substr(0, 13), "Gris\r\nBamse\r\n");
   EXPECT_EQ(desktop.Edited, std::vector<std::string>{"Dyr.txt"});
-  EXPECT_EQ(session.game().CurrentWord, "Bamse");
+  EXPECT_EQ(session.game().CurrentWord(), "Bamse");
   EXPECT_EQ(session.View().Edit1, ".....");
   EXPECT_TRUE(Items().empty()) << "the new list is listed from the next new word on";
   EXPECT_EQ(session.Box().Text, "Dyr  ");
@@ -48,7 +48,7 @@ TEST_F(SessionTest, FirstStartDeclinedCreatesNothingAndChoosesNoWord) {
   EXPECT_EQ(desktop.Questions, std::vector<std::string>{kDyrMissing});
   EXPECT_TRUE(store.Files.empty());
   EXPECT_TRUE(desktop.Edited.empty());
-  EXPECT_TRUE(session.game().CurrentWord.empty());
+  EXPECT_TRUE(session.game().CurrentWord().empty());
   EXPECT_EQ(session.View().Stage, 1);
 }
 
@@ -64,8 +64,17 @@ TEST_F(SessionTest, FirstWordDependsOnTheClockAlone) {
     clock.Second = c.second;
     GameSession run(fresh, clock);
     run.Init();
-    EXPECT_EQ(run.game().CurrentWord, Ansi(c.word)) << "second " << c.second;
+    EXPECT_EQ(run.game().CurrentWord(), Ansi(c.word)) << "second " << c.second;
   }
+}
+
+TEST(CategoryBox, SortsForDanishReadersIgnoringCase) {
+  CategoryBox box;
+  for (const char* item : {"Ål", "Ørn", "Dyr", "Æble", "dyr", "Zebra", "Bil", "abe"}) box.Items.push_back(Ansi(item));
+  box.Sort();
+  std::vector<std::string> expected;
+  for (const char* item : {"abe", "Bil", "Dyr", "dyr", "Zebra", "Æble", "Ørn", "Ål"}) expected.push_back(Ansi(item));
+  EXPECT_EQ(box.Items, expected);
 }
 
 TEST(RandomBelow, DrawsTheSameSequenceInEveryRun) {
@@ -86,8 +95,8 @@ TEST_F(SessionTest, AListOfOneWordAlwaysGivesThatWord) {
   session.Init();
   for (int second = 0; second < 60; second += 7) {
     desktop.Second = second;
-    session.NewWord(false);
-    EXPECT_EQ(session.game().CurrentWord, "Ko");
+    session.NewWord(FallBack::Never);
+    EXPECT_EQ(session.game().CurrentWord(), "Ko");
   }
 }
 
@@ -99,17 +108,17 @@ TEST_F(SessionTest, StartFallsBackToTheFirstListInTheListingsOrder) {
   EXPECT_EQ(session.Category, "Zebra");
   EXPECT_EQ(session.Box().Text, "Zebra  ");
   EXPECT_EQ(Items(), (std::vector<std::string>{"Abe  ", "Zebra  "}));
-  EXPECT_EQ(session.game().CurrentWord, "Stribe");
+  EXPECT_EQ(session.game().CurrentWord(), "Stribe");
 }
 
 TEST_F(SessionTest, NewWordNeverFallsBack) {
   store.Add("Abe.txt", "Banan");
   session.Init();
   session.Omraade1("heste");
-  session.NewWord(false);
+  session.NewWord(FallBack::Never);
   EXPECT_EQ(desktop.Questions.back(), "Filen \"Heste.txt\" findes ikke. Vil du lave filen nu?");
   EXPECT_EQ(session.Category, "Heste");
-  EXPECT_EQ(session.game().CurrentWord, "Banan") << "declined: the game on screen stays";
+  EXPECT_EQ(session.game().CurrentWord(), "Banan") << "declined: the game on screen stays";
 }
 
 TEST_F(SessionTest, ATypedCategoryIsNormalisedButTheBoxShowsItAsTyped) {
@@ -117,10 +126,10 @@ TEST_F(SessionTest, ATypedCategoryIsNormalisedButTheBoxShowsItAsTyped) {
   store.Add("Frugt.txt", "Banan");
   session.Init();
   session.Omraade1("dyr");
-  session.NewWord(false);
+  session.NewWord(FallBack::Never);
   EXPECT_EQ(session.Category, "Dyr");
   EXPECT_EQ(session.Box().Text, "dyr  ");
-  EXPECT_EQ(session.game().CurrentWord, "Ko");
+  EXPECT_EQ(session.game().CurrentWord(), "Ko");
 }
 
 TEST_F(SessionTest, APickedItemKeepsItsSpacesInTheBox) {
@@ -128,10 +137,10 @@ TEST_F(SessionTest, APickedItemKeepsItsSpacesInTheBox) {
   session.Init();
   session.finito2();
   session.Omraade1("Dyr  ");
-  session.NewWord(false);
+  session.NewWord(FallBack::Never);
   EXPECT_EQ(session.Box().Text, "Dyr    ");
   EXPECT_EQ(session.Category, "Dyr");
-  EXPECT_FALSE(session.game().GameOver);
+  EXPECT_FALSE(session.game().GameOver());
 }
 
 TEST_F(SessionTest, DirectoryEntriesBecomeCategories) {
@@ -145,7 +154,7 @@ TEST_F(SessionTest, DirectoryEntriesBecomeCategories) {
   store.Files.push_back({"Stor.txt", "", false, std::int64_t{0x80000000}});
   store.Files.push_back({"Meget stor.txt", "x", false, std::int64_t{0x100000005}});
   session.Omraade1("Intet");
-  session.NewWord(false);
+  session.NewWord(FallBack::Never);
   EXPECT_EQ(Items(), (std::vector<std::string>{"A  ", "B  ", "Dyr  ", "Meget Stor  ", "Vilde Dyr  ", "X  "}));
 }
 
@@ -161,7 +170,7 @@ TEST_F(SessionTest, AnEmptyOrBlankBoxOnlyRefreshesTheBox) {
   session.Init();
   for (const char* text : {"", "   "}) {
     session.Omraade1(text);
-    session.NewWord(false);
+    session.NewWord(FallBack::Never);
     EXPECT_EQ(session.Box().Text, std::string(text) + "  ");
     EXPECT_EQ(Items(), std::vector<std::string>{"Dyr  "});
   }
@@ -175,7 +184,7 @@ TEST_F(SessionTest, ANewCategoryAcceptedOpensTheEditorAndThenOffersItAgain) {
   session.Tegn1('x');
   session.Omraade1("heste");
   desktop.Answers = {true, true};
-  session.NewWord(false);
+  session.NewWord(FallBack::Never);
 
   EXPECT_EQ(desktop.Questions,
             (std::vector<std::string>{"Filen \"Heste.txt\" findes ikke. Vil du lave filen nu?",
@@ -184,7 +193,7 @@ TEST_F(SessionTest, ANewCategoryAcceptedOpensTheEditorAndThenOffersItAgain) {
   EXPECT_TRUE(store.Find("Heste")->bytes.empty());
   EXPECT_EQ(desktop.Edited, (std::vector<std::string>{"Heste.txt", "Heste.txt"}));
   EXPECT_TRUE(session.View().Edit2.empty()) << "the outcome was cleared";
-  EXPECT_EQ(session.game().CurrentWord, "Ko") << "no new word";
+  EXPECT_EQ(session.game().CurrentWord(), "Ko") << "no new word";
 }
 
 TEST_F(SessionTest, DeclinedQuestionsLeaveTheirStates) {
@@ -195,18 +204,18 @@ TEST_F(SessionTest, DeclinedQuestionsLeaveTheirStates) {
   session.finito2();
 
   session.Omraade1("heste");
-  session.NewWord(false);
+  session.NewWord(FallBack::Never);
   EXPECT_EQ(session.View().Edit2, "x") << "Cancel leaves the outcome";
-  EXPECT_TRUE(session.game().GameOver);
+  EXPECT_TRUE(session.game().GameOver());
   EXPECT_EQ(store.Find("Heste"), nullptr);
 
   session.Omraade1("Tom");
-  session.NewWord(false);
+  session.NewWord(FallBack::Never);
   EXPECT_EQ(desktop.Questions.back(), "Filen \"Tom.txt\" er tom. Vil du redigere filen nu?");
   EXPECT_TRUE(desktop.Edited.empty());
   EXPECT_TRUE(session.View().Edit2.empty()) << "the empty list comes after the outcome was cleared";
-  EXPECT_FALSE(session.game().GameOver);
-  EXPECT_EQ(session.game().CurrentWord, "Ko");
+  EXPECT_FALSE(session.game().GameOver());
+  EXPECT_EQ(session.game().CurrentWord(), "Ko");
 }
 
 TEST_F(SessionTest, ATypedDyrReceivesTheAnimals) {
@@ -214,7 +223,7 @@ TEST_F(SessionTest, ATypedDyrReceivesTheAnimals) {
   session.Init();
   session.Omraade1("dYR");
   desktop.Answers = {true};
-  session.NewWord(false);
+  session.NewWord(FallBack::Never);
   ASSERT_NE(store.Find("Dyr"), nullptr);
   EXPECT_EQ(store.Find("Dyr")->name, "Dyr.txt");
   EXPECT_EQ(store.Find("Dyr")->bytes.size(), 268u);
@@ -227,7 +236,7 @@ TEST_F(SessionTest, TooManyWordsAreReportedAndOnlyTheFirstThousandPlay) {
   for (int second = 0; second < 60; second += 13) {
     desktop.Second = second;
     session.Init();
-    const int number = std::stoi(session.game().CurrentWord.substr(3));
+    const int number = std::stoi(session.game().CurrentWord().substr(3));
     EXPECT_LE(number, 1000);
   }
   EXPECT_EQ(desktop.Messages.front(), "Filen \"Dyr.txt\" Indeholder mere end 1000 ord. Resten (500) droppes");
@@ -238,11 +247,11 @@ TEST_F(SessionTest, AFailureToOpenLeavesTheOutcomeAndAReadFailureHasClearedIt) {
   session.Init();
   session.Tegn1('x');
   store.FailOpen = true;
-  EXPECT_THROW(session.NewWord(false), IoError);
+  EXPECT_THROW(session.NewWord(FallBack::Never), IoError);
   EXPECT_EQ(session.View().Edit2, "x");
   store.FailOpen = false;
   store.FailRead = true;
-  EXPECT_THROW(session.NewWord(false), IoError);
+  EXPECT_THROW(session.NewWord(FallBack::Never), IoError);
   EXPECT_TRUE(session.View().Edit2.empty());
   EXPECT_EQ(Items(), std::vector<std::string>{"Dyr  "}) << "the box was refreshed before the failure";
 }
@@ -260,11 +269,11 @@ TEST_F(SessionTest, AListInAnotherLetterCaseIsNeverOverwritten) {
   store.Add(Ansi("élan.txt"), "Ko\r\n");
   session.Omraade1(Ansi("Élan"));
   desktop.Answers = {true};
-  session.NewWord(false);
+  session.NewWord(FallBack::Never);
   ASSERT_EQ(store.Files.size(), 1u);
   EXPECT_EQ(store.Files.front().bytes, "Ko\r\n");
   EXPECT_EQ(desktop.Edited, std::vector<std::string>{"élan.txt"});
-  EXPECT_EQ(session.game().CurrentWord, "Ko");
+  EXPECT_EQ(session.game().CurrentWord(), "Ko");
 }
 
 TEST_F(SessionTest, MoreThanAHundredCategoriesAreAllListed) {
@@ -277,9 +286,9 @@ TEST_F(SessionTest, MoreThanAHundredCategoriesAreAllListed) {
 TEST_F(SessionTest, TheGeneratorAdvancesOnlyWhenAWordIsChosen) {
   store.Add("Tom.txt", "");
   session.Omraade1("Tom");
-  session.NewWord(false);
+  session.NewWord(FallBack::Never);
   session.Omraade1("Mangler");
-  session.NewWord(false);
+  session.NewWord(FallBack::Never);
   EXPECT_EQ(session.Random.RandomSeed, 0u);
 }
 

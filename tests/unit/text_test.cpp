@@ -75,14 +75,6 @@ TEST(Cp1252, CharactersOutsideTheCodePageAreRefusedOrReplaced) {
   EXPECT_EQ(cp1252::FromUtf8Lossy("aΩb"), "a?b");
 }
 
-TEST(CollatesBefore, SortsForDanishReadersIgnoringCase) {
-  EXPECT_TRUE(CollatesBefore(Ansi("abe"), Ansi("Bil")));
-  EXPECT_TRUE(CollatesBefore(Ansi("Zebra"), Ansi("Æble")));
-  EXPECT_TRUE(CollatesBefore(Ansi("Æble"), Ansi("Ørn")));
-  EXPECT_TRUE(CollatesBefore(Ansi("Ørn"), Ansi("Ål")));
-  EXPECT_FALSE(CollatesBefore(Ansi("dyr"), Ansi("Dyr")));
-}
-
 TEST(FoldCase, FoldsEveryLetterOfTheCodePage) {
   EXPECT_EQ(FoldCase(Ansi("DYR.TXT")), "dyr.txt");
   EXPECT_EQ(FoldCase(Ansi("ÉLAN ŠÆR ŸÞ ×")), Ansi("élan šær ÿþ ×"));
