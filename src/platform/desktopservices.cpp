@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <ctime>
 #include <string_view>
@@ -52,7 +53,16 @@ void OpenInTextEditor(const std::string& file_name) {
     ::setsid();
     if (::fork() == 0) {
       const int null = ::open("/dev/null", O_RDONLY);
-      if (null >= 0) ::dup2(null, STDIN_FILENO);
+      if (null >= 0 && null != STDIN_FILENO) {
+        ::dup2(null, STDIN_FILENO);
+        ::close(null);
+      }
+      // The game ignores SIGXFSZ for its own writing; an ignored signal stays
+      // ignored across exec, and the editor must get the usual disposition.
+      struct sigaction usual {};
+      usual.sa_handler = SIG_DFL;
+      ::sigemptyset(&usual.sa_mask);
+      ::sigaction(SIGXFSZ, &usual, nullptr);
       ::execv(opener.c_str(), argv);
     }
     ::_exit(0);

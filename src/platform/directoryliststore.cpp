@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <optional>
 
 #include "../core/cp1252.hpp"
@@ -54,6 +55,14 @@ std::string PlainFileName(const std::string& what, const std::string& category) 
   return cp1252::ToUtf8(category) + std::string(kExtension);
 }
 
+// An open directory stream, closed however the scan that holds it ends.
+struct DirCloser {
+  void operator()(DIR* dir) const { ::closedir(dir); }
+};
+using DirHandle = std::unique_ptr<DIR, DirCloser>;
+
+DirHandle OpenWorkingDirectory() { return DirHandle(::opendir(".")); }
+
 bool EndsWithExtension(std::string_view name) {
   return name.size() >= kExtension.size() && FoldCase(name.substr(name.size() - kExtension.size())) == kExtension;
 }
@@ -66,18 +75,13 @@ std::optional<std::string> FindIgnoringCase(const std::string& name) {
   const auto wanted = cp1252::FromUtf8(name);
   if (!wanted) return std::nullopt;
   const std::string folded = FoldCase(*wanted);
-  DIR* dir = ::opendir(".");
-  if (dir == nullptr) return std::nullopt;
-  std::optional<std::string> found;
-  while (const dirent* entry = ::readdir(dir)) {
+  const DirHandle dir = OpenWorkingDirectory();
+  if (!dir) return std::nullopt;
+  while (const dirent* entry = ::readdir(dir.get())) {
     const auto ansi = cp1252::FromUtf8(entry->d_name);
-    if (ansi && FoldCase(*ansi) == folded) {
-      found = entry->d_name;
-      break;
-    }
+    if (ansi && FoldCase(*ansi) == folded) return entry->d_name;
   }
-  ::closedir(dir);
-  return found;
+  return std::nullopt;
 }
 
 class FileReader : public ListReader {
@@ -135,21 +139,20 @@ class FileWriter : public ListWriter {
 
 std::vector<DirEntry> DirectoryListStore::Search() {
   std::vector<DirEntry> entries;
-  DIR* dir = ::opendir(".");
-  if (dir == nullptr) return entries;
-  while (const dirent* entry = ::readdir(dir)) {
+  const DirHandle dir = OpenWorkingDirectory();
+  if (!dir) return entries;
+  while (const dirent* entry = ::readdir(dir.get())) {
     const std::string_view name = entry->d_name;
     if (!EndsWithExtension(name)) continue;
     auto ansi = cp1252::FromUtf8(name);
     if (!ansi) continue;
     struct stat info {};
-    if (::fstatat(::dirfd(dir), entry->d_name, &info, 0) != 0 &&
-        ::fstatat(::dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (::fstatat(::dirfd(dir.get()), entry->d_name, &info, 0) != 0 &&
+        ::fstatat(::dirfd(dir.get()), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) {
       continue;  // gone since it was listed
     }
     entries.push_back(DirEntry{std::move(*ansi), static_cast<std::int64_t>(info.st_size)});
   }
-  ::closedir(dir);
   return entries;
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,6 +17,17 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// The message of the IoError that action throws, or "no error".
+template <typename Action>
+std::string ErrorOf(Action action) {
+  try {
+    action();
+  } catch (const IoError& error) {
+    return error.what();
+  }
+  return "no error";
+}
 
 class DirectoryListStoreTest : public InTempDirectory {
  protected:
@@ -44,11 +57,10 @@ TEST_F(DirectoryListStoreTest, ListsTxtEntriesOfAnyCaseWithTheirSizes) {
   Write("bad\xFF.txt", "");
   fs::create_directory("x.txt");
   EXPECT_EQ(Names(), (std::vector<std::string>{Ansi("Bjørn.txt"), "Dyr.txt", "FRUGT.TXT", "x.txt"}));
-  for (const DirEntry& entry : store.Search()) {
-    if (entry.Name == "Dyr.txt") {
-      EXPECT_EQ(entry.Size, 6);
-    }
-  }
+  const auto entries = store.Search();
+  const auto dyr = std::find_if(entries.begin(), entries.end(), [](const DirEntry& e) { return e.Name == "Dyr.txt"; });
+  ASSERT_NE(dyr, entries.end());
+  EXPECT_EQ(dyr->Size, 6);
 }
 
 TEST_F(DirectoryListStoreTest, ReportsTheFullSizeOfAHugeSparseFile) {
@@ -77,13 +89,13 @@ TEST_F(DirectoryListStoreTest, ReadsAListMarkedReadOnly) {
 TEST_F(DirectoryListStoreTest, RefusesWhatIsNoListWithoutBlocking) {
   fs::create_directory("Mappe.txt");
   ASSERT_EQ(::mkfifo("Kanal.txt", 0600), 0);
-  for (const char* category : {"Mappe", "Kanal", "Mangler"}) {
-    EXPECT_THROW(store.OpenList(category), IoError) << category;
-  }
-  try {
-    store.OpenList("Mappe");
-  } catch (const IoError& error) {
-    EXPECT_EQ(std::string(error.what()), Ansi("Filen \"Mappe.txt\" kan ikke åbnes: det er en mappe"));
+  const std::pair<const char*, const char*> cases[] = {
+      {"Mappe", "Filen \"Mappe.txt\" kan ikke åbnes: det er en mappe"},
+      {"Kanal", "Filen \"Kanal.txt\" kan ikke åbnes: det er ikke en almindelig fil"},
+      {"Mangler", "Filen \"Mangler.txt\" kan ikke åbnes: filen findes ikke"},
+  };
+  for (const auto& [category, message] : cases) {
+    EXPECT_EQ(ErrorOf([&] { store.OpenList(category); }), Ansi(message)) << category;
   }
 }
 
@@ -112,25 +124,64 @@ TEST_F(DirectoryListStoreTest, CreatesANewEmptyListButNeverReplacesOne) {
   EXPECT_EQ(Contents("Bjørn.txt"), "Is\r\n");
 }
 
+// Lowers the process's file-size limit for as long as it lives, so that a
+// failing test cannot leave the limit behind for the tests after it.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &previous_);
+    rlimit lowered = previous_;
+    lowered.rlim_cur = bytes;
+    ok_ = ::setrlimit(RLIMIT_FSIZE, &lowered) == 0;
+  }
+  ~FileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &previous_); }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+  bool ok() const { return ok_; }
+
+ private:
+  rlimit previous_{};
+  bool ok_ = false;
+};
+
 TEST_F(DirectoryListStoreTest, AFullDiskFailsTheWritingAndKeepsWhatWasWritten) {
   PrepareProcessForFileWriting();
-  rlimit previous{};
-  ::getrlimit(RLIMIT_FSIZE, &previous);
-  rlimit small = previous;
-  small.rlim_cur = 10;
-  ::setrlimit(RLIMIT_FSIZE, &small);
-  auto file = store.CreateList("Dyr");
-  file->Write("Gris\r\n");
-  EXPECT_THROW(file->Write("Bamse\r\n"), IoError);
-  ::setrlimit(RLIMIT_FSIZE, &previous);
-  file.reset();
+  {
+    const FileSizeLimit limit(10);
+    ASSERT_TRUE(limit.ok());
+    auto file = store.CreateList("Dyr");
+    ASSERT_NE(file, nullptr);
+    file->Write("Gris\r\n");
+    EXPECT_EQ(ErrorOf([&] { file->Write("Bamse\r\n"); }), Ansi("Filen \"Dyr.txt\" kan ikke skrives: filen er for stor"));
+  }
   EXPECT_EQ(Contents("Dyr.txt").substr(0, 6), "Gris\r\n");
 }
 
 TEST_F(DirectoryListStoreTest, AWorkingDirectoryWithoutWritePermissionFailsTheCreation) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root may write anywhere";
+  const std::string expected = Ansi("Filen \"Dyr.txt\" kan ikke oprettes: adgang nægtet");
+  if (::geteuid() != 0) {
+    fs::permissions(".", fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_EQ(ErrorOf([&] { store.CreateList("Dyr"); }), expected);
+    return;
+  }
+  // Root writes anywhere, so the creation is tried by an unprivileged user
+  // who owns the directory but may not write to it.
+  constexpr uid_t kNobody = 65534;
+  ASSERT_EQ(::chown(".", kNobody, kNobody), 0);
   fs::permissions(".", fs::perms::owner_read | fs::perms::owner_exec);
-  EXPECT_THROW(store.CreateList("Dyr"), IoError);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(2);
+    const std::string error = ErrorOf([] { DirectoryListStore().CreateList("Dyr"); });
+    ::_exit(error == expected && !fs::exists("Dyr.txt") ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_NE(WEXITSTATUS(status), 2) << "could not become an unprivileged user";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the creation was not refused with the expected error";
+  EXPECT_FALSE(fs::exists("Dyr.txt"));
 }
 
 }  // namespace
