@@ -7,7 +7,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev libgl-dev
   libgtest-dev libbenchmark-dev
-  clang libclang-rt-14-dev libx11-dev
+  clang libclang-rt-dev libx11-dev
   xvfb xdotool x11-utils
   at-spi2-core dbus-daemon gir1.2-atspi-2.0 python3-gi python3-xlib
   fonts-dejavu-core fonts-urw-base35

@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: the core
 # and window tests once more under the sanitizers, a minute of fuzzing, then
-# the whole suite (unit, window and end-to-end tests) through CTest.
+# the whole suite (unit, window and end-to-end tests) through CTest. Every
+# build here treats compiler warnings as errors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-bash scripts/build.sh
+bash scripts/build.sh -DORDFANGE_WERROR=ON
 
 # The core and window tests built with AddressSanitizer and
 # UndefinedBehaviorSanitizer (Qt itself is not instrumented).
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORDFANGE_SANITIZE=ON -DORDFANGE_BENCH=OFF >/dev/null
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORDFANGE_SANITIZE=ON -DORDFANGE_WERROR=ON >/dev/null
 cmake --build build-asan -j2 --target unit_tests window_tests
 export ASAN_OPTIONS=detect_stack_use_after_return=1 UBSAN_OPTIONS=print_stacktrace=1
 build-asan/tests/unit_tests --gtest_brief=1
