@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "platform/desktopservices.hpp"
-#include "platform/directoryliststore.hpp"
+#include "platform/process.hpp"
 #include "temp_dir.hpp"
 
 namespace fs = std::filesystem;
