@@ -1,20 +1,13 @@
 #include "builtinlist.hpp"
 
-#include "text.hpp"
-
 const std::vector<std::string>& BuiltinAnimals() {
-  static const std::vector<std::string> names = [] {
-    std::vector<std::string> result;
-    for (const char* name : {
-             "Gris",    "Bamse",  "Kanin",   "Bjørn",   "Ræv",        "Måge",    "Vibe", "Hund",
-             "Kat",     "Ko",     "So",      "Gris",    "Ged",        "Løve",    "Tiger", "Panda",
-             "Skade",   "Solsort", "Får",    "Lam",     "Leopard",    "Orm",     "Lus",  "Bladlus",
-             "Sommerfugl", "Marsvin", "Bi",  "Hveps",   "Mus",        "Hval",    "Skovdue", "Ugle",
-             "Natugle", "Sæl",    "Kamel",   "Flue",    "Termit",     "Edderkop", "Myre", "Mariehøne",
-         }) {
-      result.push_back(Ansi(name));
-    }
-    return result;
-  }();
+  // \xE6 is æ, \xF8 ø and \xE5 å.
+  static const std::vector<std::string> names = {
+      "Gris",       "Bamse",   "Kanin",  "Bj\xF8rn", "R\xE6v",  "M\xE5ge",  "Vibe",     "Hund",
+      "Kat",        "Ko",      "So",     "Gris",     "Ged",     "L\xF8ve",  "Tiger",    "Panda",
+      "Skade",      "Solsort", "F\xE5r", "Lam",      "Leopard", "Orm",      "Lus",      "Bladlus",
+      "Sommerfugl", "Marsvin", "Bi",     "Hveps",    "Mus",     "Hval",     "Skovdue",  "Ugle",
+      "Natugle",    "S\xE6l",  "Kamel",  "Flue",     "Termit",  "Edderkop", "Myre",     "Marieh\xF8ne",
+  };
   return names;
 }

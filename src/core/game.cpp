@@ -32,6 +32,7 @@ void Game::Tegn1(unsigned char key) {
     bool matched = false;
     for (std::size_t i = 0; i < current_word_.size(); ++i) {
       const int c = static_cast<unsigned char>(current_word_[i]);
+      // Intended: codes 32 apart match for any key: "0" reveals "P", Backspace "(" (Cases/RevealTest.MatchesByTheCodeRule).
       if (c == k || c == k + 32 || c == k - 32) {
         shown_word_[i] = current_word_[i];
         matched = true;
@@ -55,9 +56,9 @@ GameView Game::View() const {
   // already in normalised form.
   view.Edit1 = shown_word_;
   view.Edit2 = misses_;
-  if (outcome_ == Outcome::kWon) view.Edit3 = Ansi("Hurra, det er gættet");
+  if (outcome_ == Outcome::kWon) view.Edit3 = "Hurra, det er g\xE6ttet";
   if (outcome_ == Outcome::kLost) {
-    view.Edit3 = Ansi("Du er hængt! Ordet var ");
+    view.Edit3 = "Du er h\xE6ngt! Ordet var ";
     view.Edit4 = current_word_;
   }
   view.Stage = stage_;

@@ -10,5 +10,6 @@ class RandomGenerator {
   // one linear-congruential step.
   std::int32_t RandomBelow(std::int32_t n);
 
+  // Intended: never seeded, so every run draws alike (RandomBelow.DrawsTheSameSequenceInEveryRun).
   std::uint32_t RandomSeed = 0;
 };

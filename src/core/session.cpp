@@ -69,7 +69,7 @@ void GameSession::NewWord(FallBack fall_back) {
 
   const WordTable table = ReadList();
   if (table.WordCount == 0) {
-    if (desktop_.Ask("Filen " + Quoted(Category) + Ansi(" er tom. Vil du redigere filen nu?"))) {
+    if (desktop_.Ask("Filen " + Quoted(Category) + " er tom. Vil du redigere filen nu?")) {
       desktop_.LaunchEditor(store_.FileName(Category));
     }
     return;

@@ -24,5 +24,8 @@ std::string FoldCase(std::string_view text);
 // compared: letter case ignored, and Æ, Ø, Å after Z.
 std::u16string CollationKey(std::string_view text);
 
-// A program text literal, written in UTF-8 in the source, as Windows-1252.
+// A text literal of the layers around the core (the platform's messages),
+// written in UTF-8 in the source, as Windows-1252. The core and the layouts
+// write their literals as Windows-1252 escapes instead ("g\xE6ttet"); a check
+// in the test run keeps UTF-8 out of their sources.
 std::string Ansi(std::string_view utf8_literal);
