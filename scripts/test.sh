@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: the core
-# and window tests once more under the sanitizers, a minute of fuzzing, then
-# the whole suite (unit, window and end-to-end tests) through CTest. Every
-# build here treats compiler warnings as errors.
+# and window tests once more under the sanitizers, a minute of fuzzing, the
+# Debian package, then the whole suite (unit, window and end-to-end tests)
+# through CTest. Every build here treats compiler warnings as errors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -19,5 +19,9 @@ unset ASAN_OPTIONS UBSAN_OPTIONS
 
 # A minute of fuzzing the list reader and the normaliser.
 bash fuzz/run.sh 60
+
+# The Debian package: built, checked with lintian, installed with apt, played
+# from its menu entry's command in a fresh home under Xvfb, and removed.
+bash scripts/check-package.sh
 
 ctest --test-dir build -j2 --output-on-failure
