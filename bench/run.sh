@@ -2,14 +2,16 @@
 # Builds the game and its benchmarks in Release (build-bench/) and prints a
 # table of figures, each next to a baseline measured in the same run:
 #   - start-up to the main window being mapped, and peak memory, against a
-#     minimal Qt Widgets window (both on a private Xvfb display);
+#     minimal Qt Widgets window of the same size with a menu bar and one line
+#     of text (and, for comparison, the same window bare and with the text
+#     only), all on a private Xvfb display;
 #   - a new word from a 100 MB list against `wc -l` over the same file;
 #   - a new word in a directory of 10,000 lists against one of 100.
-# RUNS sets how many start-ups of each program are timed (default 10).
+# RUNS sets how many start-ups of each program are timed (default 15).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$PWD"
-runs="${RUNS:-10}"
+runs="${RUNS:-15}"
 
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DORDFANGE_TESTS=OFF -DORDFANGE_BENCH=ON >/dev/null
 cmake --build build-bench -j2 --target ordfange minimal_window startup_probe list_bench >/dev/null
@@ -41,11 +43,12 @@ printf 'Kat\r\nHund\r\nHest\r\n' >"$work/start/Dyr.txt"
 cd "$work/start"
 probe() { "$bin/bench/startup_probe" 300 "$@"; }
 probe "$bin/ordfange" >/dev/null  # fills the font caches
-probe "$bin/bench/minimal_window" --text >/dev/null
+probe "$bin/bench/minimal_window" --menu --text >/dev/null
 for _ in $(seq "$runs"); do  # interleaved, so that load on the machine hits all alike
   probe "$bin/ordfange" >>"$work/ordfange.txt"
-  probe "$bin/bench/minimal_window" >>"$work/minimal.txt"
+  probe "$bin/bench/minimal_window" --menu --text >>"$work/menu.txt"
   probe "$bin/bench/minimal_window" --text >>"$work/text.txt"
+  probe "$bin/bench/minimal_window" >>"$work/minimal.txt"
 done
 cd "$root"
 column_median() { cut -d' ' -f"$2" "$work/$1.txt" | median; }
@@ -65,13 +68,15 @@ row() {  # name, figure, baseline, baseline's name, target ratio (none: for comp
 
 echo "| Figure                               |   Ordfange |   Baseline | Baseline           |   Ratio | Target  | Result  |"
 echo "|--------------------------------------|-----------:|-----------:|--------------------|--------:|---------|---------|"
-row "Start-up to window shown (ms)" "$(column_median ordfange 1)" "$(column_median minimal 1)" "minimal Qt window" 1.2
-row "Peak memory (MiB)" "$(kib_to_mib "$(column_median ordfange 2)")" \
-  "$(kib_to_mib "$(column_median minimal 2)")" "minimal Qt window" 1.2
-row "Start-up to window shown (ms)" "$(column_median ordfange 1)" "$(column_median text 1)" "same, with text"
-row "Peak memory (MiB)" "$(kib_to_mib "$(column_median ordfange 2)")" \
-  "$(kib_to_mib "$(column_median text 2)")" "same, with text"
-row "Reading a $(figure list_mb) MB list (ms)" "$(figure read_list_ms)" "$(figure wc_l_ms)" "wc -l" 3
+startup="$(column_median ordfange 1)"
+memory="$(kib_to_mib "$(column_median ordfange 2)")"
+row "Start-up to window shown (ms)" "$startup" "$(column_median menu 1)" "menu bar and text" 1.1
+row "Peak memory (MiB)" "$memory" "$(kib_to_mib "$(column_median menu 2)")" "menu bar and text" 1.1
+row "Start-up to window shown (ms)" "$startup" "$(column_median text 1)" "text only"
+row "Peak memory (MiB)" "$memory" "$(kib_to_mib "$(column_median text 2)")" "text only"
+row "Start-up to window shown (ms)" "$startup" "$(column_median minimal 1)" "bare window"
+row "Peak memory (MiB)" "$memory" "$(kib_to_mib "$(column_median minimal 2)")" "bare window"
+row "Reading a $(figure list_mb) MB list (ms)" "$(figure read_list_ms)" "$(figure wc_l_ms)" "wc -l" 1.5
 row "NewWord, 10,000 lists (us)" "$(figure newword_10000_us)" "$(figure newword_100_us)" "100 lists" 150
 echo
 echo "Medians of $runs start-ups of each program and of 7 runs of each other figure."

@@ -5,9 +5,12 @@
 #include <QFrame>
 #include <QString>
 
-// A font whose size is given in pixels, as every layout here is.
+#include "fonts.hpp"
+
+// A font whose size is given in pixels, as every layout here is, in the
+// family itself or its installed stand-in.
 inline QFont PixelFont(const QString& family, int pixels, bool bold = false) {
-  QFont font(family);
+  QFont font(InstalledFamily(family));
   font.setPixelSize(pixels);
   font.setBold(bold);
   return font;
