@@ -507,6 +507,9 @@ class Game:
     def close_main(self):
         self.x.send_close(self._window("Ordfange", main=True))
 
+    def close_about(self):
+        self.x.send_close(self._window("Ordfange", main=False))
+
 
 class Scenario:
     """A temporary working directory with the editor stand-in, the program

@@ -422,6 +422,23 @@ for _name, _how, _about, _from_box in [
     scenario(_name)(leave(_how, _about, _from_box))
 
 
+@scenario("about_shown_and_hidden")
+def about_shown_and_hidden(s):
+    s.write("Dyr.txt", b"Ko\r\n")
+    game = s.game().start()
+    game.wait_main(lambda v: v.text("Ordet") == "..", "the first game")
+    for _ in range(2):  # the second time brings the same window to the front
+        game.key("alt+o")
+        game.wait_for("the about window", lambda v: v.windows.count("Ordfange") == 2)
+    game.close_about()
+    game.wait_for("the about window to hide", lambda v: v.windows.count("Ordfange") == 1)
+    game.type("k")
+    game.wait_main(lambda v: v.text("Ordet") == "K.", "a guess after the about window closed")
+    game.key("alt+o")
+    game.wait_for("the about window once more", lambda v: v.windows.count("Ordfange") == 2)
+    close_normally(game)
+
+
 # -- bad input ---------------------------------------------------------------
 
 def empty_list(data, key):

@@ -1,0 +1,101 @@
+#pragma once
+// A top-level window built from its layout table: one native control per row,
+// each with its font and colours, the bevels drawn by the window itself, and
+// scroll bars when the window is made smaller than its controls need.
+//
+// TForm1 and TForm2 derive from it and add their own behaviour in Handle().
+
+#include <windows.h>
+
+#include <map>
+#include <string_view>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "../forms/layout.hpp"
+
+class FormWindow {
+ public:
+  FormWindow(const FormWindow&) = delete;
+  FormWindow& operator=(const FormWindow&) = delete;
+  virtual ~FormWindow();
+
+  HWND Handle() const { return hwnd_; }
+  // The control built from the row of this name, or nullptr.
+  HWND Control(const char* name) const;
+  // Whether a window is this one or lies inside it.
+  bool Contains(HWND window) const { return window == hwnd_ || (window != nullptr && IsChild(hwnd_, window)); }
+
+  static constexpr WORD kFirstMenuCommand = 200;
+  // The command number of the menu item of this name, or 0.
+  WORD MenuCommand(std::string_view name) const;
+  const forms::Form& Layout() const { return layout_; }
+
+ protected:
+  // The window class is named after the form ("TForm1"); scale multiplies
+  // every position, size and font height of the controls (not the window).
+  // The menu items get the command numbers kFirstMenuCommand, +1, ... in
+  // the layout's order.
+  FormWindow(HINSTANCE instance, const forms::Form& layout, double scale);
+
+
+  // The form's own handling of a message; returns true when it handled it
+  // and put the result in result. Called for every message after creation.
+  virtual bool OnMessage(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result) = 0;
+
+  // Hands the window's messages to OnMessage from now on; called at the end
+  // of the derived constructor, before which OnMessage cannot be reached.
+  void Ready() { ready_ = true; }
+
+  // The row a control was built from.
+  const forms::Control* RowOf(HWND control) const;
+  // The controls in the order the user reaches them with Tab.
+  std::vector<HWND> TabOrder() const;
+  // Grows the labels whose texts need more room than the layout gives them
+  // (a substitute for a missing font may be wider); a centred label grows on
+  // both sides.
+  void FitLabelsToTexts();
+
+  // A colour of the layout; the form's own colour for clFormColour.
+  COLORREF ColourOf(forms::Colour colour) const;
+
+ private:
+  static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+  LRESULT Dispatch(UINT message, WPARAM wparam, LPARAM lparam);
+
+  void BuildControls(HINSTANCE instance);
+  HFONT FontFor(const forms::Font& font);
+  // The font a row is drawn with: its own, or the window's.
+  const forms::Font& FontOf(const forms::Control& row) const;
+  HBRUSH BrushFor(COLORREF colour);
+  LRESULT ControlColours(HDC dc, HWND control);
+  // Draws a label or a stage picture.
+  void DrawItem(const DRAWITEMSTRUCT& item);
+  void DrawLabel(const DRAWITEMSTRUCT& item, const forms::Control& row);
+  void PaintBevels();
+  void UpdateScrollBars();
+  void ScrollTo(int bar, int position);
+
+  HWND hwnd_ = nullptr;
+  const forms::Form& layout_;
+  double scale_;
+  COLORREF background_ = GetSysColor(COLOR_BTNFACE);
+  struct Built {
+    HWND hwnd;
+    const forms::Control* row;
+    RECT box;  // where the control lies at scroll position 0
+  };
+  std::vector<Built> controls_;
+  std::map<std::tuple<std::string, int, bool>, HFONT> fonts_;
+  std::map<COLORREF, HBRUSH> brushes_;
+  std::map<std::string_view, HBITMAP> pictures_;  // by file name
+  SIZE content_{};  // the area the controls cover
+  POINT scrolled_{};  // how far the contents are scrolled
+  bool updating_scroll_bars_ = false;
+  bool ready_ = false;
+};
+
+// Shows an error to the user: the message and ".", the application title as
+// caption, the error icon and one OK button.
+void ShowErrorBox(const std::string& message);

@@ -1,0 +1,385 @@
+"""Runs the Windows build of the game under Wine as a player would meet it,
+with the same interface as harness.py, so that one scenario table serves both.
+
+Every scenario gets a fresh Wine prefix with its own X display (from
+scripts/winerun.py). The game is started, read and played by a small Win32
+test driver (wine/driver.cpp) running in the same Wine session: it reads the
+windows with window messages, types with SendInput and answers message boxes.
+A recording stand-in replaces the prefix's notepad.exe, so every launch of
+the editor is logged instead of run.
+
+The Windows programs come from the 64-bit build; ORDFANGE_WINE_TOOLS names
+the folder of the driver and the stand-in (driver.exe, notepad.exe).
+"""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
+from winerun import WINE_LOADER, WineSession  # noqa: E402
+
+WAIT_SECONDS = 20.0
+POLL_SECONDS = 0.1
+
+# The names the scenarios use for the main window's controls, as the Linux
+# harness reads them from the accessibility tree, and the controls' own names.
+CONTROLS = {
+    "Ordet": "Edit1",
+    "Forkerte bogstaver": "Edit2",
+    "Udfald": "Edit3",
+    "Ordet var": "Edit4",
+    "box": "ComboBox1",
+    "Nyt ord": "Button1",
+}
+FIELDS = ("Ordet", "Forkerte bogstaver", "Udfald", "Ordet var")
+
+# Keys by the names xdotool gives them: the virtual keys pressed together.
+VK_CONTROL, VK_MENU = 0x11, 0x12
+NAMED_KEYS = {"Return": 0x0D, "Escape": 0x1B, "Up": 0x26, "Down": 0x28, "Tab": 0x09, "BackSpace": 0x08,
+              "Home": 0x24, "End": 0x23}
+MODIFIERS = {"alt": VK_MENU, "ctrl": VK_CONTROL, "shift": 0x10}
+# Keys that a Windows edit field knows otherwise: its text is selected from
+# its start to its end.
+SAME_ON_WINDOWS = {"ctrl+a": ["Home", "shift+End"]}
+# How a message box is answered for a key: Return presses OK, Escape Cancel.
+ANSWERS = {"Return": 1, "Escape": 2}
+
+
+class Failure(AssertionError):
+    pass
+
+
+def decode(hex_text):
+    """Windows-1252 bytes (as hex) as text. The five bytes the code page
+    leaves undefined stand for the C1 control of the same value."""
+    if hex_text == "-":
+        return ""
+    data = bytes.fromhex(hex_text)
+    return "".join(chr(byte) if byte in (0x81, 0x8D, 0x8F, 0x90, 0x9D) else bytes([byte]).decode("cp1252")
+                   for byte in data)
+
+
+def windows_path(path):
+    """The name Wine gives a Unix path, through its drive Z:."""
+    return "Z:" + os.path.abspath(path).replace("/", "\\")
+
+
+def unix_path(path):
+    if path[:2].upper() == "Z:":
+        return path[2:].replace("\\", "/") or "/"
+    return path
+
+
+def virtual_keys(name):
+    keys = []
+    for part in name.split("+"):
+        if part.lower() in MODIFIERS:
+            keys.append(MODIFIERS[part.lower()])
+        elif part in NAMED_KEYS:
+            keys.append(NAMED_KEYS[part])
+        elif len(part) == 1 and part.isalnum():
+            keys.append(ord(part.upper()))
+        else:
+            raise ValueError(f"no virtual key for {name!r}")
+    return keys
+
+
+class Dialog:
+    def __init__(self, role, title, text, buttons, handle=None):
+        self.role, self.title, self.text, self.buttons, self.handle = role, title, text, buttons, handle
+
+    def __repr__(self):
+        return f"Dialog({self.role!r}, {self.title!r}, {self.text!r}, {self.buttons!r})"
+
+
+class View:
+    """What the game's windows show at one moment, as the driver read them."""
+
+    def __init__(self):
+        self.texts = {}
+        self.lengths = {}
+        self.stage = None
+        self.box_text = None
+        self.box_items = []
+        self.dialogs = []
+        self.windows = []
+        self.main_shown = False
+        self.handles = {}    # "main", "about" and the control names -> window handle
+
+    def text(self, name):
+        return self.texts.get(name)
+
+    def dialog(self, title):
+        return next((dialog for dialog in self.dialogs if dialog.title == title), None)
+
+    def __repr__(self):
+        return (f"View(main_shown={self.main_shown}, windows={self.windows}, texts={self.texts}, "
+                f"lengths={self.lengths}, stage={self.stage}, box_text={self.box_text!r}, "
+                f"box_items={self.box_items}, dialogs={self.dialogs})")
+
+
+def parse_view(lines):
+    view = View()
+    names = {control: name for name, control in CONTROLS.items()}
+    stages = {}
+    top = None
+    dialog = None
+    for line in lines:
+        fields = line.split(" ")
+        if fields[0] == "window":
+            handle, kind, visible, title = fields[1], fields[2], fields[3] == "1", decode(fields[4])
+            top, dialog = kind, None
+            if not visible:
+                top = None
+            elif kind == "#32770":
+                dialog = Dialog("dialog", title, "", [], handle)
+                view.dialogs.append(dialog)
+            else:
+                view.windows.append(title)
+                if kind == "TForm1":
+                    view.main_shown = True
+                    view.handles["main"] = handle
+                elif kind == "TForm2":
+                    view.handles["about"] = handle
+        elif top is None:
+            continue
+        elif fields[0] == "label" and dialog is not None:
+            dialog.text = "\n".join(filter(None, [dialog.text, decode(fields[1])]))
+        elif fields[0] == "button" and dialog is not None:
+            dialog.buttons.append(decode(fields[2]).replace("&", ""))
+        elif fields[0] == "control" and top == "TForm1":
+            control, handle, visible, length, text = fields[1], fields[2], fields[3] == "1", int(fields[4]), \
+                decode(fields[5])
+            view.handles[control] = handle
+            name = names.get(control)
+            if name in FIELDS:
+                view.texts[name], view.lengths[name] = text, length
+            elif control == "ComboBox1":
+                view.box_text = text
+            elif control.startswith("Image"):
+                stages[int(control[5:])] = visible
+        elif fields[0] == "item" and top == "TForm1":
+            view.box_items.append(decode(fields[1]))
+    shown = [stage for stage, visible in stages.items() if visible]
+    if len(shown) == 1:
+        view.stage = shown[0]
+    return view
+
+
+class Driver:
+    """The test driver, one Wine process that takes commands on stdin."""
+
+    def __init__(self, wine, exe):
+        self.process = subprocess.Popen(
+            [WINE_LOADER, exe], env=wine.env, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+            stderr=subprocess.DEVNULL, start_new_session=True, text=True, encoding="ascii")
+
+    def ask(self, *words):
+        self.process.stdin.write(" ".join(str(word) for word in words) + "\n")
+        self.process.stdin.flush()
+        lines = []
+        while True:
+            line = self.process.stdout.readline()
+            if not line:
+                raise Failure("the Wine test driver ended")
+            line = line.rstrip("\r\n")
+            if line == "end":
+                return lines
+            lines.append(line)
+
+    def stop(self):
+        try:
+            self.process.stdin.close()
+            self.process.wait(timeout=10)
+        except (OSError, subprocess.TimeoutExpired):
+            self.process.kill()
+
+
+class Game:
+    """One run of the program in a working directory of its own."""
+
+    def __init__(self, scenario):
+        self.scenario = scenario
+        self.driver = scenario.driver
+        self.work = scenario.work
+        self.editor_log = scenario.editor_log
+        self.exit_code = None
+
+    # -- process ------------------------------------------------------------
+
+    def start(self):
+        answer = self.driver.ask("start", windows_path(self.work), windows_path(self.scenario.exe))
+        if answer != ["ok"]:
+            raise Failure(f"the program did not start: {answer}")
+        return self
+
+    def stop(self):
+        pass  # the Wine session ends every process of the scenario
+
+    def wait_exit(self, timeout=WAIT_SECONDS):
+        answer = self.driver.ask("exit", int(timeout * 1000))
+        if answer and answer[0].startswith("exit "):
+            self.exit_code = int(answer[0].split()[1])
+            return self.exit_code
+        raise Failure(f"the program did not end within {timeout} s; last view: {self._safe_view()}")
+
+    def running(self):
+        answer = self.driver.ask("exit", 0)
+        if answer and answer[0].startswith("exit "):
+            self.exit_code = int(answer[0].split()[1])
+            return False
+        return True
+
+    # -- reading ------------------------------------------------------------
+
+    def view(self):
+        return parse_view(self.driver.ask("view"))
+
+    def _safe_view(self):
+        try:
+            return self.view()
+        except Exception as error:  # only for a failure report
+            return f"<unreadable: {error}>"
+
+    def wait_for(self, what, predicate, timeout=WAIT_SECONDS):
+        deadline = time.monotonic() + timeout
+        last = None
+        while time.monotonic() < deadline:
+            if not self.running():
+                raise Failure(f"the program ended (exit code {self.exit_code}) while waiting for {what}; "
+                              f"last view: {last}")
+            last = self.view()
+            if predicate(last):
+                return last
+            time.sleep(POLL_SECONDS)
+        raise Failure(f"timed out after {timeout} s waiting for {what}; last view: {last}")
+
+    def wait_dialog(self, title, text=None):
+        def shown(view):
+            dialog = view.dialog(title)
+            return dialog is not None and (text is None or dialog.text == text)
+        view = self.wait_for(f"a box titled {title!r}" + (f" saying {text!r}" if text else ""), shown)
+        return view.dialog(title)
+
+    def wait_main(self, predicate=lambda view: True, what="the main window", timeout=WAIT_SECONDS):
+        return self.wait_for(what, lambda view: view.main_shown and not view.dialogs and predicate(view), timeout)
+
+    def editor_calls(self):
+        try:
+            with open(self.editor_log, encoding="cp1252") as log:
+                calls = [line.rstrip("\n").split("\t", 1) for line in log]
+        except FileNotFoundError:
+            return []
+        return [[unix_path(cwd), args] for cwd, args in calls]
+
+    def wait_editor_calls(self, count):
+        deadline = time.monotonic() + WAIT_SECONDS
+        while len(self.editor_calls()) < count and time.monotonic() < deadline:
+            time.sleep(POLL_SECONDS)
+        return self.editor_calls()
+
+    # -- input --------------------------------------------------------------
+
+    def _window(self, title, main):
+        """The program's shown window with this title: the main window, the
+        about window (main=False) or, with main=None, a message box."""
+        def found(view):
+            if main is None:
+                return view.dialog(title) and view.dialog(title).handle
+            return view.handles.get("main" if main else "about") if title in view.windows else None
+        view = self.wait_for(f"a window titled {title!r}", found)
+        return found(view)
+
+    def focus(self, title="Ordfange", main=True):
+        self.driver.ask("foreground", self._window(title, main))
+        time.sleep(0.1)
+
+    def type(self, text, title="Ordfange", main=True):
+        self.focus(title, main)
+        units = text.encode("utf-16-le")
+        self.driver.ask("type", *(f"{units[i] | units[i + 1] << 8:x}" for i in range(0, len(units), 2)))
+
+    def key(self, *keys, title="Ordfange", main=True):
+        self.focus(title, main)
+        for name in (same for key in keys for same in SAME_ON_WINDOWS.get(key, [key])):
+            self.driver.ask("key", *(f"{key:x}" for key in virtual_keys(name)))
+
+    def answer(self, title, key):
+        asked = self.wait_dialog(title)
+        self.driver.ask("answer", asked.handle, ANSWERS[key])
+        self.wait_for(f"the box {title!r} saying {asked.text!r} to close",
+                      lambda view: all((d.title, d.text) != (title, asked.text) for d in view.dialogs))
+
+    def click(self, name):
+        control = CONTROLS[name]
+        view = self.wait_main(lambda view: control in view.handles, f"the control {name!r}")
+        self.driver.ask("foreground", view.handles["main"])
+        self.driver.ask("click", view.handles[control])
+        time.sleep(0.1)
+
+    def close_main(self):
+        self.driver.ask("close", self._window("Ordfange", True))
+
+    def close_about(self):
+        self.driver.ask("close", self._window("Ordfange", False))
+
+
+class Scenario:
+    """A fresh Wine session with a temporary working directory, the program
+    and the editor stand-in; everything is removed on exit."""
+
+    def __init__(self, program):
+        self.program = program
+        self.tools = os.environ.get("ORDFANGE_WINE_TOOLS", os.path.dirname(os.path.abspath(program)))
+        self.root = None
+        self.wine = None
+        self.driver = None
+
+    def __enter__(self):
+        self.root = tempfile.mkdtemp(prefix="ordfange-wine-e2e-")
+        try:
+            self.work = os.path.join(self.root, "work")
+            os.makedirs(self.work)
+            # The program runs under its usual name from a folder of its own.
+            bin_dir = os.path.join(self.root, "bin")
+            os.makedirs(bin_dir)
+            self.exe = os.path.join(bin_dir, "ordfange.exe")
+            shutil.copy(self.program, self.exe)
+            self.editor_log = os.path.join(self.root, "editor.log")
+            self.wine = WineSession().__enter__()
+            self.wine.env["ORDFANGE_EDITOR_LOG"] = windows_path(self.editor_log)
+            # Wine runs its own notepad for the one in system32 unless told otherwise.
+            self.wine.env["WINEDLLOVERRIDES"] += ";notepad.exe=n"
+            shutil.copy(os.path.join(self.tools, "notepad.exe"), os.path.join(self.wine.system32, "notepad.exe"))
+            self.driver = Driver(self.wine, os.path.join(self.tools, "driver.exe"))
+        except BaseException:
+            self.__exit__(None, None, None)
+            raise
+        return self
+
+    def game(self, file_size_limit=None):
+        if file_size_limit is not None:
+            raise Failure("a file-size limit cannot be set for a Windows program")
+        return Game(self)
+
+    def path(self, name):
+        return os.path.join(self.work, name)
+
+    def write(self, name, data):
+        with open(self.path(name), "wb") as out:
+            out.write(data)
+
+    def __exit__(self, *exc):
+        if self.driver is not None:
+            self.driver.stop()
+        if self.wine is not None:
+            self.wine.__exit__(*exc)
+        if self.root is not None:
+            for directory, _, _ in os.walk(self.root):
+                os.chmod(directory, 0o755)
+            shutil.rmtree(self.root, ignore_errors=True)
+        return False
