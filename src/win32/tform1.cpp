@@ -25,6 +25,16 @@ HACCEL BuildShortcuts(const FormWindow& form) {
   return CreateAcceleratorTableA(keys.data(), static_cast<int>(keys.size()));
 }
 
+// The Windows-1252 code of a typed UTF-16 character, if the code page has it.
+std::optional<unsigned char> CodePageCharacter(wchar_t unit) {
+  char byte = 0;
+  BOOL lacking = FALSE;
+  if (WideCharToMultiByte(1252, WC_NO_BEST_FIT_CHARS, &unit, 1, &byte, 1, nullptr, &lacking) != 1 || lacking) {
+    return std::nullopt;
+  }
+  return static_cast<unsigned char>(byte);
+}
+
 }  // namespace
 
 TForm1::TForm1(HINSTANCE instance, ListStore& store, Desktop& desktop)
@@ -56,9 +66,12 @@ void TForm1::Show() {
 }
 
 int TForm1::Run() {
+  // The loop takes messages as Unicode, so that a typed character the code
+  // page lacks is told apart from a typed "?"; the window procedures still
+  // get them in the code page.
   MSG message{};
   for (;;) {
-    const BOOL got = GetMessageA(&message, nullptr, 0, 0);
+    const BOOL got = GetMessageW(&message, nullptr, 0, 0);
     if (got == 0) return static_cast<int>(message.wParam);
     if (got < 0) return 1;
     bool used = false;
@@ -69,7 +82,7 @@ int TForm1::Run() {
     }
     if (used) continue;
     TranslateMessage(&message);
-    DispatchMessageA(&message);
+    DispatchMessageW(&message);
   }
 }
 
@@ -80,7 +93,7 @@ bool TForm1::PreTranslate(const MSG& message) {
 
   // The menu's shortcuts act from both windows while the main window takes input.
   if ((message.message == WM_SYSKEYDOWN || message.message == WM_KEYDOWN) && IsWindowEnabled(Handle()) &&
-      TranslateAcceleratorA(Handle(), shortcuts_, const_cast<MSG*>(&message))) {
+      TranslateAcceleratorW(Handle(), shortcuts_, const_cast<MSG*>(&message))) {
     return true;
   }
   if (!in_main) return false;
@@ -94,8 +107,10 @@ bool TForm1::PreTranslate(const MSG& message) {
   // once, before the control with the focus gets it. Tab is no typed
   // character here (it moves the focus), whichever way it arrives.
   if (message.message == WM_CHAR && message.wParam != '\t') {
-    const auto key = static_cast<unsigned char>(message.wParam);
-    Guarded([this, key] { Tegn1(key); });
+    // A character Windows-1252 cannot hold is no guess.
+    if (const auto key = CodePageCharacter(static_cast<wchar_t>(message.wParam))) {
+      Guarded([this, key] { Tegn1(*key); });
+    }
     if (message.hwnd == ComboBox1 || IsChild(ComboBox1, message.hwnd)) Guarded([this] { Tegn2(); });
   }
   return false;
