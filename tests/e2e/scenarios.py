@@ -464,8 +464,7 @@ for _name, _data, _key in [
     scenario(_name)(empty_list(_data, _key))
 
 
-# The field limit is the Qt line edit's.
-@scenario("huge_line", only_on="linux")
+@scenario("huge_line")
 def huge_line(s):
     size = 50 << 20
     with open(s.path("Dyr.txt"), "wb") as out:
