@@ -91,17 +91,22 @@ FormWindow::FormWindow(HINSTANCE instance, const forms::Form& layout, double sca
 
 FormWindow::~FormWindow() {
   if (hwnd_ != nullptr) {
-    for (const Built& control : controls_) {
-      if (auto atom = reinterpret_cast<ULONG_PTR>(RemovePropA(control.hwnd, kNameProperty))) {
-        GlobalDeleteAtom(static_cast<ATOM>(atom));
-      }
-    }
     SetWindowLongPtrA(hwnd_, GWLP_USERDATA, 0);
+    ForgetNames();
     DestroyWindow(hwnd_);
   }
   for (const auto& [key, font] : fonts_) DeleteObject(font);
   for (const auto& [colour, brush] : brushes_) DeleteObject(brush);
   for (const auto& [id, bitmap] : pictures_) DeleteObject(bitmap);
+}
+
+void FormWindow::ForgetNames() {
+  // The names are atoms of the whole desktop session: each is given back.
+  for (const Built& control : controls_) {
+    if (auto atom = reinterpret_cast<ULONG_PTR>(RemovePropA(control.hwnd, kNameProperty))) {
+      GlobalDeleteAtom(static_cast<ATOM>(atom));
+    }
+  }
 }
 
 HWND FormWindow::Control(const char* name) const {
@@ -369,6 +374,7 @@ LRESULT CALLBACK FormWindow::WindowProc(HWND hwnd, UINT message, WPARAM wparam, 
 
 LRESULT FormWindow::Dispatch(UINT message, WPARAM wparam, LPARAM lparam) {
   LRESULT result = 0;
+  if (message == WM_DESTROY) ForgetNames();
   if (ready_ && OnMessage(message, wparam, lparam, result)) return result;
   switch (message) {
     case WM_CTLCOLORSTATIC: case WM_CTLCOLOREDIT: case WM_CTLCOLORLISTBOX:

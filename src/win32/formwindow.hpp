@@ -65,6 +65,7 @@ class FormWindow {
   LRESULT Dispatch(UINT message, WPARAM wparam, LPARAM lparam);
 
   void BuildControls(HINSTANCE instance);
+  void ForgetNames();
   HFONT FontFor(const forms::Font& font);
   // The font a row is drawn with: its own, or the window's.
   const forms::Font& FontOf(const forms::Control& row) const;

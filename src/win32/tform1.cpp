@@ -233,7 +233,12 @@ void TForm1::Button1Click() { session_.NewWord(false); }
 
 void TForm1::Tegn1(unsigned char key) { session_.Tegn1(key); }
 
-void TForm1::E1Click() { std::exit(1); }
+void TForm1::E1Click() {
+  // At once, asking nothing; the windows go as they do at any end.
+  if (Form2 != nullptr) DestroyWindow(Form2->Handle());
+  DestroyWindow(Handle());
+  std::exit(1);
+}
 
 void TForm1::Om1Click() {
   if (Form2 != nullptr) Form2->Show();
