@@ -229,7 +229,7 @@ void TForm1::Init() {
   session_.Init();
 }
 
-void TForm1::Button1Click() { session_.NewWord(false); }
+void TForm1::Button1Click() { session_.NewWord(FallBack::Never); }
 
 void TForm1::Tegn1(unsigned char key) { session_.Tegn1(key); }
 

@@ -2,7 +2,7 @@
 // The user and the desktop on Windows: the program's questions and messages
 // as message boxes, the editor and the clock from the platform layer.
 
-#include "../core/liststore.hpp"
+#include "../core/desktop.hpp"
 
 class Win32Desktop : public Desktop {
  public:
