@@ -3,10 +3,11 @@
 
 #include <QString>
 #include <string>
+#include <string_view>
 
 #include "../core/cp1252.hpp"
 
-inline QString ToQt(const std::string& ansi) { return QString::fromStdString(cp1252::ToUtf8(ansi)); }
+inline QString ToQt(std::string_view ansi) { return QString::fromStdString(cp1252::ToUtf8(ansi)); }
 
 // Characters that Windows-1252 lacks become "?".
 inline std::string FromQt(const QString& text) { return cp1252::FromUtf8Lossy(text.toStdString()); }

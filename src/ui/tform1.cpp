@@ -1,10 +1,10 @@
 #include "tform1.hpp"
 
 #include <QAction>
+#include <QFrame>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,56 +14,16 @@
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <optional>
+#include <string>
 
-#include "controls.hpp"
+#include "../forms/form1layout.hpp"
+#include "formcanvas.hpp"
 #include "qtext.hpp"
 #include "tform2.hpp"
 
 TForm1* Form1 = nullptr;
 
 namespace {
-
-// The client area the controls are laid out in, below the menu bar.
-constexpr QSize kClientSize(537, 427);
-constexpr QPoint kWindowPosition(323, 125);
-constexpr int kFieldLimit = 32767;
-
-// Every typed character goes through a line edit the user cannot change; the
-// word display must not come up with its text selected.
-class WordEdit : public QLineEdit {
- public:
-  using QLineEdit::QLineEdit;
-
- protected:
-  void focusInEvent(QFocusEvent* event) override {
-    QLineEdit::focusInEvent(event);
-    deselect();
-  }
-};
-
-QColor Teal() { return QColor(0, 128, 128); }
-
-void SetColours(QWidget* widget, QColor text, QColor background) {
-  QPalette palette = widget->palette();
-  palette.setColor(QPalette::Text, text);
-  palette.setColor(QPalette::WindowText, text);
-  palette.setColor(QPalette::ButtonText, text);
-  palette.setColor(QPalette::Base, background);
-  widget->setPalette(palette);
-}
-
-const char* StageDescription(int stage) {
-  static const char* const descriptions[] = {
-      "Den tomme galge med løkken",
-      "Galgen med et hoved i løkken",
-      "Hoved og krop",
-      "Hoved, krop og venstre arm",
-      "Hoved, krop og begge arme",
-      "Hoved, krop, begge arme og venstre ben",
-      "Hele figuren: hængt",
-  };
-  return descriptions[stage - 1];
-}
 
 // The Windows-1252 code of the character a key press types, if it types one.
 // Tab moves the focus and Alt or Meta combinations are shortcuts: neither is
@@ -110,7 +70,10 @@ TForm1::TForm1(ListStore& store, Desktop& desktop, ErrorReporter report_error)
       session_(store, *desktop_),
       report_error_(std::move(report_error)) {
   Form1 = this;
+  BuildMenu();
   BuildControls();
+  ConnectHandlers();
+  FormCanvas::PlaceWindow(*this, forms::Form1Layout, menuBar()->sizeHint().height());
   qApp->installEventFilter(this);
   Guarded([this] { Init(); });
 }
@@ -120,88 +83,39 @@ TForm1::~TForm1() {
 }
 
 void TForm1::BuildControls() {
-  setWindowTitle("Ordfange");
-  setFont(PixelFont("Arial", 17));
-  QPalette window_palette = palette();
-  window_palette.setColor(QPalette::Window, window_palette.color(QPalette::Midlight));
-  window_palette.setColor(QPalette::WindowText, Qt::black);
-  setPalette(window_palette);
+  canvas_ = new FormCanvas(*this, forms::Form1Layout);
+  setCentralWidget(canvas_->Scroller());
+  Label1 = canvas_->Control<QLabel>("Label1");
+  Edit1 = canvas_->Control<QLineEdit>("Edit1");
+  Button1 = canvas_->Control<QPushButton>("Button1");
+  Edit2 = canvas_->Control<QLineEdit>("Edit2");
+  Edit3 = canvas_->Control<QLineEdit>("Edit3");
+  Edit4 = canvas_->Control<QLineEdit>("Edit4");
+  Bevel1 = canvas_->Control<QFrame>("Bevel1");
+  for (std::size_t i = 0; i < Images.size(); ++i) {
+    Images[i] = canvas_->Control<QLabel>("Image" + std::to_string(i + 1));
+  }
+  Bevel2 = canvas_->Control<QFrame>("Bevel2");
+  Bevel3 = canvas_->Control<QFrame>("Bevel3");
+  ComboBox1 = canvas_->Control<QComboBox>("ComboBox1");
+}
 
-  E1 = menuBar()->addAction("&Exit");
-  Om1 = menuBar()->addAction("&Om");
-  N1 = menuBar()->addSeparator();
+void TForm1::BuildMenu() {
+  for (const forms::MenuItem& item : forms::Form1Layout.menu) {
+    QAction* action = item.separator ? menuBar()->addSeparator() : menuBar()->addAction(ToQt(item.caption));
+    action->setObjectName(QString::fromLatin1(item.name.data(), static_cast<qsizetype>(item.name.size())));
+  }
+  E1 = menuBar()->findChild<QAction*>("E1");
+  Om1 = menuBar()->findChild<QAction*>("Om1");
+  N1 = menuBar()->findChild<QAction*>("N1");
+}
+
+void TForm1::ConnectHandlers() {
   connect(E1, &QAction::triggered, this, [this] { Guarded([this] { E1Click(); }); });
   connect(Om1, &QAction::triggered, this, [this] { Guarded([this] { Om1Click(); }); });
-
-  // The controls keep their places however the window is sized; a window
-  // smaller than they need gets scroll bars.
-  auto* scroller = new QScrollArea(this);
-  scroller->setFrameShape(QFrame::NoFrame);
-  scroller->setWidgetResizable(true);
-  auto* canvas = new QWidget;
-  canvas->setMinimumSize(kClientSize);
-  canvas->setAutoFillBackground(true);
-  scroller->setWidget(canvas);
-  setCentralWidget(scroller);
-
-  auto* image1 = new QLabel(canvas);
-  Images[0] = image1;
-  Label1 = new QLabel(QString::fromUtf8("Gæt Ord  "), canvas);
-  Label1->setGeometry(136, 16, 249, 74);
-  Label1->setFont(PixelFont("Shelley", 60));
-  Label1->setAlignment(Qt::AlignCenter);
-  Label1->setAccessibleName(QString::fromUtf8("Gæt Ord"));
-  Bevel1 = MakeBevel(canvas, "Bevel1", {416, 240, 113, 169});
-  for (std::size_t i = 1; i < Images.size(); ++i) Images[i] = new QLabel(canvas);
-  for (std::size_t i = 0; i < Images.size(); ++i) {
-    Images[i]->setGeometry(424, 248, 97, 153);
-    Images[i]->setScaledContents(true);
-    Images[i]->setPixmap(QPixmap(QString(":/stage%1.bmp").arg(i + 1)));
-    Images[i]->setObjectName(QString("Image%1").arg(i + 1));
-    Images[i]->setAccessibleName("Galge");
-    Images[i]->setAccessibleDescription(QString::fromUtf8(StageDescription(static_cast<int>(i) + 1)));
-  }
-  Bevel2 = MakeBevel(canvas, "Bevel2", {0, 0, 537, 105});
-  Bevel3 = MakeBevel(canvas, "Bevel3", {112, 9, 305, 88});
-
-  Edit1 = new WordEdit(canvas);
-  Edit1->setGeometry(8, 136, 433, 39);
-  Edit1->setFont(PixelFont("Courier New", 27, true));
-
-  Button1 = new QPushButton("Nyt ord", canvas);
-  Button1->setGeometry(448, 136, 81, 41);
-  Button1->setAccessibleName("Nyt ord");
   connect(Button1, &QPushButton::clicked, this, [this] { Guarded([this] { Button1Click(); }); });
-
-  Edit2 = new QLineEdit(canvas);
-  Edit2->setGeometry(8, 320, 249, 41);
-  Edit2->setFont(PixelFont("Courier New", 30));
-  SetColours(Edit2, Qt::white, Teal());
-
-  Edit3 = new QLineEdit(canvas);
-  Edit3->setGeometry(8, 192, 417, 44);
-  Edit3->setFont(PixelFont("Shelley", 30));
-
-  Edit4 = new QLineEdit(canvas);
-  Edit4->setGeometry(8, 256, 393, 44);
-  Edit4->setFont(PixelFont("MS Sans Serif", 30));
-
-  const QColor window_colour = window_palette.color(QPalette::Window);
-  for (QLineEdit* edit : {Edit3, Edit4}) {
-    edit->setFrame(false);
-    SetColours(edit, Qt::black, window_colour);
-  }
-  SetColours(Edit1, Qt::black, window_palette.color(QPalette::Base));
-
-  ComboBox1 = new QComboBox(canvas);
-  ComboBox1->setEditable(true);
-  ComboBox1->setGeometry(120, 368, 289, 42);
-  ComboBox1->setFont(PixelFont("Shelley", 27, true));
-  ComboBox1->setInsertPolicy(QComboBox::NoInsert);
-  ComboBox1->setCompleter(nullptr);
-  ComboBox1->setMaxVisibleItems(8);
-  ComboBox1->lineEdit()->setMaxLength(255);
-  SetColours(ComboBox1, Qt::black, window_palette.color(QPalette::Base));
+  // Choosing an item gives the box its text first, then ends the game, then
+  // takes the category; typing in the box takes it at once.
   connect(ComboBox1, &QComboBox::activated, this, [this] {
     Guarded([this] {
       finito2();
@@ -209,34 +123,6 @@ void TForm1::BuildControls() {
     });
   });
   connect(ComboBox1->lineEdit(), &QLineEdit::textEdited, this, [this] { Guarded([this] { Omraade1(); }); });
-
-  const std::pair<QWidget*, const char*> names[] = {
-      {Edit1, "Ordet"}, {Edit2, "Forkerte bogstaver"}, {Edit3, "Udfald"}, {Edit4, "Ordet var"}, {ComboBox1, "Område"}};
-  for (const auto& [widget, name] : names) widget->setAccessibleName(QString::fromUtf8(name));
-  // The hints are kept for assistive tools only; the window shows no tooltips.
-  Edit1->setAccessibleDescription(QString::fromUtf8("Her skriver du det bogstav, du gætter på"));
-  Edit2->setAccessibleDescription("Forkerte bogstaver");
-  ComboBox1->setAccessibleDescription(QString::fromUtf8("Vælg et område"));
-
-  for (QLineEdit* edit : {Edit1, Edit2, Edit3, Edit4}) {
-    edit->setReadOnly(true);
-    // The game plays a word of any length; a field shows at most this much of
-    // it, since laying out a line of millions of characters would stall every
-    // key press.
-    edit->setMaxLength(kFieldLimit);
-  }
-  setTabOrder(Edit1, Button1);
-  setTabOrder(Button1, Edit2);
-  setTabOrder(Edit2, Edit3);
-  setTabOrder(Edit3, Edit4);
-  setTabOrder(Edit4, ComboBox1);
-  for (QWidget* widget : std::initializer_list<QWidget*>{Edit1, Button1, Edit2, Edit3, Edit4, ComboBox1}) {
-    widget->setFocusPolicy(Qt::StrongFocus);
-  }
-  Edit1->setFocus();
-
-  resize(kClientSize.width(), kClientSize.height() + menuBar()->sizeHint().height());
-  move(kWindowPosition);
 }
 
 void TForm1::ShowErrorBox(const std::string& message) {
@@ -272,6 +158,9 @@ void TForm1::Tegn1(unsigned char key) { session_.Tegn1(key); }
 void TForm1::E1Click() { QCoreApplication::exit(1); }
 
 void TForm1::Om1Click() {
+  // The about window is made after this one; until it exists there is
+  // nothing to show.
+  if (Form2 == nullptr) return;
   Form2->show();
   Form2->raise();
   Form2->activateWindow();

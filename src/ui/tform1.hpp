@@ -14,6 +14,7 @@
 #include "../core/session.hpp"
 
 class QAction;
+class FormCanvas;
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -72,10 +73,13 @@ class TForm1 : public QMainWindow {
  private:
   class RefreshingDesktop;
 
+  void BuildMenu();
   void BuildControls();
+  void ConnectHandlers();
   template <typename Handler>
   void Guarded(Handler handler);
 
+  FormCanvas* canvas_ = nullptr;
   std::unique_ptr<RefreshingDesktop> desktop_;
   GameSession session_;
   ErrorReporter report_error_;

@@ -3,8 +3,11 @@
 // be copied, and how to add word lists of one's own. It holds labels and
 // frames only; nothing in it reacts to the user.
 
+#include <QList>
 #include <QWidget>
 
+class FormCanvas;
+class QAction;
 class QFrame;
 class QLabel;
 
@@ -12,14 +15,13 @@ class TForm2 : public QWidget {
   Q_OBJECT
 
  public:
-  // The resolution the layout is drawn for.
-  static constexpr qreal kLayoutPixelsPerInch = 120;
-
   // Builds the window, still hidden. On a screen of another resolution than
-  // kLayoutPixelsPerInch its labels, frames and fonts are scaled in
+  // the layout's own its labels, frames and fonts are scaled in
   // proportion; the window's own size stays the same. Closing the window only
-  // hides it, and never ends the program.
-  explicit TForm2(QWidget* parent = nullptr, qreal pixels_per_inch = ScreenPixelsPerInch());
+  // hides it, and never ends the program. The Alt shortcuts of `main_menu`,
+  // the main window's menu items, act here too.
+  explicit TForm2(QWidget* parent = nullptr, const QList<QAction*>& main_menu = {},
+                  qreal pixels_per_inch = ScreenPixelsPerInch());
   ~TForm2() override;
 
   // The primary screen's logical vertical resolution, in pixels per inch.
@@ -55,8 +57,7 @@ class TForm2 : public QWidget {
   // down the program's start.
   void FitLabelsToTexts();
 
-  QWidget* canvas_ = nullptr;
-  QSize client_size_;
+  FormCanvas* canvas_ = nullptr;
   bool fitted_ = false;
 };
 

@@ -11,7 +11,10 @@
 
 #include "memory_store.hpp"
 #include "scripted_desktop.hpp"
+#include "forms/form1layout.hpp"
+#include "forms/form2layout.hpp"
 #include "ui/apptitle.hpp"
+#include "ui/qtext.hpp"
 #include "ui/tform1.hpp"
 #include "ui/tform2.hpp"
 
@@ -198,6 +201,39 @@ TEST_F(MainWindowTest, ExitEndsTheProgramWithCodeOneAndClosingWithZero) {
     EXPECT_EQ(form->Edit1->text().toStdString(), before) << "Alt+E is no guess";
     store.Files.clear();
   }
+}
+
+// One widget per row of each window's layout, at the row's place, with its text.
+TEST_F(MainWindowTest, EveryRowOfTheLayoutsIsAWidgetAtItsPlace) {
+  auto main = Open();
+  const TForm2 about(nullptr, {}, 120);
+  const std::pair<const QWidget*, const forms::Form*> windows[] = {{main.get(), &forms::Form1Layout},
+                                                                    {&about, &forms::Form2Layout}};
+  for (const auto& [window, layout] : windows) {
+    EXPECT_EQ(window->windowTitle(), ToQt(layout->caption));
+    for (const forms::Control& row : layout->controls) {
+      SCOPED_TRACE(std::string(row.name));
+      const auto* widget = window->findChild<QWidget*>(QString::fromLatin1(row.name.data(), row.name.size()));
+      ASSERT_NE(widget, nullptr);
+      EXPECT_EQ(widget->geometry(), QRect(row.bounds.left, row.bounds.top, row.bounds.width, row.bounds.height));
+      if (const auto* label = qobject_cast<const QLabel*>(widget); label != nullptr && row.kind == forms::Kind::Label) {
+        EXPECT_EQ(label->text(), ToQt(row.text));
+      }
+      if (row.kind == forms::Kind::Image) {
+        EXPECT_FALSE(static_cast<const QLabel*>(widget)->pixmap().isNull());
+      }
+    }
+  }
+  EXPECT_EQ(main->Label1->text(), QString::fromUtf8("Gæt Ord  "));
+  EXPECT_EQ(main->ComboBox1->accessibleName(), QString::fromUtf8("Område"));
+}
+
+TEST_F(MainWindowTest, AboutWithoutAnAboutWindowDoesNothing) {
+  auto form = Open();
+  ASSERT_EQ(Form2, nullptr);
+  form->Om1->trigger();
+  EXPECT_TRUE(errors.empty());
+  EXPECT_EQ(QApplication::activeWindow(), form.get());
 }
 
 TEST(ApplicationTitle, IsTheProgramNameCutAtItsFirstDotWithTheRestInLowerCase) {

@@ -37,7 +37,7 @@ class AboutWindowTest : public testing::Test {
   AboutWindowTest() {
     store.Add("Dyr.txt", "Kat\r\n");
     main = std::make_unique<TForm1>(store, desktop, [this](const std::string& message) { errors.push_back(message); });
-    about = std::make_unique<TForm2>(main.get(), 120);
+    about = std::make_unique<TForm2>(main.get(), QList<QAction*>{main->E1, main->Om1}, 120);
   }
 
   ~AboutWindowTest() override {
@@ -124,7 +124,7 @@ TEST(AboutWindowOnItsOwn, ClosingItNeverEndsTheProgram) {
   // Even without a main window to belong to, and where closing the last
   // visible window would otherwise end the program.
   ASSERT_TRUE(QApplication::quitOnLastWindowClosed());
-  TForm2 about(nullptr, 120);
+  TForm2 about(nullptr, {}, 120);
   about.show();
   QTimer::singleShot(0, &about, [&about] { about.close(); });
   QTimer::singleShot(100, &about, [] { QCoreApplication::exit(7); });
@@ -177,7 +177,7 @@ class AboutWindowScaleTest : public testing::TestWithParam<ScaleCase> {};
 
 TEST_P(AboutWindowScaleTest, LabelsFramesAndFontsFollowTheResolutionButNotTheWindow) {
   const ScaleCase& c = GetParam();
-  TForm2 about(nullptr, c.pixels_per_inch);
+  TForm2 about(nullptr, {}, c.pixels_per_inch);
   EXPECT_EQ(about.Bevel4->geometry(), c.bevel4);
   EXPECT_EQ(about.Bevel3->geometry(), c.bevel3);
   EXPECT_EQ(about.Label2->pos(), c.label2_at);

@@ -1,0 +1,185 @@
+#include "formcanvas.hpp"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScrollArea>
+#include <algorithm>
+#include <vector>
+
+#include "fonts.hpp"
+#include "qtext.hpp"
+
+namespace {
+
+QString Latin1(std::string_view ascii) {
+  return QString::fromLatin1(ascii.data(), static_cast<qsizetype>(ascii.size()));
+}
+
+// A line edit whose text does not come up selected when it gets the focus.
+class UnselectedEdit : public QLineEdit {
+ public:
+  using QLineEdit::QLineEdit;
+
+ protected:
+  void focusInEvent(QFocusEvent* event) override {
+    QLineEdit::focusInEvent(event);
+    deselect();
+  }
+};
+
+QLabel* MakeLabel(const forms::Control& row, QWidget* parent) {
+  auto* label = new QLabel(ToQt(row.text), parent);
+  label->setTextFormat(Qt::PlainText);
+  if (row.align == forms::Align::Centre) label->setAlignment(Qt::AlignCenter);
+  return label;
+}
+
+QLineEdit* MakeEdit(const forms::Control& row, QWidget* parent) {
+  QLineEdit* edit = row.select_on_focus ? new QLineEdit(parent) : new UnselectedEdit(parent);
+  edit->setText(ToQt(row.text));
+  edit->setReadOnly(row.read_only);
+  edit->setFrame(row.border);
+  if (row.max_length > 0) edit->setMaxLength(row.max_length);
+  return edit;
+}
+
+// The items are kept in order by the game itself, which sorts what it puts
+// in the box.
+QComboBox* MakeComboBox(const forms::Control& row, QWidget* parent) {
+  auto* box = new QComboBox(parent);
+  box->setEditable(true);
+  box->setInsertPolicy(QComboBox::NoInsert);
+  box->setCompleter(nullptr);
+  if (row.drop_down_count > 0) box->setMaxVisibleItems(row.drop_down_count);
+  if (row.max_length > 0) box->lineEdit()->setMaxLength(row.max_length);
+  box->setEditText(ToQt(row.text));
+  return box;
+}
+
+QLabel* MakeImage(const forms::Control& row, QWidget* parent) {
+  auto* image = new QLabel(parent);
+  image->setScaledContents(true);
+  image->setPixmap(QPixmap(":/" + Latin1(row.picture)));
+  return image;
+}
+
+// A frame, and no obstacle to the mouse.
+QFrame* MakeBevel(QWidget* parent) {
+  auto* bevel = new QFrame(parent);
+  bevel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  bevel->setLineWidth(1);
+  bevel->setAttribute(Qt::WA_TransparentForMouseEvents);
+  return bevel;
+}
+
+}  // namespace
+
+FormCanvas::FormCanvas(QWidget& window, const forms::Form& layout, qreal scale)
+    : scale_(scale), defaults_(window.palette()), scroller_(new QScrollArea(&window)) {
+  form_colour_ = ColourOf(layout.colour);
+  window.setWindowTitle(ToQt(layout.caption));
+  window.setFont(FontOf(layout.font));
+  QPalette window_palette = window.palette();
+  window_palette.setColor(QPalette::Window, form_colour_);
+  window_palette.setColor(QPalette::WindowText, ColourOf(layout.font.colour));
+  window.setPalette(window_palette);
+
+  scroller_->setFrameShape(QFrame::NoFrame);
+  scroller_->setWidgetResizable(true);
+  client_size_ = Scaled(forms::Rect{0, 0, layout.client.width, layout.client.height}).size();
+  setMinimumSize(client_size_);
+  setAutoFillBackground(true);
+  scroller_->setWidget(this);
+
+  for (const forms::Control& row : layout.controls) MakeWidget(row);
+  SetUpTabOrder(layout);
+  if (!layout.active_control.empty()) Control<QWidget>(layout.active_control)->setFocus();
+}
+
+int FormCanvas::Scaled(int pixels) const {
+  return pixels <= 0 ? pixels : std::max(1, qRound(pixels * scale_));
+}
+
+QRect FormCanvas::Scaled(const forms::Rect& rect) const {
+  return QRect(Scaled(rect.left), Scaled(rect.top), Scaled(rect.width), Scaled(rect.height));
+}
+
+// The face itself or its installed stand-in, its size in pixels.
+QFont FormCanvas::FontOf(const forms::Font& font) const {
+  QFont qt_font(InstalledFamily(Latin1(font.face)));
+  qt_font.setPixelSize(Scaled(font.height));
+  qt_font.setBold(font.bold);
+  return qt_font;
+}
+
+QColor FormCanvas::ColourOf(forms::Colour colour) const {
+  using Source = forms::Colour::Source;
+  switch (colour.source) {
+    case Source::Rgb: return QColor(colour.red, colour.green, colour.blue);
+    case Source::Window: return defaults_.color(QPalette::Base);
+    case Source::BtnFace: return defaults_.color(QPalette::Button);
+    case Source::Light3D: return defaults_.color(QPalette::Midlight);
+    case Source::Form: return form_colour_;
+  }
+  return {};
+}
+
+QWidget* FormCanvas::MakeWidget(const forms::Control& row) {
+  QWidget* widget = nullptr;
+  switch (row.kind) {
+    case forms::Kind::Label: widget = MakeLabel(row, this); break;
+    case forms::Kind::Edit: widget = MakeEdit(row, this); break;
+    case forms::Kind::Button: widget = new QPushButton(ToQt(row.text), this); break;
+    case forms::Kind::ComboBox: widget = MakeComboBox(row, this); break;
+    case forms::Kind::Image: widget = MakeImage(row, this); break;
+    case forms::Kind::Bevel: widget = MakeBevel(this); break;
+  }
+  widget->setObjectName(Latin1(row.name));
+  widget->setGeometry(Scaled(row.bounds));
+  if (!row.font.face.empty()) widget->setFont(FontOf(row.font));
+
+  if (row.kind != forms::Kind::Image && row.kind != forms::Kind::Bevel) {
+    QPalette palette = widget->palette();
+    const QColor text = ColourOf(row.font.colour);
+    palette.setColor(QPalette::Text, text);
+    palette.setColor(QPalette::WindowText, text);
+    palette.setColor(QPalette::ButtonText, text);
+    palette.setColor(QPalette::Base, ColourOf(row.background));
+    widget->setPalette(palette);
+  }
+
+  if (!row.accessible_name.empty()) {
+    widget->setAccessibleName(ToQt(row.accessible_name));
+  } else if (row.kind == forms::Kind::Label) {
+    widget->setAccessibleName(ToQt(row.text));
+  }
+  // The hints are kept for assistive tools only; no window shows tooltips.
+  const std::string_view description = row.accessible_description.empty() ? row.hint : row.accessible_description;
+  if (!description.empty()) widget->setAccessibleDescription(ToQt(description));
+  return widget;
+}
+
+void FormCanvas::SetUpTabOrder(const forms::Form& layout) {
+  std::vector<const forms::Control*> stops;
+  for (const forms::Control& row : layout.controls) {
+    if (row.tab_position >= 0) stops.push_back(&row);
+  }
+  std::sort(stops.begin(), stops.end(),
+            [](const forms::Control* a, const forms::Control* b) { return a->tab_position < b->tab_position; });
+  QWidget* previous = nullptr;
+  for (const forms::Control* row : stops) {
+    QWidget* widget = Control<QWidget>(row->name);
+    widget->setFocusPolicy(Qt::StrongFocus);
+    if (previous != nullptr) setTabOrder(previous, widget);
+    previous = widget;
+  }
+}
+
+void FormCanvas::PlaceWindow(QWidget& window, const forms::Form& layout, int extra_height) {
+  window.resize(layout.client.width, layout.client.height + extra_height);
+  window.move(layout.outer.left, layout.outer.top);
+}
