@@ -27,6 +27,8 @@ install(DIRECTORY resources/icons/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/i
 
 configure_file("${desktop_dir}/ordfange.6.in" "${generated_dir}/ordfange.6" @ONLY)
 install(FILES "${generated_dir}/ordfange.6" DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+configure_file("${desktop_dir}/ordfange.da.6.in" "${generated_dir}/da/ordfange.6" @ONLY)
+install(FILES "${generated_dir}/da/ordfange.6" DESTINATION ${CMAKE_INSTALL_MANDIR}/da/man6)
 
 install(FILES ordlister/Byer.txt ordlister/Frugt.txt ordlister/Lande.txt
         DESTINATION ${CMAKE_INSTALL_DATADIR}/ordfange/ordlister)
