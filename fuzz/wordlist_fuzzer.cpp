@@ -12,7 +12,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,19 +30,18 @@ void Check(bool holds, const char* property) {
   }
 }
 
-// The lines of a list: split at every byte below 32, the last one ended by
-// the end of the file.
-std::vector<std::string_view> RawLines(std::string_view bytes) {
-  std::vector<std::string_view> lines;
+// Calls visit with each line of a list: split at every byte below 32, the
+// last one ended by the end of the file.
+template <typename Visit>
+void ForEachRawLine(std::string_view bytes, Visit visit) {
   std::size_t start = 0;
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     if (static_cast<unsigned char>(bytes[i]) < 32) {
-      lines.push_back(bytes.substr(start, i - start));
+      visit(bytes.substr(start, i - start));
       start = i + 1;
     }
   }
-  lines.push_back(bytes.substr(start));
-  return lines;
+  visit(bytes.substr(start));
 }
 
 // The code points of a line that is well-formed UTF-8, or nothing. Written
@@ -82,17 +80,22 @@ std::optional<std::u32string> Utf8CodePoints(std::string_view line) {
 // above U+007F, through the inverse of the code page's own table, "?" for the
 // rest; otherwise byte by byte with the DOS letters converted.
 std::string ReferenceDecode(std::string_view line) {
-  static const std::map<char32_t, char> kCodePage = [] {
-    std::map<char32_t, char> table;
-    for (int byte = 0; byte < 256; ++byte) table[cp1252::ToUnicode(static_cast<unsigned char>(byte))] = static_cast<char>(byte);
+  // The code page inverted: for each code point, its byte, or -1.
+  static const std::vector<int> kCodePage = [] {
+    std::vector<int> table;
+    for (int byte = 0; byte < 256; ++byte) {
+      const char32_t code = cp1252::ToUnicode(static_cast<unsigned char>(byte));
+      if (code >= table.size()) table.resize(code + 1, -1);
+      table[code] = byte;
+    }
     return table;
   }();
   std::string text;
   const auto codes = Utf8CodePoints(line);
   if (codes && std::any_of(codes->begin(), codes->end(), [](char32_t c) { return c > 0x7F; })) {
     for (const char32_t code : *codes) {
-      const auto it = kCodePage.find(code);
-      text += it == kCodePage.end() ? '?' : it->second;
+      const int byte = code < kCodePage.size() ? kCodePage[code] : -1;
+      text += byte < 0 ? '?' : static_cast<char>(byte);
     }
   } else {
     for (const char c : line) text += static_cast<char>(OemToAnsi(static_cast<unsigned char>(c)));
@@ -100,47 +103,72 @@ std::string ReferenceDecode(std::string_view line) {
   return text;
 }
 
-// The non-empty lines of a list, each decoded and normalised.
+// Checks a table against the reading a list should give: each line decoded
+// by itself and normalised, the empty ones skipped. The words are compared as
+// they come, so that no second table is built.
 template <typename Decode>
-std::vector<std::string> Words(std::string_view bytes, Decode decode) {
-  std::vector<std::string> words;
-  for (const std::string_view line : RawLines(bytes)) {
-    std::string word = NormalizeWord(decode(line));
-    if (!word.empty()) words.push_back(std::move(word));
-  }
-  return words;
-}
-
-// The list read the simplest way: a byte-order mark at the start skipped,
-// every line decoded by itself.
-std::vector<std::string> ReferenceLines(std::string_view bytes) {
-  if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
-  return Words(bytes, ReferenceDecode);
-}
-
-// Checks a table against the words a reading should give.
-void CheckTable(const WordTable& table, const std::vector<std::string>& reference) {
-  Check(table.WordCount == static_cast<std::int64_t>(reference.size()), "WordCount is the number of non-empty lines");
+void CheckTable(const WordTable& table, std::string_view bytes, Decode decode) {
   Check(table.Words.size() <= static_cast<std::size_t>(kMaxWords), "at most kMaxWords words are stored");
-  Check(table.Words.size() == std::min(reference.size(), static_cast<std::size_t>(kMaxWords)),
+  std::int64_t count = 0;
+  ForEachRawLine(bytes, [&](std::string_view line) {
+    const std::string word = NormalizeWord(decode(line));
+    if (word.empty()) return;
+    if (static_cast<std::size_t>(count) < table.Words.size()) {
+      Check(word == table.Words[count], "stored words are the non-empty lines in file order");
+    }
+    ++count;
+  });
+  Check(table.WordCount == count, "WordCount is the number of non-empty lines");
+  Check(table.Words.size() == static_cast<std::size_t>(std::min(count, kMaxWords)),
         "the first kMaxWords non-empty lines are stored");
-  for (std::size_t i = 0; i < table.Words.size(); ++i) {
-    const std::string& word = table.Words[i];
-    Check(word == reference[i], "stored words are the non-empty lines in file order");
+  for (const std::string& word : table.Words) {
     Check(!word.empty() && word.back() != ' ', "a stored word is not empty and does not end in a space");
     for (const char c : word) Check(static_cast<unsigned char>(c) >= 32, "a stored word holds no byte below 32");
     Check(NormalizeWord(word) == word, "a stored word is normalised");
   }
 }
 
-template <typename NextBlockSize>
-WordTable ReadInBlocks(std::string_view bytes, NextBlockSize next_size) {
+// The reference reading: a byte-order mark at the start skipped, every line
+// decoded by itself.
+void CheckReading(const WordTable& table, std::string_view bytes) {
+  if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+  CheckTable(table, bytes, ReferenceDecode);
+}
+
+// Where one input's bytes are cut into blocks for a second reading. The cuts
+// are drawn from a generator seeded with a hash of the input, so the same
+// input is always cut the same way while every mutation moves the cuts: a
+// few anywhere, and one short stretch cut after every byte, where lines and
+// multi-byte characters are split the most. Over many inputs every split is
+// tried, at a small fixed cost per input.
+std::vector<std::size_t> CutsFor(std::string_view bytes, std::uint64_t salt) {
+  std::uint64_t state = 0xCBF29CE484222325ULL ^ salt;  // FNV-1a, then SplitMix64
+  for (const char c : bytes) state = (state ^ static_cast<unsigned char>(c)) * 0x100000001B3ULL;
+  const auto next = [&state] {
+    std::uint64_t z = (state += 0x9E3779B97F4A7C15ULL);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    return z ^ (z >> 31);
+  };
+  std::vector<std::size_t> cuts;
+  if (bytes.size() < 2) return cuts;
+  const std::size_t inner = bytes.size() - 1;  // cuts lie between 1 and size - 1
+  for (int i = 0; i < 8; ++i) cuts.push_back(1 + next() % inner);
+  const std::size_t stretch = 1 + next() % inner;
+  for (std::size_t at = stretch; at < stretch + 32 && at <= inner; ++at) cuts.push_back(at);
+  std::sort(cuts.begin(), cuts.end());
+  cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+  return cuts;
+}
+
+WordTable ReadInBlocks(std::string_view bytes, const std::vector<std::size_t>& cuts) {
   WordListReader reader;
-  while (!bytes.empty()) {
-    const std::size_t size = std::min(next_size(), bytes.size());
-    reader.Feed(bytes.substr(0, size));
-    bytes.remove_prefix(size);
+  std::size_t from = 0;
+  for (const std::size_t cut : cuts) {
+    reader.Feed(bytes.substr(from, cut - from));
+    from = cut;
   }
+  reader.Feed(bytes.substr(from));
   return reader.Finish();
 }
 
@@ -167,29 +195,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   reader.Feed(bytes);
   const WordTable table = reader.Finish();
 
-  CheckTable(table, ReferenceLines(bytes));
+  CheckReading(table, bytes);
 
-  // Block lengths are read from the input's own bytes, back to front, so the
-  // fuzzer steers where the blocks end; byte by byte puts an end everywhere.
-  std::size_t next = size;
-  const WordTable steered = ReadInBlocks(bytes, [&] {
-    next = next == 0 ? size : next;
-    return next == 0 ? std::size_t{1} : std::size_t{1} + data[--next] % 67;
-  });
-  Check(SameTable(steered, table), "blocks of fuzzer-chosen lengths give the same table");
-  const WordTable byte_by_byte = ReadInBlocks(bytes, [] { return std::size_t{1}; });
-  Check(SameTable(byte_by_byte, table), "blocks of one byte give the same table");
+  Check(SameTable(ReadInBlocks(bytes, CutsFor(bytes, 0)), table), "the same bytes in other blocks give the same table");
 
   // The same list saved in UTF-8: every line with a character above 127
   // becomes UTF-8 and is decoded back to exactly its bytes, without the DOS
   // table. Read in blocks that cut its sequences anywhere.
   const std::string utf8 = cp1252::ToUtf8(bytes);
-  std::size_t next_utf8 = size;
-  const WordTable utf8_table = ReadInBlocks(utf8, [&] {
-    next_utf8 = next_utf8 == 0 ? size : next_utf8;
-    return next_utf8 == 0 ? std::size_t{1} : std::size_t{1} + data[--next_utf8] % 67;
-  });
-  CheckTable(utf8_table, Words(bytes, [](std::string_view line) { return std::string(line); }));
+  const WordTable utf8_table = ReadInBlocks(utf8, CutsFor(utf8, 1));
+  CheckTable(utf8_table, bytes, [](std::string_view line) { return std::string(line); });
 
   CheckNormaliser(bytes);
   return 0;
