@@ -154,6 +154,7 @@ class Environment:
         Atspi.init()
         Atspi.set_timeout(3000, 10000)
         self.x = XServer(display)
+        self.x.map_letters("æøåäöü")
 
     def __exit__(self, *exc):
         if self.x is not None:
@@ -176,6 +177,24 @@ class XServer:
         self.utf8 = self.display.intern_atom("UTF8_STRING")
         self.wm_protocols = self.display.intern_atom("WM_PROTOCOLS")
         self.wm_delete = self.display.intern_atom("WM_DELETE_WINDOW")
+
+    def map_letters(self, letters):
+        """Gives each letter, small and capital, a key of its own on free
+        keycodes. Xvfb's keymap lacks them, and xdotool would otherwise remap
+        a key for each one while typing; a program that reads the new map
+        later than the key press then loses the letter."""
+        info = self.display.display.info
+        first, count = info.min_keycode, info.max_keycode - info.min_keycode + 1
+        keymap = self.display.get_keyboard_mapping(first, count)
+        free = [first + i for i, keysyms in enumerate(keymap) if not any(keysyms)]
+        if len(free) < len(letters):
+            raise Failure(f"the X server has {len(free)} free keycodes, {len(letters)} needed")
+        width = len(keymap[0])
+        for keycode, letter in zip(free, letters):
+            # Latin-1 letters have their code points as keysyms.
+            keysyms = [ord(letter.lower()), ord(letter.upper())] + [0] * (width - 2)
+            self.display.change_keyboard_mapping(keycode, [keysyms])
+        self.display.sync()
 
     def close(self):
         try:
