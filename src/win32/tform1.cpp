@@ -237,6 +237,7 @@ void TForm1::E1Click() {
   // At once, asking nothing; the windows go as they do at any end.
   if (Form2 != nullptr) DestroyWindow(Form2->Handle());
   DestroyWindow(Handle());
+  // Intended: Exit ends with code 1 (the end-to-end scenario exit_alt_e).
   std::exit(1);
 }
 
