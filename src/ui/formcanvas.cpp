@@ -90,6 +90,9 @@ FormCanvas::FormCanvas(QWidget& window, const forms::Form& layout, qreal scale)
 
   scroller_->setFrameShape(QFrame::NoFrame);
   scroller_->setWidgetResizable(true);
+  // The scroll area is no control of the window: neither Tab nor a click on
+  // the background may give it the focus.
+  scroller_->setFocusPolicy(Qt::NoFocus);
   client_size_ = Scaled(forms::Rect{0, 0, layout.client.width, layout.client.height}).size();
   setMinimumSize(client_size_);
   setAutoFillBackground(true);

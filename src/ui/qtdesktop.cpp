@@ -9,8 +9,12 @@ namespace {
 const QString kCaption = "Meddelelse";
 }
 
+// Every box shows its text as it is: a category or file name that looks like
+// markup must appear literally, never be rendered.
+
 bool QtDesktop::Ask(const std::string& question) {
   QMessageBox box(QMessageBox::NoIcon, kCaption, ToQt(question), QMessageBox::Ok | QMessageBox::Cancel);
+  box.setTextFormat(Qt::PlainText);
   box.setDefaultButton(QMessageBox::Ok);
   box.setEscapeButton(QMessageBox::Cancel);
   return box.exec() == QMessageBox::Ok;
@@ -18,6 +22,7 @@ bool QtDesktop::Ask(const std::string& question) {
 
 void QtDesktop::Tell(const std::string& message) {
   QMessageBox box(QMessageBox::NoIcon, kCaption, ToQt(message), QMessageBox::Ok);
+  box.setTextFormat(Qt::PlainText);
   box.exec();
 }
 

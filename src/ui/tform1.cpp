@@ -1,5 +1,6 @@
 #include "tform1.hpp"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QFrame>
 #include <QApplication>
@@ -13,6 +14,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalBlocker>
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -25,22 +27,36 @@ TForm1* Form1 = nullptr;
 
 namespace {
 
-// The Windows-1252 code of the character a key press types, if it types one.
-// Tab moves the focus and Alt or Meta combinations are shortcuts: neither is
-// a typed character. Backspace, Enter and Esc are.
-std::optional<unsigned char> TypedCharacter(const QKeyEvent& event) {
+// The characters the user can type into the category box; what the program
+// puts there is never cut.
+constexpr int kBoxTypingLimit = 255;
+
+// A character a key press types. Its Windows-1252 code is missing when the
+// code page lacks the character: it is then no guess, but it is still typed
+// (into the category box, for one).
+struct TypedCharacter {
+  std::optional<unsigned char> code;
+};
+
+// What a key press types, if it types anything. Tab moves the focus and Alt
+// or Meta combinations are shortcuts: neither is a typed character.
+// Backspace, Enter and Esc are.
+std::optional<TypedCharacter> Typed(const QKeyEvent& event) {
   if (event.modifiers() & (Qt::AltModifier | Qt::MetaModifier)) return std::nullopt;
   switch (event.key()) {
     case Qt::Key_Tab: case Qt::Key_Backtab: case Qt::Key_Delete: return std::nullopt;
-    case Qt::Key_Backspace: return 8;
-    case Qt::Key_Return: case Qt::Key_Enter: return 13;
-    case Qt::Key_Escape: return 27;
+    case Qt::Key_Backspace: return TypedCharacter{8};
+    case Qt::Key_Return: case Qt::Key_Enter: return TypedCharacter{13};
+    case Qt::Key_Escape: return TypedCharacter{27};
     default: break;
   }
   const QList<uint> codes = event.text().toUcs4();
-  if (codes.size() != 1) return std::nullopt;
-  return cp1252::FromUnicode(codes.front());
+  if (codes.empty()) return std::nullopt;
+  if (codes.size() != 1) return TypedCharacter{};
+  return TypedCharacter{cp1252::FromUnicode(codes.front())};
 }
+
+bool IsEnter(const QKeyEvent& event) { return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter; }
 
 }  // namespace
 
@@ -122,12 +138,24 @@ void TForm1::ConnectHandlers() {
       Omraade1();
     });
   });
-  connect(ComboBox1->lineEdit(), &QLineEdit::textEdited, this, [this] { Guarded([this] { Omraade1(); }); });
+  connect(ComboBox1->lineEdit(), &QLineEdit::textEdited, this, [this] {
+    KeepBoxLimit();
+    Guarded([this] { Omraade1(); });
+  });
+  KeepBoxLimit();
+}
+
+void TForm1::KeepBoxLimit() {
+  // The limit is never below the text the box holds, so that nothing the
+  // program put there is cut; as the user deletes, it falls back to 255.
+  QLineEdit* edit = ComboBox1->lineEdit();
+  edit->setMaxLength(std::max(kBoxTypingLimit, static_cast<int>(edit->text().size())));
 }
 
 void TForm1::ShowErrorBox(const std::string& message) {
   QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(), ToQt(message) + ".",
                   QMessageBox::Ok);
+  box.setTextFormat(Qt::PlainText);
   box.exec();
 }
 
@@ -187,7 +215,9 @@ void TForm1::Refresh() {
     const QSignalBlocker blocker(ComboBox1);
     ComboBox1->clear();
     for (const std::string& item : box.Items) ComboBox1->addItem(ToQt(item));
-    ComboBox1->setEditText(ToQt(box.Text));
+    const QString text = ToQt(box.Text);
+    ComboBox1->lineEdit()->setMaxLength(std::max(kBoxTypingLimit, static_cast<int>(text.size())));
+    ComboBox1->setEditText(text);
     shown_box_revision_ = box.Revision;
   }
 }
@@ -199,12 +229,37 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   // deliveries of the same key to parents are passed over.
   if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
   auto* target = static_cast<QWidget*>(watched);
-  const QWidget* first = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : this;
-  if (target != first || target->window() != this) return false;
-  const auto key = TypedCharacter(*static_cast<QKeyEvent*>(event));
-  if (!key) return false;
-  Guarded([this, key] { Tegn1(*key); });
-  if (target == ComboBox1 || target == ComboBox1->lineEdit()) Guarded([this] { Tegn2(); });
+  auto* key_event = static_cast<QKeyEvent*>(event);
+
+  // While the category box's list is open its keys go to the list, in a
+  // window of its own; they count as typed into the box all the same.
+  QWidget* list = ComboBox1->view()->window();
+  const bool in_list = list->isVisible() && target->window() == list;
+  const QWidget* first = in_list ? (list->focusWidget() != nullptr ? list->focusWidget() : list)
+                         : QApplication::focusWidget() != nullptr ? QApplication::focusWidget()
+                                                                  : this;
+  if (target != first || (!in_list && target->window() != this)) return false;
+
+  // Enter presses the focused button, as on every desktop, and is then no
+  // typed character.
+  if (target == Button1 && IsEnter(*key_event) && !(key_event->modifiers() & ~Qt::KeypadModifier)) {
+    Button1->click();
+    return true;
+  }
+
+  const auto typed = Typed(*key_event);
+  if (!typed) return false;
+  if (typed->code) Guarded([this, code = *typed->code] { Tegn1(code); });
+  const bool in_box = in_list || target == ComboBox1 || target == ComboBox1->lineEdit();
+  if (!in_box) return false;
+  Guarded([this] { Tegn2(); });
+  // In the open list, a character other than Enter and Esc (which choose or
+  // close) goes into the box's text, as when the list is closed.
+  if (in_list && key_event->key() != Qt::Key_Escape && !IsEnter(*key_event)) {
+    QKeyEvent copy(QEvent::KeyPress, key_event->key(), key_event->modifiers(), key_event->text());
+    QCoreApplication::sendEvent(ComboBox1->lineEdit(), &copy);
+    return true;
+  }
   return false;
 }
 

@@ -76,6 +76,7 @@ class TForm1 : public QMainWindow {
   void BuildMenu();
   void BuildControls();
   void ConnectHandlers();
+  void KeepBoxLimit();
   template <typename Handler>
   void Guarded(Handler handler);
 

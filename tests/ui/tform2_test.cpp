@@ -189,7 +189,9 @@ TEST_P(AboutWindowScaleTest, LabelsFramesAndFontsFollowTheResolutionButNotTheWin
   EXPECT_EQ(about.pos(), QPoint(435, 55));
 
   about.show();
-  for (QLabel* label : about.findChildren<QLabel*>()) {
+  const QList<QLabel*> labels = about.findChildren<QLabel*>();
+  ASSERT_EQ(labels.size(), 16);
+  for (QLabel* label : labels) {
     SCOPED_TRACE(label->objectName().toStdString());
     EXPECT_EQ(label->accessibleName(), label->text());
     EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width()) << "text cut off";
