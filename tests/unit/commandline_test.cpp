@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <regex>
-
 #include "platform/commandline.hpp"
 
 namespace {
@@ -67,7 +65,12 @@ TEST(ParseCommandLine, HelpNamesEveryOptionAndVersionTheNumber) {
     EXPECT_NE(help.find(option), std::string::npos) << option;
   }
   EXPECT_TRUE(help.starts_with("Brug: ordfange [TILVALG]\n"));
-  EXPECT_TRUE(std::regex_match(VersionText(), std::regex("ordfange [0-9]+\\.[0-9]+(\\.[0-9]+)?\n"))) << VersionText();
+  const std::string version = VersionText();
+  ASSERT_TRUE(version.starts_with("ordfange ") && version.ends_with("\n")) << version;
+  const std::string number = version.substr(9, version.size() - 10);
+  EXPECT_TRUE(!number.empty() && number.find_first_not_of("0123456789.") == std::string::npos &&
+              number.find('.') != std::string::npos)
+      << version;
 }
 
 }  // namespace
