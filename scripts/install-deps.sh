@@ -13,6 +13,10 @@ packages=(
   fonts-dejavu-core fonts-urw-base35 fonts-liberation
   # The Debian package: building, checking and validating it.
   build-essential debhelper lintian desktop-file-utils appstream
+  # The Windows program: cross compilers, GoogleTest's sources, Wine (64-bit
+  # only: this kind of machine cannot run 32-bit code) and the zip tools.
+  g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix googletest
+  wine wine64 zip unzip
 )
 
 missing=()

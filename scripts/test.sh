@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: the core
 # and window tests once more under the sanitizers, a minute of fuzzing, the
-# Debian package, then the whole suite (unit, window and end-to-end tests)
-# through CTest. Every build here treats compiler warnings as errors.
+# Debian package, the Windows build and its tests under Wine, then the whole
+# Linux suite (unit, window and end-to-end tests) through CTest. Every build
+# here treats compiler warnings as errors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -23,5 +24,9 @@ bash fuzz/run.sh 60
 # The Debian package: built, checked with lintian, installed with apt, played
 # from its menu entry's command in a fresh home under Xvfb, and removed.
 bash scripts/check-package.sh
+
+# The Windows program: the 32-bit exe built and its imports checked, the
+# 64-bit build's tests run under Wine.
+bash scripts/test-windows.sh
 
 ctest --test-dir build -j2 --output-on-failure

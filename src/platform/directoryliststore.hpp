@@ -1,5 +1,7 @@
 #pragma once
-// Word lists kept as files in the process's working directory (POSIX).
+// Word lists kept as files in the process's working directory: POSIX here,
+// Windows in directoryliststore_win32.cpp, which refuses the names Windows
+// cannot give a file and leaves letter case to the file system.
 //
 // Linux file systems tell letter case apart; the game's lists are matched
 // without regard to it, as the game has always done. List contents stay

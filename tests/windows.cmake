@@ -1,0 +1,34 @@
+# The tests of the Windows build. GoogleTest is built from Debian's sources
+# with the cross compiler. The tests are built for both architectures (the
+# 32-bit build catches what only a 32-bit compiler rejects) and run under
+# Wine from the 64-bit build, since this kind of machine cannot run 32-bit
+# code. scripts/winerun.py gives every run a fresh Wine prefix and bounds it
+# in time.
+set(ORDFANGE_GTEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest sources to build with the cross compiler")
+set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
+add_subdirectory(${ORDFANGE_GTEST_SOURCE} googletest EXCLUDE_FROM_ALL)
+target_compile_options(gtest PRIVATE -w)
+target_compile_options(gtest_main PRIVATE -w)
+
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set(ORDFANGE_WINERUN ${PROJECT_SOURCE_DIR}/scripts/winerun.py)
+
+# The core's tests, which need no platform, and the Windows platform's own.
+add_executable(unit_tests
+  unit/game_test.cpp
+  unit/session_test.cpp
+  unit/text_test.cpp
+  unit/wordlist_test.cpp
+  unit/directoryliststore_win32_test.cpp
+)
+target_include_directories(unit_tests PRIVATE support)
+target_link_libraries(unit_tests PRIVATE ordfange_platform GTest::gtest GTest::gtest_main)
+
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+  add_test(NAME win.unit_tests
+           COMMAND ${Python3_EXECUTABLE} ${ORDFANGE_WINERUN} --timeout 240
+                   $<TARGET_FILE:unit_tests> --gtest_brief=1)
+  set_tests_properties(win.unit_tests PROPERTIES TIMEOUT 300 LABELS wine)
+endif()
