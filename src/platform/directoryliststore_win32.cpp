@@ -168,7 +168,7 @@ std::vector<DirEntry> DirectoryListStore::Search() {
     // could name such a file.
     if (!EndsWithExtension(name) || name.find('?') != std::string_view::npos) continue;
     const auto size = static_cast<std::int64_t>((std::uint64_t{found.nFileSizeHigh} << 32) | found.nFileSizeLow);
-    entries.push_back(DirEntry{std::string(name), size, false});
+    entries.push_back(DirEntry{std::string(name), size});
   } while (::FindNextFileA(search, &found));
   ::FindClose(search);
   return entries;
