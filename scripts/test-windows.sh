@@ -28,7 +28,6 @@ for dll in $imports; do
 done
 ((status == 0)) || exit "$status"
 
-# A prefix set up once for this run and copied for every session.
-export WINERUN_TEMPLATE="$PWD/build-win64/wine-template"
-rm -rf "$WINERUN_TEMPLATE" "$WINERUN_TEMPLATE.lock"
+# The tests copy one Wine prefix, set up afresh for every run of this script.
+rm -rf build-win64/wine-template build-win64/wine-template.lock
 ctest --test-dir build-win64 -j2 --output-on-failure --timeout 600

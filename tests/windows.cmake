@@ -14,6 +14,10 @@ target_compile_options(gtest_main PRIVATE -w)
 
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(ORDFANGE_WINERUN ${PROJECT_SOURCE_DIR}/scripts/winerun.py)
+# Every test run under Wine starts from a copy of one prefix set up on first
+# use (scripts/test-windows.sh removes it, so each full run sets it up anew).
+# Tests under Wine: set_tests_properties(... ENVIRONMENT "${ORDFANGE_WINE_ENVIRONMENT}").
+set(ORDFANGE_WINE_ENVIRONMENT "WINERUN_TEMPLATE=${PROJECT_BINARY_DIR}/wine-template")
 
 # The core's tests, which need no platform, and the Windows platform's own.
 add_executable(unit_tests
@@ -30,5 +34,6 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 8)
   add_test(NAME win.unit_tests
            COMMAND ${Python3_EXECUTABLE} ${ORDFANGE_WINERUN} --timeout 240
                    $<TARGET_FILE:unit_tests> --gtest_brief=1)
-  set_tests_properties(win.unit_tests PROPERTIES TIMEOUT 300 LABELS wine)
+  set_tests_properties(win.unit_tests PROPERTIES TIMEOUT 300 LABELS wine
+                       ENVIRONMENT "${ORDFANGE_WINE_ENVIRONMENT}")
 endif()
