@@ -3,7 +3,8 @@
 
 Every session gets a fresh Wine prefix in a temporary folder, its own Xvfb
 display (accepting connections before the first Wine process starts), no
-download prompts (mscoree and mshtml disabled), no debug output, unmanaged
+download prompts (mscoree and mshtml disabled), no menu entries written for
+the machine's desktop (winemenubuilder disabled), no debug output, unmanaged
 windows (no window manager, so no waits for one), a time limit on every
 step, and the Wine server and the display ended at the end, whatever
 happened. Only the 64-bit loader is used: this kind of machine cannot run
@@ -142,7 +143,9 @@ class WineSession:
             "WINEARCH": "win64",
             "WINELOADER": WINE_LOADER,
             "WINEDEBUG": "-all",
-            "WINEDLLOVERRIDES": "mscoree,mshtml=",
+            # No Mono or Gecko download prompts; no menu entries written
+            # into the desktop of the machine's user.
+            "WINEDLLOVERRIDES": "mscoree,mshtml=;winemenubuilder.exe=d",
             "LC_ALL": LOCALE,
             "LANG": LOCALE,
             "DISPLAY": self.display,

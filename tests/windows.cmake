@@ -19,16 +19,20 @@ set(ORDFANGE_WINERUN ${PROJECT_SOURCE_DIR}/scripts/winerun.py)
 # Tests under Wine: set_tests_properties(... ENVIRONMENT "${ORDFANGE_WINE_ENVIRONMENT}").
 set(ORDFANGE_WINE_ENVIRONMENT "WINERUN_TEMPLATE=${PROJECT_BINARY_DIR}/wine-template")
 
-# The core's tests, which need no platform, and the Windows platform's own.
+# The tests of the core and the layouts, which need no platform, and the
+# Windows platform's own.
 add_executable(unit_tests
   unit/game_test.cpp
+  unit/layout_test.cpp
   unit/session_test.cpp
   unit/text_test.cpp
   unit/wordlist_test.cpp
   unit/directoryliststore_win32_test.cpp
 )
 target_include_directories(unit_tests PRIVATE support)
-target_link_libraries(unit_tests PRIVATE ordfange_platform GTest::gtest GTest::gtest_main)
+target_link_libraries(unit_tests PRIVATE ordfange_forms ordfange_platform GTest::gtest GTest::gtest_main)
+# Wine shows the build machine's folders under a drive of their own.
+target_compile_definitions(unit_tests PRIVATE ORDFANGE_RESOURCES_DIR="${PROJECT_SOURCE_DIR}/resources")
 
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)
   add_test(NAME win.unit_tests
@@ -36,4 +40,9 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 8)
                    $<TARGET_FILE:unit_tests> --gtest_brief=1)
   set_tests_properties(win.unit_tests PROPERTIES TIMEOUT 300 LABELS wine
                        ENVIRONMENT "${ORDFANGE_WINE_ENVIRONMENT}")
+endif()
+
+# The end-to-end scenarios of the Windows program under Wine.
+if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/e2e/wine/CMakeLists.txt)
+  add_subdirectory(e2e/wine)
 endif()

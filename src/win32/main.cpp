@@ -25,7 +25,6 @@ void UseScreenPixels() {
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   UseScreenPixels();
-  PrepareProcessForFileWriting();
   try {
     DirectoryListStore store;
     Win32Desktop desktop;
