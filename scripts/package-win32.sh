@@ -19,5 +19,7 @@ cp "$(cat build-win32/program-path.txt)" "$staging/$name/ORDFANGE.EXE"
 git ls-files -z 'ordlister/*.txt' | xargs -0 cp -t "$staging/$name/"
 mkdir -p dist
 rm -f "dist/$name.zip"
-(cd "$staging" && TZ=UTC touch -t 200001010000 "$name" "$name"/* && zip -q -X -r "$OLDPWD/dist/$name.zip" "$name")
+# Fixed times and order, so the same sources give the same zip.
+(cd "$staging" && TZ=UTC touch -t 200001010000 "$name" "$name"/* &&
+  find "$name" | LC_ALL=C sort | TZ=UTC zip -q -X "$OLDPWD/dist/$name.zip" -@)
 unzip -l "dist/$name.zip"

@@ -27,6 +27,9 @@ for dll in $imports; do
   fi
 done
 ((status == 0)) || exit "$status"
+if [[ -f build-win32/program-path.txt ]]; then
+  bash scripts/package-win32.sh
+fi
 
 # The tests copy one Wine prefix, set up afresh for every run of this script.
 rm -rf build-win64/wine-template build-win64/wine-template.lock
