@@ -24,6 +24,63 @@ constexpr std::uint64_t ByteBits(std::uint64_t top_bits) {
 
 constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
+// In the 64 bytes from p: the spaces, and the text bytes (above 32) that are
+// followed by a line break (below 32), the first byte's pair taken with the
+// byte before p, which must be readable.
+struct SpaceFreeCounts {
+  unsigned spaces;
+  unsigned text_then_break;
+};
+
+SpaceFreeCounts CountSpaceFree(const unsigned char* p) {
+  // Byte-sized counters that cannot overflow in 64 steps, in a loop without
+  // branches, so that the compiler vectorises it.
+  unsigned char spaces = 0;
+  unsigned char text_then_break = 0;
+  for (int i = 0; i < 64; ++i) {
+    spaces += p[i] == 32;
+    text_then_break += (p[i - 1] > 32) & (p[i] < 32);
+  }
+  return {spaces, text_then_break};
+}
+
+// The lines with text that end in the 64 bytes from p, whatever they hold;
+// has_text tells whether the line running into them holds text, and is set
+// to whether the line running out of them does.
+int CountLinesWithText(const unsigned char* p, bool& has_text) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::uint64_t breaks = 0;
+    std::uint64_t text = 0;
+    for (int i = 0; i < 8; ++i) {
+      std::uint64_t bytes8 = 0;
+      std::memcpy(&bytes8, p + 8 * i, 8);
+      const std::uint64_t from_32 = NonZeroBytes(bytes8 & kBytes(0xE0));
+      const std::uint64_t not_space = NonZeroBytes(bytes8 ^ kBytes(' '));
+      breaks |= ByteBits(~from_32) << (8 * i);
+      text |= ByteBits(from_32 & not_space) << (8 * i);
+    }
+    // Adding the text bits to the runs between breaks carries out of each
+    // run that holds text, into the break that ends it; has_text carries in
+    // at the first bit, and out of the last bit when the last run has text.
+    const std::uint64_t runs = ~breaks;
+    const std::uint64_t with_text = runs + text;
+    const std::uint64_t with_carry = with_text + static_cast<std::uint64_t>(has_text);
+    has_text = with_text < runs || with_carry < with_text;
+    return std::popcount(with_carry & breaks);
+  } else {
+    int count = 0;
+    for (int i = 0; i < 64; ++i) {
+      if (p[i] < 32) {
+        count += has_text;
+        has_text = false;
+      } else {
+        has_text = has_text || p[i] != 32;
+      }
+    }
+    return count;
+  }
+}
+
 }  // namespace
 
 unsigned char OemToAnsi(unsigned char byte) {
@@ -68,27 +125,25 @@ void WordListReader::Feed(std::string_view bytes) {
   // a space). Big lists spend nearly all their time here, so whole 64-byte
   // stretches are counted at once.
   bool has_text = line_has_text_;
-  if constexpr (std::endian::native == std::endian::little) {
-    for (; end - p >= 64; p += 64) {
-      std::uint64_t breaks = 0;
-      std::uint64_t text = 0;
-      for (int i = 0; i < 8; ++i) {
-        std::uint64_t bytes8 = 0;
-        std::memcpy(&bytes8, p + 8 * i, 8);
-        const std::uint64_t from_32 = NonZeroBytes(bytes8 & kBytes(0xE0));
-        const std::uint64_t not_space = NonZeroBytes(bytes8 ^ kBytes(' '));
-        breaks |= ByteBits(~from_32) << (8 * i);
-        text |= ByteBits(from_32 & not_space) << (8 * i);
+  const auto* const first = p;
+  for (; end - p >= 64; p += 64) {
+    // Without a space in the stretch, a line ending in it holds text exactly
+    // when the byte before its break is text. Counting those pairs is simple
+    // enough for the compiler to do sixteen or more bytes at a time.
+    if (p != first) {
+      const SpaceFreeCounts counts = CountSpaceFree(p);
+      if (counts.spaces == 0) {
+        table_.WordCount += counts.text_then_break;
+        // The pair that straddles the stretch's start counted the byte
+        // before it; what counts there is whether the line held text.
+        const bool first_is_break = p[0] < 32;
+        table_.WordCount -= first_is_break && p[-1] > 32;
+        table_.WordCount += first_is_break && has_text;
+        has_text = p[63] > 32;
+        continue;
       }
-      // Adding the text bits to the runs between breaks carries out of each
-      // run that holds text, into the break that ends it; has_text carries in
-      // at the first bit, and out of the last bit when the last run has text.
-      const std::uint64_t runs = ~breaks;
-      const std::uint64_t with_text = runs + text;
-      const std::uint64_t with_carry = with_text + static_cast<std::uint64_t>(has_text);
-      table_.WordCount += std::popcount(with_carry & breaks);
-      has_text = with_text < runs || with_carry < with_text;
     }
+    table_.WordCount += CountLinesWithText(p, has_text);
   }
   for (; p != end; ++p) {
     if (*p < 32) {

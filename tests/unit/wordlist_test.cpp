@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <random>
 
 #include "core/text.hpp"
 #include "core/wordlist.hpp"
@@ -104,6 +105,43 @@ TEST(WordListReader, KeepsTheFirstThousandWordsAndCountsTheRest) {
 TEST(WordListReader, CountsALastLineWithoutBreakBeyondTheLimit) {
   EXPECT_EQ(Read(Lines(1000) + "  x", 5).WordCount, 1001);
   EXPECT_EQ(Read(Lines(1000) + "   ", 5).WordCount, 1000);
+}
+
+TEST(WordListReader, CountsEveryLineWithTextBeyondTheLimitInAnyBlocks) {
+  // Long stretches with and without spaces, trailing spaces before a break,
+  // runs of breaks, control bytes and high bytes, against a plain count.
+  std::mt19937 random(12);
+  const std::string alphabet = std::string("aZ~\x7F\xE6\xA0\x80") + std::string(1, '\0') + "\x1F\t";
+  std::string tail;
+  for (int stretch = 0; stretch < 400; ++stretch) {
+    const bool spaces = stretch % 3 == 0;
+    const int length = static_cast<int>(random() % 300);
+    for (int i = 0; i < length; ++i) {
+      const auto pick = random() % 16;
+      if (pick < 6) {
+        tail += "ab"[pick % 2];
+      } else if (pick < 9) {
+        tail += spaces ? ' ' : 'x';
+      } else if (pick < 12) {
+        tail += "\r\n"[pick % 2];
+      } else {
+        tail += alphabet[random() % alphabet.size()];
+      }
+    }
+  }
+  std::int64_t expected = 1000;
+  bool has_text = false;
+  for (const char c : tail + "\n") {
+    if (static_cast<unsigned char>(c) < 32) {
+      expected += has_text;
+      has_text = false;
+    } else {
+      has_text = has_text || c != ' ';
+    }
+  }
+  for (const std::size_t block : {1u << 20, 64u, 65u, 127u, 7u}) {
+    EXPECT_EQ(Read(Lines(1000) + tail, block).WordCount, expected) << "blocks of " << block;
+  }
 }
 
 TEST(WordListReader, CountsUtf8LinesLikeOthers) {
