@@ -2,12 +2,14 @@
 
 #include <QComboBox>
 #include <QFrame>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScrollArea>
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "fonts.hpp"
@@ -60,11 +62,52 @@ QComboBox* MakeComboBox(const forms::Control& row, QWidget* parent) {
   return box;
 }
 
+// A stage picture, stretched to the label's size. Only one stage shows at a
+// time, so each picture is read and stretched when its label is first shown.
+// Until then the label holds a one-pixel stand-in, so that assistive tools
+// find a picture in every stage's label, shown or not.
+class StagePicture : public QLabel {
+ public:
+  StagePicture(QString resource, QWidget* parent) : QLabel(parent), resource_(std::move(resource)) {
+    QPixmap stand_in(1, 1);
+    stand_in.fill(Qt::transparent);
+    setPixmap(stand_in);
+  }
+
+ protected:
+  void showEvent(QShowEvent* event) override {
+    if (!resource_.isEmpty()) {
+      // Stretched once here rather than at every paint, and without keeping
+      // the unstretched picture as well.
+      const qreal ratio = devicePixelRatioF();
+      QPixmap picture = QPixmap::fromImage(
+          QImage(resource_).scaled(size() * ratio, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+      picture.setDevicePixelRatio(ratio);
+      setPixmap(picture);
+      resource_.clear();
+    }
+    QLabel::showEvent(event);
+  }
+
+ private:
+  QString resource_;
+};
+
 QLabel* MakeImage(const forms::Control& row, QWidget* parent) {
-  auto* image = new QLabel(parent);
-  image->setScaledContents(true);
-  image->setPixmap(QPixmap(":/" + Latin1(row.picture)));
-  return image;
+  return new StagePicture(":/" + Latin1(row.picture), parent);
+}
+
+// An empty read-only field draws nothing, so it takes its font with its first
+// text: the first use of each face at each size costs the font system a
+// fontconfig query and a face to load, and most fields are empty when the
+// window opens.
+void SetFontWithFirstText(QLineEdit* edit, const QFont& font) {
+  auto connection = std::make_shared<QMetaObject::Connection>();
+  *connection = QObject::connect(edit, &QLineEdit::textChanged, edit, [edit, font, connection](const QString& text) {
+    if (text.isEmpty()) return;
+    QObject::disconnect(*connection);
+    edit->setFont(font);
+  });
 }
 
 // A frame, and no obstacle to the mouse.
@@ -143,7 +186,13 @@ QWidget* FormCanvas::MakeWidget(const forms::Control& row) {
   }
   widget->setObjectName(Latin1(row.name));
   widget->setGeometry(Scaled(row.bounds));
-  if (!row.font.face.empty()) widget->setFont(FontOf(row.font));
+  if (!row.font.face.empty()) {
+    if (row.kind == forms::Kind::Edit && row.read_only && row.text.empty()) {
+      SetFontWithFirstText(static_cast<QLineEdit*>(widget), FontOf(row.font));
+    } else {
+      widget->setFont(FontOf(row.font));
+    }
+  }
 
   if (row.kind != forms::Kind::Image && row.kind != forms::Kind::Bevel) {
     QPalette palette = widget->palette();

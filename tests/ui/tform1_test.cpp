@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -132,6 +133,29 @@ TEST_F(MainWindowTest, EachMissShowsTheNextStageAndTheSixthLoses) {
   EXPECT_EQ(form->Edit3->text(), QString::fromUtf8("Du er hængt! Ordet var "));
   EXPECT_EQ(form->Edit4->text(), "Kat");
   EXPECT_EQ(form->Edit1->text(), "...");
+}
+
+// Pictures and fonts that are not needed when the window opens are set up
+// when first needed; by then they must be as the layout has them.
+TEST_F(MainWindowTest, EveryStagePictureAndFieldFontIsThereWhenItsTimeComes) {
+  auto form = Open("Kat\r\n");
+  QTest::keyClicks(form->Edit1, "bcdefg");
+  ASSERT_EQ(VisibleStage(*form), 7);
+  QImage previous;
+  for (const QLabel* image : form->Images) {
+    SCOPED_TRACE(image->objectName().toStdString());
+    const QImage picture = image->pixmap().toImage();
+    EXPECT_EQ(picture.size(), image->size()) << "stretched to the control";
+    EXPECT_NE(picture, previous) << "each stage its own picture";
+    previous = picture;
+  }
+  for (const forms::Control& row : forms::Form1Layout.controls) {
+    if (row.kind != forms::Kind::Edit) continue;
+    SCOPED_TRACE(std::string(row.name));
+    const auto* edit = form->findChild<QLineEdit*>(QString::fromLatin1(row.name.data(), row.name.size()));
+    EXPECT_EQ(edit->font().pixelSize(), row.font.height);
+    EXPECT_EQ(edit->font().bold(), row.font.bold);
+  }
 }
 
 TEST_F(MainWindowTest, AWinIsAnnounced) {
