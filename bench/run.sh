@@ -6,7 +6,10 @@
 #     of text (and, for comparison, the same window bare and with the text
 #     only), all on a private Xvfb display;
 #   - a new word from a 100 MB list against `wc -l` over the same file;
-#   - a new word in a directory of 10,000 lists against one of 100.
+#   - a new word in a directory of 10,000 lists against one of 100;
+#   - the Windows program's start-up under Wine (built for 64-bit Windows in
+#     build-bench-win64/), to its first visible window, and its peak working
+#     set, against a minimal Win32 window in the same Wine session.
 # RUNS sets how many start-ups of each program are timed (default 15).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -16,6 +19,10 @@ runs="${RUNS:-15}"
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DORDFANGE_TESTS=OFF -DORDFANGE_BENCH=ON >/dev/null
 cmake --build build-bench -j2 --target ordfange minimal_window startup_probe list_bench >/dev/null
 bin="$root/build-bench"
+cmake -S . -B build-bench-win64 -G Ninja -DCMAKE_BUILD_TYPE=Release -DORDFANGE_TESTS=OFF -DORDFANGE_BENCH=ON \
+  -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/x86_64-w64-mingw32.cmake >/dev/null
+cmake --build build-bench-win64 -j2 --target ordfange minimal_window_win32 startup_timer >/dev/null
+winbin="$root/build-bench-win64"
 
 work="$(mktemp -d)"
 xvfb_pid=""
@@ -51,6 +58,14 @@ for _ in $(seq "$runs"); do  # interleaved, so that load on the machine hits all
   probe "$bin/bench/minimal_window" >>"$work/minimal.txt"
 done
 cd "$root"
+# The Windows program under Wine, in the same start folder: the timer starts
+# both programs from inside one Wine session (scripts/winerun.py: a fresh
+# prefix, bounded in time).
+winpath() { printf 'Z:%s' "${1//\//\\}"; }
+python3 scripts/winerun.py --timeout 600 --cwd "$work/start" --template "$winbin/wine-template" \
+  "$winbin/bench/win32/startup_timer.exe" "$runs" "$(winpath "$winbin/src/win32/ordfange.exe")" \
+  "$(winpath "$winbin/bench/win32/minimal_window_win32.exe")" >"$work/wine.txt"
+wine_figure() { sed -n "$1p" "$work/wine.txt" | cut -d' ' -f"$2"; }
 column_median() { cut -d' ' -f"$2" "$work/$1.txt" | median; }
 kib_to_mib() { awk -v k="$1" 'BEGIN { print k / 1024 }'; }
 
@@ -78,5 +93,8 @@ row "Start-up to window shown (ms)" "$startup" "$(column_median minimal 1)" "bar
 row "Peak memory (MiB)" "$memory" "$(kib_to_mib "$(column_median minimal 2)")" "bare window"
 row "Reading a $(figure list_mb) MB list (ms)" "$(figure read_list_ms)" "$(figure wc_l_ms)" "wc -l" 1.5
 row "NewWord, 10,000 lists (us)" "$(figure newword_10000_us)" "$(figure newword_100_us)" "100 lists" 150
+row "Start-up under Wine (ms)" "$(wine_figure 1 1)" "$(wine_figure 2 1)" "minimal Win32 window" 2
+row "Peak working set under Wine (MiB)" "$(kib_to_mib "$(wine_figure 1 2)")" \
+  "$(kib_to_mib "$(wine_figure 2 2)")" "minimal Win32 window" 1.5
 echo
 echo "Medians of $runs start-ups of each program and of 7 runs of each other figure."
