@@ -103,6 +103,13 @@ bool TForm1::PreTranslate(const MSG& message) {
     MoveFocus(GetKeyState(VK_SHIFT) < 0);
     return true;
   }
+  // Enter presses the focused button, as on every desktop, and is then no
+  // typed character.
+  if (message.message == WM_KEYDOWN && message.wParam == VK_RETURN && message.hwnd == Button1 &&
+      GetKeyState(VK_CONTROL) >= 0 && GetKeyState(VK_SHIFT) >= 0 && GetKeyState(VK_MENU) >= 0) {
+    Guarded([this] { Button1Click(); });
+    return true;
+  }
   // Key preview: each character typed while this window is active is judged
   // once, before the control with the focus gets it. Tab is no typed
   // character here (it moves the focus), whichever way it arrives.

@@ -422,6 +422,20 @@ for _name, _how, _about, _from_box in [
     scenario(_name)(leave(_how, _about, _from_box))
 
 
+@scenario("tab_to_button_and_enter")
+def tab_to_button_and_enter(s):
+    s.write("Dyr.txt", b"Ko\r\n")
+    game = s.game().start()
+    game.wait_main(lambda v: v.text("Ordet") == "..", "the first game")
+    game.type("x")
+    game.wait_main(lambda v: v.text("Forkerte bogstaver") == "x", "one miss")
+    # The focus starts in the word; Tab takes it to Nyt ord, and Enter presses it.
+    game.key("Tab", "Return")
+    view = game.wait_main(lambda v: v.text("Forkerte bogstaver") == "", "a new word")
+    check_equal((view.text("Ordet"), view.stage), ("..", 1), "the new game")
+    close_normally(game)
+
+
 @scenario("about_shown_and_hidden")
 def about_shown_and_hidden(s):
     s.write("Dyr.txt", b"Ko\r\n")
