@@ -1,6 +1,8 @@
 #include "tform1.hpp"
 
 #include <QAbstractItemView>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QFrame>
 #include <QApplication>
@@ -58,6 +60,32 @@ std::optional<TypedCharacter> Typed(const QKeyEvent& event) {
 
 bool IsEnter(const QKeyEvent& event) { return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter; }
 
+// A widget that draws nothing and is there for screen readers only: it shows
+// as a notification, whose appearance they speak without the focus moving.
+class Notice : public QWidget {
+ public:
+  using QWidget::QWidget;
+};
+
+QAccessibleInterface* NoticeAccessible(const QString&, QObject* object) {
+  if (auto* notice = dynamic_cast<Notice*>(object)) return new QAccessibleWidget(notice, QAccessible::Notification);
+  return nullptr;
+}
+
+// Gives a field its text, raising the screen reader's text events only for
+// what really changed: nothing for the same text, and only the new letters
+// when the text grows at its end (the wrong letters do).
+void SetFieldText(QLineEdit* field, const QString& text) {
+  const QString old = field->text();
+  if (text == old) return;
+  if (!old.isEmpty() && text.startsWith(old)) {
+    field->end(false);
+    field->insert(text.mid(old.size()));
+    return;
+  }
+  field->setText(text);
+}
+
 }  // namespace
 
 // Brings the window up to date before each question, so that a question
@@ -114,6 +142,26 @@ void TForm1::BuildControls() {
   Bevel2 = canvas_->Control<QFrame>("Bevel2");
   Bevel3 = canvas_->Control<QFrame>("Bevel3");
   ComboBox1 = canvas_->Control<QComboBox>("ComboBox1");
+
+  // On Linux a screen reader takes an editable box's name from its text; the
+  // box's name reaches it through a label, which takes no room on the window.
+  const QString box_name = ComboBox1->accessibleName();
+  box_label_ = new QLabel(box_name, canvas_);
+  box_label_->setObjectName("ComboBox1Label");
+  box_label_->setGeometry(ComboBox1->x(), ComboBox1->y(), 0, 0);
+  box_label_->setBuddy(ComboBox1);
+  ComboBox1->lineEdit()->setAccessibleName(box_name);
+
+  static const bool factory_installed = [] {
+    QAccessible::installFactory(NoticeAccessible);
+    return true;
+  }();
+  (void)factory_installed;
+  outcome_notice_ = new Notice(canvas_);
+  outcome_notice_->setObjectName("Udfaldsmelding");
+  outcome_notice_->setGeometry(Edit3->geometry());
+  outcome_notice_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  outcome_notice_->hide();
 }
 
 void TForm1::BuildMenu() {
@@ -202,11 +250,12 @@ void TForm1::finito2() { session_.finito2(); }
 
 void TForm1::Refresh() {
   const GameView& view = session_.View();
-  Edit1->setText(ToQt(view.Edit1));
-  Edit2->setText(ToQt(view.Edit2));
-  Edit3->setText(ToQt(view.Edit3));
-  Edit4->setText(ToQt(view.Edit4));
-  for (std::size_t i = 0; i < Images.size(); ++i) Images[i]->setVisible(static_cast<int>(i) + 1 == view.Stage);
+  SetFieldText(Edit1, ToQt(view.Edit1));
+  SetFieldText(Edit2, ToQt(view.Edit2));
+  SetFieldText(Edit3, ToQt(view.Edit3));
+  SetFieldText(Edit4, ToQt(view.Edit4));
+  ShowStage(view.Stage);
+  ShowOutcome();
 
   // The box is written only when the program refilled it, so that what the
   // user is typing there is left alone.
@@ -220,6 +269,27 @@ void TForm1::Refresh() {
     ComboBox1->setEditText(text);
     shown_box_revision_ = box.Revision;
   }
+}
+
+void TForm1::ShowStage(int stage) {
+  for (std::size_t i = 0; i < Images.size(); ++i) Images[i]->setVisible(static_cast<int>(i) + 1 == stage);
+  if (stage == shown_stage_ || stage < 1 || stage > static_cast<int>(Images.size())) return;
+  shown_stage_ = stage;
+  // The gallows a screen reader finds now describes another stage.
+  QAccessibleEvent changed(Images[static_cast<std::size_t>(stage) - 1], QAccessible::DescriptionChanged);
+  QAccessible::updateAccessibility(&changed);
+}
+
+void TForm1::ShowOutcome() {
+  QString outcome = Edit3->text();
+  if (!Edit4->text().isEmpty()) outcome += Edit4->text();
+  outcome = outcome.trimmed();
+  if (outcome == announced_outcome_) return;
+  announced_outcome_ = outcome;
+  outcome_notice_->hide();
+  if (outcome.isEmpty()) return;
+  outcome_notice_->setAccessibleName(outcome);
+  outcome_notice_->show();
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {

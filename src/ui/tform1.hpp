@@ -80,7 +80,17 @@ class TForm1 : public QMainWindow {
   template <typename Handler>
   void Guarded(Handler handler);
 
+  void ShowStage(int stage);
+  void ShowOutcome();
+
   FormCanvas* canvas_ = nullptr;
+  // What screen readers are told of the game besides the controls: the
+  // category box's label, and the outcome of a game, raised as a
+  // notification when it appears.
+  QLabel* box_label_ = nullptr;
+  QWidget* outcome_notice_ = nullptr;
+  QString announced_outcome_;
+  int shown_stage_ = 0;
   std::unique_ptr<RefreshingDesktop> desktop_;
   GameSession session_;
   ErrorReporter report_error_;
