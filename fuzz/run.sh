@@ -3,7 +3,9 @@
 # reader for the given number of seconds (default 60). New inputs go to a
 # temporary directory; the committed seeds in fuzz/corpus/ are only read.
 # A crash or a broken property fails the script and leaves the input in
-# build-fuzz/findings/.
+# build-fuzz/findings/. FUZZ_TIMEOUT sets the seconds one input may take (default
+# 10); give a long run at low priority more, so that a busy machine does not
+# pass for a hang.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
@@ -16,7 +18,7 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 mkdir -p build-fuzz/findings
 build-fuzz/fuzz/wordlist_fuzzer "$work" fuzz/corpus \
-  -max_total_time="$seconds" -max_len=8192 -timeout=10 -rss_limit_mb=2048 \
+  -max_total_time="$seconds" -max_len=8192 -timeout="${FUZZ_TIMEOUT:-10}" -rss_limit_mb=2048 \
   -artifact_prefix=build-fuzz/findings/ -print_final_stats=1 2>"$work/log" || {
   tail -n 60 "$work/log" >&2
   exit 1
