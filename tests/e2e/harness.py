@@ -425,6 +425,38 @@ class Game:
         if sum(stages) == 1:
             view.stage = stages.index(True) + 1
 
+    def focused(self):
+        """The accessible name of the control that has the keyboard focus in
+        the main window, as a screen reader is told it, or None."""
+        app = self._application()
+        if app is None:
+            return None
+        app.clear_cache()
+        for top in _children(app):
+            if top is None or not _showing(top):
+                continue
+            for acc in _descendants(top):
+                if _states(acc).contains(Atspi.StateType.FOCUSED):
+                    # A control with a label is known by the label's text.
+                    for relation in acc.get_relation_set() or []:
+                        if relation.get_relation_type() == Atspi.RelationType.LABELLED_BY and relation.get_n_targets():
+                            return relation.get_target(0).get_name()
+                    return acc.get_name()
+        return None
+
+    def wait_focused(self, name):
+        deadline = time.monotonic() + WAIT_SECONDS
+        last = None
+        while time.monotonic() < deadline:
+            try:
+                last = self.focused()
+            except Exception:  # the tree changes under the reader
+                last = None
+            if last == name:
+                return
+            time.sleep(POLL_SECONDS)
+        raise Failure(f"timed out waiting for the focus on {name!r}; it is on {last!r}")
+
     def _safe_view(self):
         try:
             return self.view()

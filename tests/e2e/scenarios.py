@@ -436,6 +436,35 @@ def tab_to_button_and_enter(s):
     close_normally(game)
 
 
+@scenario("tab_round", only_on="linux")
+def tab_round(s):
+    s.write("Dyr.txt", b"Ko\r\n")
+    game = s.game().start()
+    game.wait_main(lambda v: v.text("Ordet") == "..", "the first game")
+    game.focus()
+    game.wait_focused("Ordet")
+    # A screen reader hears each control's Danish name as Tab reaches it, and
+    # the round ends where it began.
+    for name in ["Nyt ord", "Forkerte bogstaver", "Udfald", "Ordet var", "Område", "Ordet"]:
+        game.key("Tab")
+        game.wait_focused(name)
+    close_normally(game)
+
+
+@scenario("markup_category_shown_literally", only_on="linux")
+def markup_category_shown_literally(s):
+    s.write("Dyr.txt", b"Ko\r\n")
+    game = s.game().start()
+    game.wait_main(lambda v: v.text("Ordet") == "..", "the first game")
+    type_category(game, "<b>x</b>")
+    game.click("Nyt ord")
+    question = game.wait_dialog(QUESTION)
+    check_equal(question.text, MISSING.format("<b>x</b>"), "the question, markup and all")
+    game.answer(QUESTION, "Escape")
+    game.wait_main()
+    close_normally(game)
+
+
 @scenario("about_shown_and_hidden")
 def about_shown_and_hidden(s):
     s.write("Dyr.txt", b"Ko\r\n")
