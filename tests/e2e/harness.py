@@ -444,6 +444,19 @@ class Game:
                     return acc.get_name()
         return None
 
+    def list_open(self):
+        """Whether the category box's list is open."""
+        app = self._application()
+        if app is None:
+            return False
+        app.clear_cache()
+        for top in _children(app):
+            for acc in _descendants(top) if top is not None else []:
+                if acc.get_role() == Atspi.Role.COMBO_BOX:
+                    return any(child is not None and child.get_role() == Atspi.Role.LIST and _showing(child)
+                               for child in _children(acc))
+        return False
+
     def wait_focused(self, name):
         deadline = time.monotonic() + WAIT_SECONDS
         last = None

@@ -465,6 +465,26 @@ def markup_category_shown_literally(s):
     close_normally(game)
 
 
+@scenario("typing_with_list_open", only_on="linux")
+def typing_with_list_open(s):
+    s.write("Dyr.txt", b"Ko\r\n")
+    s.write("Frugt.txt", b"Kiwi\r\n")
+    game = s.game().start()
+    game.wait_main(lambda v: v.text("Ordet") == "..", "the first game")
+    game.click("box")
+    game.key("alt+Down")
+    game.wait_for("the box's list to open", lambda v: game.list_open())
+    # "o" typed into the open list is a guess that ends the game, and goes
+    # into the box's text.
+    game.type("o")
+    game.wait_main(lambda v: v.text("Ordet") == ".o", "the guess from the open list")
+    game.key("Escape")
+    game.type("k")
+    view = game.wait_main(lambda v: v.box_text == "Dyr  ok", "the letters in the box")
+    check_equal(view.text("Ordet"), ".o", "the word once the game has ended")
+    close_normally(game)
+
+
 @scenario("about_shown_and_hidden")
 def about_shown_and_hidden(s):
     s.write("Dyr.txt", b"Ko\r\n")
