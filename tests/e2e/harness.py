@@ -23,7 +23,7 @@ import time
 import gi
 
 gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi  # noqa: E402
+from gi.repository import Atspi, GLib  # noqa: E402
 from Xlib import X, Xatom  # noqa: E402
 from Xlib import display as xdisplay  # noqa: E402
 from Xlib import error as xerror  # noqa: E402
@@ -304,6 +304,44 @@ def _descendants(acc):
 def _extents(acc):
     rect = Atspi.Component.get_extents(acc, Atspi.CoordType.SCREEN)
     return (rect.x, rect.y, rect.width, rect.height)
+
+
+class EventLog:
+    """The accessibility events a program raises, as a screen reader hears
+    them: (event type, role name, accessible name, detail, data)."""
+
+    TYPES = ("object:text-changed", "object:state-changed:showing", "object:state-changed:focused",
+             "object:property-change:accessible-description")
+
+    def __init__(self, pid):
+        self.pid = pid
+        self.records = []
+        self.listener = Atspi.EventListener.new(self._heard)
+        for event_type in self.TYPES:
+            self.listener.register(event_type)
+
+    def _heard(self, event):
+        try:
+            source = event.source
+            if source is None or source.get_process_id() != self.pid:
+                return
+            data = event.any_data if isinstance(event.any_data, (str, int)) else None
+            self.records.append((event.type, source.get_role_name(), source.get_name(), event.detail1, data))
+        except Exception:  # the object went while the event travelled
+            pass
+
+    def pump(self, seconds=0.5):
+        """Delivers the events that have arrived, for a while."""
+        context = GLib.MainContext.default()
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            while context.pending():
+                context.iteration(False)
+            time.sleep(0.02)
+
+    def close(self):
+        for event_type in self.TYPES:
+            self.listener.deregister(event_type)
 
 
 class Game:

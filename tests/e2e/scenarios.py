@@ -485,6 +485,45 @@ def typing_with_list_open(s):
     close_normally(game)
 
 
+@scenario("screen_reader_hears_a_game", only_on="linux")
+def screen_reader_hears_a_game(s):
+    from harness import EventLog
+    s.write("Dyr.txt", b"Ko\r\n")
+    game = s.game().start()
+    game.wait_main(lambda v: v.text("Ordet") == "..", "the first game")
+    log = EventLog(game.process.pid)
+    try:
+        # A won game: the word's letters, then the outcome as a notification.
+        game.type("ko")
+        game.wait_main(lambda v: v.text("Udfald") == WON, "the win")
+        log.pump(1.5)
+        notices = [r for r in log.records if r[0] == "object:state-changed:showing" and r[1] == "notification"
+                   and r[3] == 1]
+        check_equal([r[2] for r in notices], [WON], "notifications of the win")
+        check(any(r[0].startswith("object:text-changed:insert") and r[2] == "Udfald" for r in log.records),
+              f"the outcome line's text event: {log.records}")
+
+        # A lost game: each wrong letter alone, each new stage's description,
+        # and the loss with the word, told once.
+        game.click("Nyt ord")
+        game.wait_main(lambda v: v.text("Udfald") == "", "a new game")
+        log.pump(1.0)
+        log.records.clear()
+        game.type("bcdefgh")
+        game.wait_main(lambda v: v.text("Udfald") == LOST, "the loss")
+        log.pump(1.5)
+        wrong = [r[4] for r in log.records if r[2] == "Forkerte bogstaver" and r[0].startswith("object:text-changed")]
+        check_equal(wrong, list("bcdefg"), "text events of the wrong letters")
+        stages = [r for r in log.records if r[0] == "object:property-change:accessible-description" and r[2] == "Galge"]
+        check_equal(len(stages), 6, f"stage description changes in {log.records}")
+        notices = [r[2] for r in log.records if r[0] == "object:state-changed:showing" and r[1] == "notification"
+                   and r[3] == 1]
+        check_equal(notices, [LOST + "Ko"], "notifications of the loss")
+    finally:
+        log.close()
+    close_normally(game)
+
+
 @scenario("about_shown_and_hidden")
 def about_shown_and_hidden(s):
     s.write("Dyr.txt", b"Ko\r\n")
