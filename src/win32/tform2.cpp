@@ -8,7 +8,6 @@ TForm2::TForm2(HINSTANCE instance, int pixels_per_inch)
     : FormWindow(instance, forms::Form2Layout,
                  static_cast<double>(pixels_per_inch) / forms::Form2Layout.pixels_per_inch) {
   Form2 = this;
-  FitLabelsToTexts();
   Ready();
 }
 
@@ -24,6 +23,12 @@ int TForm2::ScreenPixelsPerInch() {
 }
 
 void TForm2::Show() {
+  // Measuring the texts realises the window's fonts, so it waits for the
+  // first showing rather than slow down the program's start.
+  if (!fitted_) {
+    FitLabelsToTexts();
+    fitted_ = true;
+  }
   if (!IsWindowVisible(Handle())) ShowWindow(Handle(), SW_SHOWNORMAL);
   SetForegroundWindow(Handle());
   BringWindowToTop(Handle());

@@ -23,6 +23,9 @@ class TForm2 : public FormWindow {
 
  protected:
   bool OnMessage(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result) override;
+
+ private:
+  bool fitted_ = false;
 };
 
 // The about window, created once at start right after the main window.
