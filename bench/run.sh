@@ -19,7 +19,7 @@ runs="${RUNS:-15}"
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DORDFANGE_TESTS=OFF -DORDFANGE_BENCH=ON >/dev/null
 cmake --build build-bench -j2 --target ordfange minimal_window startup_probe list_bench >/dev/null
 bin="$root/build-bench"
-cmake -S . -B build-bench-win64 -G Ninja -DCMAKE_BUILD_TYPE=Release -DORDFANGE_TESTS=OFF -DORDFANGE_BENCH=ON \
+cmake --no-warn-unused-cli -S . -B build-bench-win64 -G Ninja -DCMAKE_BUILD_TYPE=Release -DORDFANGE_TESTS=OFF -DORDFANGE_BENCH=ON \
   -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/x86_64-w64-mingw32.cmake >/dev/null
 cmake --build build-bench-win64 -j2 --target ordfange minimal_window_win32 startup_timer >/dev/null
 winbin="$root/build-bench-win64"
@@ -93,8 +93,8 @@ row "Start-up to window shown (ms)" "$startup" "$(column_median minimal 1)" "bar
 row "Peak memory (MiB)" "$memory" "$(kib_to_mib "$(column_median minimal 2)")" "bare window"
 row "Reading a $(figure list_mb) MB list (ms)" "$(figure read_list_ms)" "$(figure wc_l_ms)" "wc -l" 1.5
 row "NewWord, 10,000 lists (us)" "$(figure newword_10000_us)" "$(figure newword_100_us)" "100 lists" 150
-row "Start-up under Wine (ms)" "$(wine_figure 1 1)" "$(wine_figure 2 1)" "minimal Win32 window" 2
+row "Start-up under Wine (ms)" "$(wine_figure 1 1)" "$(wine_figure 2 1)" "bare Win32 window" 2
 row "Peak working set under Wine (MiB)" "$(kib_to_mib "$(wine_figure 1 2)")" \
-  "$(kib_to_mib "$(wine_figure 2 2)")" "minimal Win32 window" 1.5
+  "$(kib_to_mib "$(wine_figure 2 2)")" "bare Win32 window" 1.5
 echo
 echo "Medians of $runs start-ups of each program and of 7 runs of each other figure."
