@@ -1,18 +1,5 @@
 # Cross-compiles for 64-bit Windows with Debian's mingw-w64.
 #   cmake -S . -B build-win64 -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/x86_64-w64-mingw32.cmake
-# The -posix compilers are named on purpose: the thread model matters to the
-# C++ runtime (the -win32 variant lacks std::thread), and installing that
-# variant switches the plain names to it.
-set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR AMD64)
-
 set(ORDFANGE_MINGW_TRIPLET x86_64-w64-mingw32)
-set(CMAKE_C_COMPILER ${ORDFANGE_MINGW_TRIPLET}-gcc-posix)
-set(CMAKE_CXX_COMPILER ${ORDFANGE_MINGW_TRIPLET}-g++-posix)
-set(CMAKE_RC_COMPILER ${ORDFANGE_MINGW_TRIPLET}-windres)
-
-set(CMAKE_FIND_ROOT_PATH /usr/${ORDFANGE_MINGW_TRIPLET})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-w64.cmake)

@@ -83,8 +83,12 @@ std::string ToUtf8(std::string_view ansi) {
   return out;
 }
 
-std::optional<std::string> FromUtf8(std::string_view utf8) {
-  // Plain ASCII, as most names are, reads the same in both.
+namespace {
+
+// Valid UTF-8 as Windows-1252; a character the code page lacks becomes
+// `missing`, or makes the whole text fail when there is none.
+std::optional<std::string> DecodeValid(std::string_view utf8, std::optional<char> missing) {
+  // Plain ASCII, as most text is, reads the same in both.
   if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
     return std::string(utf8);
   }
@@ -94,23 +98,17 @@ std::optional<std::string> FromUtf8(std::string_view utf8) {
     const auto code = NextCodePoint(utf8, pos);
     if (!code) return std::nullopt;
     const auto byte = FromUnicode(*code);
-    if (!byte) return std::nullopt;
-    out += static_cast<char>(*byte);
+    if (!byte && !missing) return std::nullopt;
+    out += byte ? static_cast<char>(*byte) : *missing;
   }
   return out;
 }
 
-std::optional<std::string> FromValidUtf8(std::string_view utf8) {
-  std::string out;
-  out.reserve(utf8.size());
-  for (std::size_t pos = 0; pos < utf8.size();) {
-    const auto code = NextCodePoint(utf8, pos);
-    if (!code) return std::nullopt;
-    const auto byte = FromUnicode(*code);
-    out += byte ? static_cast<char>(*byte) : '?';
-  }
-  return out;
-}
+}  // namespace
+
+std::optional<std::string> FromUtf8(std::string_view utf8) { return DecodeValid(utf8, std::nullopt); }
+
+std::optional<std::string> FromValidUtf8(std::string_view utf8) { return DecodeValid(utf8, '?'); }
 
 std::string FromUtf8Lossy(std::string_view utf8) {
   std::string out;
