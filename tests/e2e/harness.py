@@ -29,16 +29,14 @@ from Xlib import display as xdisplay  # noqa: E402
 from Xlib import error as xerror  # noqa: E402
 from Xlib import protocol  # noqa: E402
 
+from view import Dialog, Failure, View as ViewBase  # noqa: E402,F401
+
 WAIT_SECONDS = 20.0
 POLL_SECONDS = 0.1
 TEXT_READ_LIMIT = 4096
 
 _PR_SET_PDEATHSIG = 1
 _libc = ctypes.CDLL(None, use_errno=True)
-
-
-class Failure(AssertionError):
-    pass
 
 
 def _child_setup(file_size_limit=None):
@@ -241,39 +239,12 @@ class XServer:
         self.display.flush()
 
 
-class Dialog:
-    def __init__(self, role, title, text, buttons):
-        self.role, self.title, self.text, self.buttons = role, title, text, buttons
-
-    def __repr__(self):
-        return f"Dialog({self.role!r}, {self.title!r}, {self.text!r}, {self.buttons!r})"
-
-
-class View:
-    """What the game's windows show at one moment, as read from the
-    accessibility tree."""
+class View(ViewBase):
+    """What the game's windows show, as read from the accessibility tree."""
 
     def __init__(self):
-        self.texts = {}      # accessible name -> text of the main window's text fields
-        self.lengths = {}    # accessible name -> length of that text
-        self.stage = None    # 1..7: which one gallows picture is showing, None unless exactly one
-        self.box_text = None
-        self.box_items = []
-        self.dialogs = []
-        self.windows = []    # titles of the showing windows other than message boxes
-        self.main_shown = False
+        super().__init__()
         self.extents = {}    # accessible name -> (x, y, width, height) on the screen
-
-    def text(self, name):
-        return self.texts.get(name)
-
-    def dialog(self, title):
-        return next((dialog for dialog in self.dialogs if dialog.title == title), None)
-
-    def __repr__(self):
-        return (f"View(main_shown={self.main_shown}, windows={self.windows}, texts={self.texts}, "
-                f"lengths={self.lengths}, stage={self.stage}, box_text={self.box_text!r}, "
-                f"box_items={self.box_items}, dialogs={self.dialogs})")
 
 
 def _states(acc):

@@ -20,6 +20,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
+from view import Dialog, Failure, View as ViewBase  # noqa: E402,F401
 from winerun import WINE_LOADER, WineSession  # noqa: E402
 
 WAIT_SECONDS = 20.0
@@ -47,10 +48,6 @@ MODIFIERS = {"alt": VK_MENU, "ctrl": VK_CONTROL, "shift": 0x10}
 SAME_ON_WINDOWS = {"ctrl+a": ["Home", "shift+End"]}
 # How a message box is answered for a key: Return presses OK, Escape Cancel.
 ANSWERS = {"Return": 1, "Escape": 2}
-
-
-class Failure(AssertionError):
-    pass
 
 
 def decode(hex_text):
@@ -88,38 +85,10 @@ def virtual_keys(name):
     return keys
 
 
-class Dialog:
-    def __init__(self, role, title, text, buttons, handle=None):
-        self.role, self.title, self.text, self.buttons, self.handle = role, title, text, buttons, handle
-
-    def __repr__(self):
-        return f"Dialog({self.role!r}, {self.title!r}, {self.text!r}, {self.buttons!r})"
-
-
-class View:
-    """What the game's windows show at one moment, as the driver read them."""
-
+class View(ViewBase):
     def __init__(self):
-        self.texts = {}
-        self.lengths = {}
-        self.stage = None
-        self.box_text = None
-        self.box_items = []
-        self.dialogs = []
-        self.windows = []
-        self.main_shown = False
+        super().__init__()
         self.handles = {}    # "main", "about" and the control names -> window handle
-
-    def text(self, name):
-        return self.texts.get(name)
-
-    def dialog(self, title):
-        return next((dialog for dialog in self.dialogs if dialog.title == title), None)
-
-    def __repr__(self):
-        return (f"View(main_shown={self.main_shown}, windows={self.windows}, texts={self.texts}, "
-                f"lengths={self.lengths}, stage={self.stage}, box_text={self.box_text!r}, "
-                f"box_items={self.box_items}, dialogs={self.dialogs})")
 
 
 def parse_view(lines):
