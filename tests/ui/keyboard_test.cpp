@@ -19,8 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "memory_store.hpp"
-#include "scripted_desktop.hpp"
+#include "main_window_fixture.hpp"
 #include "ui/qtdesktop.hpp"
 #include "ui/qtext.hpp"
 #include "ui/tform1.hpp"
@@ -28,25 +27,11 @@
 
 namespace {
 
-class KeyboardTest : public testing::Test {
+class KeyboardTest : public MainWindowFixture {
  protected:
-  // A window on a list of one word, shown and active.
-  std::unique_ptr<TForm1> Open(const std::string& list = "Kat\r\n") {
-    store.Add("Dyr.txt", list);
-    auto form = std::make_unique<TForm1>(store, desktop, [this](const std::string& m) { errors.push_back(m); });
-    form->show();
-    form->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    return form;
-  }
-
   static std::vector<QWidget*> Controls(TForm1& form) {
     return {form.Edit1, form.Button1, form.Edit2, form.Edit3, form.Edit4, form.ComboBox1};
   }
-
-  MemoryStore store;
-  ScriptedDesktop desktop;
-  std::vector<std::string> errors;
 };
 
 // The widget that has the focus, seen as the control the user knows: the

@@ -10,8 +10,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "memory_store.hpp"
-#include "scripted_desktop.hpp"
+#include "main_window_fixture.hpp"
 #include "forms/form1layout.hpp"
 #include "forms/form2layout.hpp"
 #include "ui/apptitle.hpp"
@@ -21,18 +20,8 @@
 
 namespace {
 
-class MainWindowTest : public testing::Test {
+class MainWindowTest : public MainWindowFixture {
  protected:
-  // A window on a list of one word, shown and active.
-  std::unique_ptr<TForm1> Open(const std::string& list = "Kat\r\n") {
-    store.Add("Dyr.txt", list);
-    auto form = std::make_unique<TForm1>(store, desktop, [this](const std::string& m) { errors.push_back(m); });
-    form->show();
-    form->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    return form;
-  }
-
   static int VisibleStage(TForm1& form) {
     int visible = 0;
     for (std::size_t i = 0; i < form.Images.size(); ++i) {
@@ -40,10 +29,6 @@ class MainWindowTest : public testing::Test {
     }
     return visible;
   }
-
-  MemoryStore store;
-  ScriptedDesktop desktop;
-  std::vector<std::string> errors;
 };
 
 TEST_F(MainWindowTest, StartsWithTheWordHiddenAndTheFocusInTheWordField) {
