@@ -4,17 +4,19 @@
 // plain reference reading, against the rules every stored word obeys, and
 // against the same bytes handed over in other blocks; the same list saved in
 // UTF-8 must give the same words. The normaliser is checked on the raw input
-// as one text.
+// as one text. The reference reading has its own decoder and normaliser, so
+// that a fault in the game's is not hidden by using it twice.
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
-#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/cp1252.hpp"
@@ -44,9 +46,10 @@ void ForEachRawLine(std::string_view bytes, Visit visit) {
   visit(bytes.substr(start));
 }
 
-// The code points of a line that is well-formed UTF-8, or nothing. Written
-// from the table of well-formed byte sequences, not like the reader's decoder.
-std::optional<std::u32string> Utf8CodePoints(std::string_view line) {
+// Whether a line is well-formed UTF-8; if so, codes holds its code points.
+// Written from the table of well-formed byte sequences, not like the reader's
+// decoder.
+bool Utf8CodePoints(std::string_view line, std::u32string& codes) {
   struct Form {
     unsigned char lead_from, lead_to, second_from, second_to;
     int length;
@@ -57,29 +60,58 @@ std::optional<std::u32string> Utf8CodePoints(std::string_view line) {
       {0xF0, 0xF0, 0x90, 0xBF, 4},    {0xF1, 0xF3, 0x80, 0xBF, 4}, {0xF4, 0xF4, 0x80, 0x8F, 4},
   };
   static constexpr unsigned char kLeadBits[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
-  std::u32string codes;
+  codes.clear();
   for (std::size_t i = 0; i < line.size();) {
     const auto lead = static_cast<unsigned char>(line[i]);
     const Form* form = std::find_if(std::begin(kForms), std::end(kForms),
                                     [&](const Form& f) { return lead >= f.lead_from && lead <= f.lead_to; });
-    if (form == std::end(kForms) || line.size() - i < static_cast<std::size_t>(form->length)) return std::nullopt;
+    if (form == std::end(kForms) || line.size() - i < static_cast<std::size_t>(form->length)) return false;
     char32_t code = lead & kLeadBits[form->length];
     for (int k = 1; k < form->length; ++k) {
       const auto next = static_cast<unsigned char>(line[i + k]);
       const bool fits = k == 1 ? next >= form->second_from && next <= form->second_to : next >= 0x80 && next <= 0xBF;
-      if (!fits) return std::nullopt;
+      if (!fits) return false;
       code = (code << 6) | (next & 0x3F);
     }
     codes += code;
     i += static_cast<std::size_t>(form->length);
   }
-  return codes;
+  return true;
 }
 
-// One line read the simplest way: decoded when it is UTF-8 with a character
-// above U+007F, through the inverse of the code page's own table, "?" for the
-// rest; otherwise byte by byte with the DOS letters converted.
-std::string ReferenceDecode(std::string_view line) {
+// The normal form of a text, from its description rather than the game's
+// tables: trailing spaces removed, the letter at each word start (the first
+// position, or after a space) in upper case and every other in lower case,
+// where only a-z and these eight pairs have a case.
+void ReferenceNormalize(std::string_view text, std::string& normal) {
+  static constexpr std::pair<unsigned char, unsigned char> kPairs[] = {
+      {0x9C, 0x8C}, {0xE4, 0xC4}, {0xE5, 0xC5}, {0xE6, 0xC6}, {0xF0, 0xD0}, {0xF6, 0xD6}, {0xF8, 0xD8}, {0xFC, 0xDC},
+  };
+  static const auto kCase = [] {  // for each byte: {its upper case, its lower case}
+    std::array<std::pair<unsigned char, unsigned char>, 256> table;
+    for (int c = 0; c < 256; ++c) table[c] = {static_cast<unsigned char>(c), static_cast<unsigned char>(c)};
+    for (int c = 'a'; c <= 'z'; ++c) table[c].first = static_cast<unsigned char>(c - 'a' + 'A');
+    for (int c = 'A'; c <= 'Z'; ++c) table[c].second = static_cast<unsigned char>(c - 'A' + 'a');
+    for (const auto& [lower, upper] : kPairs) {
+      table[lower].first = upper;
+      table[upper].second = lower;
+    }
+    return table;
+  }();
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  normal.clear();
+  bool word_start = true;
+  for (const char c : text) {
+    const auto& [upper, lower] = kCase[static_cast<unsigned char>(c)];
+    normal += static_cast<char>(word_start ? upper : lower);
+    word_start = c == ' ';
+  }
+}
+
+// One line read the simplest way, into text: decoded when it is UTF-8 with a
+// character above U+007F, through the inverse of the code page's own table,
+// "?" for the rest; otherwise byte by byte with the DOS letters converted.
+void ReferenceDecode(std::string_view line, std::string& text) {
   // The code page inverted: for each code point, its byte, or -1.
   static const std::vector<int> kCodePage = [] {
     std::vector<int> table;
@@ -90,28 +122,30 @@ std::string ReferenceDecode(std::string_view line) {
     }
     return table;
   }();
-  std::string text;
-  const auto codes = Utf8CodePoints(line);
-  if (codes && std::any_of(codes->begin(), codes->end(), [](char32_t c) { return c > 0x7F; })) {
-    for (const char32_t code : *codes) {
+  static std::u32string codes;  // kept between lines, so that a line costs no allocation
+  text.clear();
+  if (Utf8CodePoints(line, codes) && std::any_of(codes.begin(), codes.end(), [](char32_t c) { return c > 0x7F; })) {
+    for (const char32_t code : codes) {
       const int byte = code < kCodePage.size() ? kCodePage[code] : -1;
       text += byte < 0 ? '?' : static_cast<char>(byte);
     }
   } else {
     for (const char c : line) text += static_cast<char>(OemToAnsi(static_cast<unsigned char>(c)));
   }
-  return text;
 }
 
 // Checks a table against the reading a list should give: each line decoded
-// by itself and normalised, the empty ones skipped. The words are compared as
-// they come, so that no second table is built.
+// by itself and normalised, the empty ones skipped, the first max_words kept.
+// The words are compared as they come, so that no second table is built.
 template <typename Decode>
-void CheckTable(const WordTable& table, std::string_view bytes, Decode decode) {
-  Check(table.Words.size() <= static_cast<std::size_t>(kMaxWords), "at most kMaxWords words are stored");
+void CheckTable(const WordTable& table, std::int64_t max_words, std::string_view bytes, Decode decode) {
+  Check(table.Words.size() <= static_cast<std::size_t>(max_words), "at most the limit of words are stored");
   std::int64_t count = 0;
+  std::string decoded;
+  std::string word;
   ForEachRawLine(bytes, [&](std::string_view line) {
-    const std::string word = NormalizeWord(decode(line));
+    decode(line, decoded);
+    ReferenceNormalize(decoded, word);
     if (word.empty()) return;
     if (static_cast<std::size_t>(count) < table.Words.size()) {
       Check(word == table.Words[count], "stored words are the non-empty lines in file order");
@@ -119,50 +153,59 @@ void CheckTable(const WordTable& table, std::string_view bytes, Decode decode) {
     ++count;
   });
   Check(table.WordCount == count, "WordCount is the number of non-empty lines");
-  Check(table.Words.size() == static_cast<std::size_t>(std::min(count, kMaxWords)),
-        "the first kMaxWords non-empty lines are stored");
+  Check(table.Words.size() == static_cast<std::size_t>(std::min(count, max_words)),
+        "the first non-empty lines up to the limit are stored");
   for (const std::string& word : table.Words) {
     Check(!word.empty() && word.back() != ' ', "a stored word is not empty and does not end in a space");
     for (const char c : word) Check(static_cast<unsigned char>(c) >= 32, "a stored word holds no byte below 32");
-    Check(NormalizeWord(word) == word, "a stored word is normalised");
   }
 }
 
 // The reference reading: a byte-order mark at the start skipped, every line
 // decoded by itself.
-void CheckReading(const WordTable& table, std::string_view bytes) {
+void CheckReading(const WordTable& table, std::int64_t max_words, std::string_view bytes) {
   if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
-  CheckTable(table, bytes, ReferenceDecode);
+  CheckTable(table, max_words, bytes, ReferenceDecode);
 }
 
-// Where one input's bytes are cut into blocks for a second reading. The cuts
-// are drawn from a generator seeded with a hash of the input, so the same
-// input is always cut the same way while every mutation moves the cuts: a
-// few anywhere, and one short stretch cut after every byte, where lines and
-// multi-byte characters are split the most. Over many inputs every split is
-// tried, at a small fixed cost per input.
-std::vector<std::size_t> CutsFor(std::string_view bytes, std::uint64_t salt) {
-  std::uint64_t state = 0xCBF29CE484222325ULL ^ salt;  // FNV-1a, then SplitMix64
-  for (const char c : bytes) state = (state ^ static_cast<unsigned char>(c)) * 0x100000001B3ULL;
-  const auto next = [&state] {
-    std::uint64_t z = (state += 0x9E3779B97F4A7C15ULL);
+// Numbers drawn for one input from a generator seeded with a hash of it, so
+// that the same input is always read the same way while every mutation
+// changes the draws.
+class Draws {
+ public:
+  explicit Draws(std::string_view bytes) {
+    for (const char c : bytes) state_ = (state_ ^ static_cast<unsigned char>(c)) * 0x100000001B3ULL;  // FNV-1a
+  }
+  // A number below bound (which is not 0); SplitMix64.
+  std::uint64_t Below(std::uint64_t bound) {
+    std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ULL);
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-    return z ^ (z >> 31);
-  };
+    return (z ^ (z >> 31)) % bound;
+  }
+
+ private:
+  std::uint64_t state_ = 0xCBF29CE484222325ULL;
+};
+
+// Where one input's bytes are cut into blocks for a second reading: a few
+// cuts anywhere, and one short stretch cut after every byte, where lines and
+// multi-byte characters are split the most. Over many inputs every split is
+// tried, at a small fixed cost per input.
+std::vector<std::size_t> Cuts(std::size_t size, Draws& draws) {
   std::vector<std::size_t> cuts;
-  if (bytes.size() < 2) return cuts;
-  const std::size_t inner = bytes.size() - 1;  // cuts lie between 1 and size - 1
-  for (int i = 0; i < 8; ++i) cuts.push_back(1 + next() % inner);
-  const std::size_t stretch = 1 + next() % inner;
+  if (size < 2) return cuts;
+  const std::size_t inner = size - 1;  // cuts lie between 1 and size - 1
+  for (int i = 0; i < 8; ++i) cuts.push_back(1 + draws.Below(inner));
+  const std::size_t stretch = 1 + draws.Below(inner);
   for (std::size_t at = stretch; at < stretch + 32 && at <= inner; ++at) cuts.push_back(at);
   std::sort(cuts.begin(), cuts.end());
   cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
   return cuts;
 }
 
-WordTable ReadInBlocks(std::string_view bytes, const std::vector<std::size_t>& cuts) {
-  WordListReader reader;
+WordTable ReadInBlocks(std::string_view bytes, std::int64_t max_words, const std::vector<std::size_t>& cuts) {
+  WordListReader reader(max_words);
   std::size_t from = 0;
   for (const std::size_t cut : cuts) {
     reader.Feed(bytes.substr(from, cut - from));
@@ -181,6 +224,9 @@ std::string_view WithoutTrailingSpaces(std::string_view text) {
 
 void CheckNormaliser(std::string_view text) {
   const std::string once = NormalizeWord(text);
+  std::string normal;
+  ReferenceNormalize(text, normal);
+  Check(once == normal, "the normal form is the text's words capitalised, trailing spaces removed");
   Check(NormalizeWord(once) == once, "normalising twice changes nothing");
   // Only letter case changes, and only trailing spaces go.
   Check(FoldCase(once) == FoldCase(WithoutTrailingSpaces(text)), "normalising changes letter case only");
@@ -190,21 +236,27 @@ void CheckNormaliser(std::string_view text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  Draws draws(bytes);
 
-  WordListReader reader;
+  // The game's limit of words, or a small one, so that short inputs reach
+  // the counting past it as often as the storing below it.
+  const std::int64_t max_words = draws.Below(4) == 0 ? kMaxWords : static_cast<std::int64_t>(1 + draws.Below(24));
+
+  WordListReader reader(max_words);
   reader.Feed(bytes);
   const WordTable table = reader.Finish();
 
-  CheckReading(table, bytes);
+  CheckReading(table, max_words, bytes);
 
-  Check(SameTable(ReadInBlocks(bytes, CutsFor(bytes, 0)), table), "the same bytes in other blocks give the same table");
+  Check(SameTable(ReadInBlocks(bytes, max_words, Cuts(bytes.size(), draws)), table),
+        "the same bytes in other blocks give the same table");
 
   // The same list saved in UTF-8: every line with a character above 127
   // becomes UTF-8 and is decoded back to exactly its bytes, without the DOS
   // table. Read in blocks that cut its sequences anywhere.
   const std::string utf8 = cp1252::ToUtf8(bytes);
-  const WordTable utf8_table = ReadInBlocks(utf8, CutsFor(utf8, 1));
-  CheckTable(utf8_table, bytes, [](std::string_view line) { return std::string(line); });
+  const WordTable utf8_table = ReadInBlocks(utf8, max_words, Cuts(utf8.size(), draws));
+  CheckTable(utf8_table, max_words, bytes, [](std::string_view line, std::string& text) { text.assign(line); });
 
   CheckNormaliser(bytes);
   return 0;

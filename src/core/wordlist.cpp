@@ -111,7 +111,7 @@ std::string DecodeLine(std::string_view raw) {
 void WordListReader::Feed(std::string_view bytes) {
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   const auto* const end = p + bytes.size();
-  while (p != end && table_.WordCount < kMaxWords) {
+  while (p != end && table_.WordCount < max_words_) {
     const auto* stop = p;
     while (stop != end && *stop >= 32) ++stop;
     line_.append(reinterpret_cast<const char*>(p), static_cast<std::size_t>(stop - p));
@@ -167,7 +167,7 @@ void WordListReader::EndLine() {
   }
   if (line_has_text_) {
     ++table_.WordCount;
-    if (table_.WordCount <= kMaxWords) table_.Words.push_back(NormalizeWord(DecodeLine(raw)));
+    if (table_.WordCount <= max_words_) table_.Words.push_back(NormalizeWord(DecodeLine(raw)));
   }
   line_.clear();
   line_has_text_ = false;

@@ -38,7 +38,7 @@ inline constexpr std::int64_t kMaxWords = 1000;
 
 // The words of one reading of a list.
 struct WordTable {
-  std::vector<std::string> Words;  // the first kMaxWords non-empty lines, normalised, in file order
+  std::vector<std::string> Words;  // the first kMaxWords (the reader's limit) non-empty lines, normalised, in file order
   std::int64_t WordCount = 0;      // every non-empty line, stored or dropped
 };
 
@@ -54,8 +54,14 @@ std::string DecodeLine(std::string_view raw);
 // Builds a WordTable from a list's bytes, handed over in blocks of any size;
 // the result is the same however the bytes are split. Holds only the stored
 // words and the line in progress, whatever the size of the file.
+//
+// The game always stores kMaxWords words. A smaller limit (at least 1, so
+// that the first line, which may carry a byte-order mark, is always read
+// whole) lets the fuzzer reach the counting past the limit with short inputs.
 class WordListReader {
  public:
+  explicit WordListReader(std::int64_t max_words = kMaxWords) : max_words_(max_words < 1 ? 1 : max_words) {}
+
   void Feed(std::string_view bytes);
   // Ends the last line (a list need not end with a line break) and hands
   // over the table.
@@ -64,6 +70,7 @@ class WordListReader {
  private:
   void EndLine();
 
+  std::int64_t max_words_;
   WordTable table_;
   std::string line_;                // the raw bytes of the line in progress, while words are still stored
   bool line_has_text_ = false;      // whether it holds anything but spaces

@@ -107,6 +107,18 @@ TEST(WordListReader, CountsALastLineWithoutBreakBeyondTheLimit) {
   EXPECT_EQ(Read(Lines(1000) + "   ", 5).WordCount, 1000);
 }
 
+TEST(WordListReader, ASmallerLimitStoresFewerAndNeverSkipsTheFirstLine) {
+  // The fuzzer reads with small limits; below 1 the first line would be
+  // counted without its byte-order mark being taken off.
+  for (const std::int64_t limit : {std::int64_t{0}, std::int64_t{1}}) {
+    WordListReader reader(limit);
+    reader.Feed("\xEF\xBB\xBF  \nab\ncd \n  \nef");
+    const WordTable table = reader.Finish();
+    EXPECT_EQ(table.WordCount, 3) << limit;
+    EXPECT_EQ(table.Words, std::vector<std::string>{"Ab"}) << limit;
+  }
+}
+
 TEST(WordListReader, CountsEveryLineWithTextBeyondTheLimitInAnyBlocks) {
   // Long stretches with and without spaces, trailing spaces before a break,
   // runs of breaks, control bytes and high bytes, against a plain count.
