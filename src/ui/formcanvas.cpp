@@ -1,5 +1,6 @@
 #include "formcanvas.hpp"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFrame>
 #include <QImage>
@@ -141,7 +142,14 @@ FormCanvas::FormCanvas(QWidget& window, const forms::Form& layout, qreal scale)
   setAutoFillBackground(true);
   scroller_->setWidget(this);
 
+  // Qt lays out a new line edit's text once in the application's font before
+  // the edit takes its own. While the controls are made, that font is the
+  // window's, so that the desktop's font, which the windows never show, is
+  // not loaded at start; dialogs get it back afterwards.
+  const QFont desktop_font = QApplication::font();
+  QApplication::setFont(window.font());
   for (const forms::Control& row : layout.controls) MakeWidget(row);
+  QApplication::setFont(desktop_font);
   SetUpTabOrder(layout);
   if (!layout.active_control.empty()) Control<QWidget>(layout.active_control)->setFocus();
 }

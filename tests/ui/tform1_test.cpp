@@ -245,6 +245,15 @@ TEST_F(MainWindowTest, AboutWithoutAnAboutWindowDoesNothing) {
   EXPECT_EQ(QApplication::activeWindow(), form.get());
 }
 
+TEST_F(MainWindowTest, DialogsKeepTheDesktopsFontWhileTheWindowsHaveTheirOwn) {
+  // The windows are built with their own font as the application's, and the
+  // desktop's is handed back when they are done.
+  const QFont desktop_font = QApplication::font();
+  auto form = Open();
+  TForm2 about(form.get(), {form->E1, form->Om1});
+  EXPECT_EQ(QApplication::font(), desktop_font);
+}
+
 TEST(ApplicationTitle, IsTheProgramNameCutAtItsFirstDotWithTheRestInLowerCase) {
   EXPECT_EQ(ApplicationTitle("/usr/bin/ordfange"), "ordfange");
   EXPECT_EQ(ApplicationTitle("C:/SPIL/ORDFANGE.EXE"), "Ordfange");
