@@ -1,7 +1,6 @@
 // Ordfange: a Danish game of hangman.
 
 #include <QApplication>
-#include <QIcon>
 #include <QMessageBox>
 
 #include <cstdio>
@@ -15,6 +14,7 @@
 #include "../platform/process.hpp"
 #include "apptitle.hpp"
 #include "fonts.hpp"
+#include "programicon.hpp"
 #include "qtdesktop.hpp"
 #include "tform1.hpp"
 #include "tform2.hpp"
@@ -75,7 +75,7 @@ int main(int argc, char* argv[]) {
   QApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
   QApplication app(argc, argv);
   QApplication::setApplicationName(ApplicationTitle(QString::fromLocal8Bit(argv[0])));
-  QApplication::setWindowIcon(QIcon(":/ordfange.ico"));
+  QApplication::setWindowIcon(ProgramIcon());
   QApplication::setQuitOnLastWindowClosed(false);
   InstallFontSubstitutes();
   if (!EnterFolderOfLists(command)) return 1;

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +15,7 @@
 #include "forms/form1layout.hpp"
 #include "forms/form2layout.hpp"
 #include "ui/apptitle.hpp"
+#include "ui/programicon.hpp"
 #include "ui/qtext.hpp"
 #include "ui/tform1.hpp"
 #include "ui/tform2.hpp"
@@ -252,6 +254,28 @@ TEST_F(MainWindowTest, DialogsKeepTheDesktopsFontWhileTheWindowsHaveTheirOwn) {
   auto form = Open();
   TForm2 about(form.get(), {form->E1, form->Om1});
   EXPECT_EQ(QApplication::font(), desktop_font);
+}
+
+TEST(ProgramIcon, IsTheIconFilesPictureAsTheImageReaderSeesIt) {
+  const QImage stored = QImage(":/ordfange.ico").convertToFormat(QImage::Format_ARGB32);
+  ASSERT_FALSE(stored.isNull());
+  const QImage decoded = ProgramIcon().pixmap(stored.size()).toImage().convertToFormat(QImage::Format_ARGB32);
+  EXPECT_EQ(decoded, stored);
+
+  // Anything but one plain paletted image is left to the image reader.
+  QFile file(":/ordfange.ico");
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray bytes = file.readAll();
+  EXPECT_FALSE(DecodeSimpleIcon(bytes).isNull());
+  for (const qsizetype size : {qsizetype{0}, qsizetype{22}, qsizetype{61}, bytes.size() - 1}) {
+    EXPECT_TRUE(DecodeSimpleIcon(bytes.first(size)).isNull()) << size;
+  }
+  QByteArray two_images = bytes;
+  two_images[4] = 2;
+  EXPECT_TRUE(DecodeSimpleIcon(two_images).isNull());
+  QByteArray far_offset = bytes;
+  far_offset[6 + 12 + 3] = 0x7F;
+  EXPECT_TRUE(DecodeSimpleIcon(far_offset).isNull());
 }
 
 TEST(ApplicationTitle, IsTheProgramNameCutAtItsFirstDotWithTheRestInLowerCase) {
