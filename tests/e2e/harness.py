@@ -279,7 +279,8 @@ def _extents(acc):
 
 class EventLog:
     """The accessibility events a program raises, as a screen reader hears
-    them: (event type, role name, accessible name, detail, data)."""
+    them: (event type, role name, accessible name, detail, data); the data of
+    a focus gained is the focused control's text."""
 
     TYPES = ("object:text-changed", "object:state-changed:showing", "object:state-changed:focused",
              "object:property-change:accessible-description")
@@ -297,6 +298,11 @@ class EventLog:
             if source is None or source.get_process_id() != self.pid:
                 return
             data = event.any_data if isinstance(event.any_data, (str, int)) else None
+            if event.type.startswith("object:state-changed:focused") and event.detail1 == 1:
+                # What a screen reader reads out on the focus: the text, for
+                # a control that has one.
+                text = source.get_text_iface()
+                data = text.get_text(0, text.get_character_count()) if text is not None else None
             self.records.append((event.type, source.get_role_name(), source.get_name(), event.detail1, data))
         except Exception:  # the object went while the event travelled
             pass

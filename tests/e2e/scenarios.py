@@ -438,16 +438,28 @@ def tab_to_button_and_enter(s):
 
 @scenario("tab_round", only_on="linux")
 def tab_round(s):
+    from harness import EventLog
     s.write("Dyr.txt", b"Ko\r\n")
     game = s.game().start()
     game.wait_main(lambda v: v.text("Ordet") == "..", "the first game")
+    game.type("x")
+    game.wait_main(lambda v: v.text("Forkerte bogstaver") == "x", "one miss")
     game.focus()
     game.wait_focused("Ordet")
-    # A screen reader hears each control's Danish name as Tab reaches it, and
-    # the round ends where it began.
-    for name in ["Nyt ord", "Forkerte bogstaver", "Udfald", "Ordet var", "Område", "Ordet"]:
-        game.key("Tab")
-        game.wait_focused(name)
+    log = EventLog(game.process.pid)
+    try:
+        # A screen reader hears each control's Danish name as Tab reaches it, and
+        # the round ends where it began.
+        for name in ["Nyt ord", "Forkerte bogstaver", "Udfald", "Ordet var", "Område", "Ordet"]:
+            game.key("Tab")
+            game.wait_focused(name)
+        log.pump(1.0)
+        # With the name goes the text of each word field.
+        heard = {r[2]: r[4] for r in log.records if r[0] == "object:state-changed:focused" and r[3] == 1}
+        check_equal({name: heard.get(name, "<not focused>") for name in ["Forkerte bogstaver", "Udfald", "Ordet"]},
+                    {"Forkerte bogstaver": "x", "Udfald": "", "Ordet": ".."}, f"texts heard with the focus in {log.records}")
+    finally:
+        log.close()
     close_normally(game)
 
 
