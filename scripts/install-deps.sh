@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libbenchmark-dev
   clang libclang-rt-dev libx11-dev
   xvfb xdotool x11-utils
-  at-spi2-core dbus-daemon gir1.2-atspi-2.0 python3-gi python3-xlib
+  at-spi2-core dbus-daemon gir1.2-atspi-2.0 python3-gi python3-xlib orca
   fonts-dejavu-core fonts-urw-base35 fonts-liberation
   # The Debian package: building, checking and validating it.
   build-essential debhelper lintian desktop-file-utils appstream

@@ -12,12 +12,14 @@ killed when the run ends, also when a check fails or the run times out.
 
 import ctypes
 import os
+import re
 import resource
 import select
 import shutil
 import signal
 import subprocess
 import tempfile
+import threading
 import time
 
 import gi
@@ -319,6 +321,71 @@ class EventLog:
     def close(self):
         for event_type in self.TYPES:
             self.listener.deregister(event_type)
+
+
+class ScreenReader:
+    """Orca, the desktop's screen reader, run against the scenario's display
+    and bus with a home of its own. What it would say is read from its debug
+    log, so no speech synthesiser is needed. The log goes to a pseudo-terminal,
+    which Orca writes line by line (to a file it would write in blocks)."""
+
+    SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)' ?\{")
+
+    def __init__(self, environment, root):
+        home = os.path.join(root, "orca-home")
+        os.makedirs(home, exist_ok=True)
+        self._lines = []
+        self._lock = threading.Lock()
+        self._master, self._slave = os.openpty()
+        self._reader = threading.Thread(target=self._read, daemon=True)
+        self._reader.start()
+        self.process = subprocess.Popen(
+            ["orca", "--replace", "--debug-file=" + os.ttyname(self._slave)],
+            env=dict(environment.env, HOME=home), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL, start_new_session=True, preexec_fn=_child_setup())
+        try:
+            self.wait_spoken("Screen reader on.", timeout=60)
+        except BaseException:
+            self.close()
+            raise
+
+    def _read(self):
+        pending = b""
+        while True:
+            try:
+                chunk = os.read(self._master, 65536)
+            except OSError:
+                return
+            if not chunk:
+                return
+            pending += chunk
+            *lines, pending = pending.split(b"\n")
+            with self._lock:
+                self._lines.extend(line.decode("utf-8", "replace").rstrip("\r") for line in lines)
+
+    def spoken(self):
+        """Everything said so far, one utterance an entry."""
+        with self._lock:
+            return [m.group(1) for m in map(self.SPOKEN.search, self._lines) if m]
+
+    def wait_spoken(self, utterance, timeout=WAIT_SECONDS):
+        """Waits until utterance has been said; returns everything said."""
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            said = self.spoken()
+            if utterance in said:
+                return said
+            if self.process.poll() is not None:
+                raise Failure(f"the screen reader ended (exit code {self.process.returncode}) before saying "
+                              f"{utterance!r}; it said {said}")
+            time.sleep(POLL_SECONDS)
+        raise Failure(f"timed out waiting for the screen reader to say {utterance!r}; it said {self.spoken()}")
+
+    def close(self):
+        _kill_group(self.process)
+        os.close(self._slave)
+        os.close(self._master)
+        self._reader.join(5)
 
 
 class Game:

@@ -536,6 +536,41 @@ def screen_reader_hears_a_game(s):
     close_normally(game)
 
 
+@scenario("screen_reader_speaks_a_game", only_on="linux")
+def screen_reader_speaks_a_game(s):
+    from harness import ScreenReader
+    s.write("Dyr.txt", b"Ko\r\n")
+    reader = ScreenReader(s.environment, s.root)
+    try:
+        game = s.game().start()
+        game.wait_main(lambda v: v.text("Ordet") == "..", "the first game")
+        game.focus()
+        # The word field is introduced by its name and its text.
+        said = reader.wait_spoken("Ordet read only text.")
+        check(said[said.index("Ordet read only text.") + 1].startswith("."), f"the word after its name in {said}")
+        # The outcome is said once, where the focus is.
+        game.type("ko")
+        reader.wait_spoken("notification " + WON + ".")
+        # The category box by its label.
+        for _ in range(5):
+            game.key("Tab")
+        game.wait_focused("Område")
+        reader.wait_spoken("Område editable combo box.")
+        game.key("Tab")
+        game.wait_focused("Ordet")
+        game.click("Nyt ord")
+        game.wait_main(lambda v: v.text("Udfald") == "", "a new game")
+        game.focus()
+        game.type("bcdefg")
+        game.wait_main(lambda v: v.text("Udfald") == LOST, "the loss")
+        said = reader.wait_spoken("notification " + LOST + "Ko.")
+        notices = [line for line in said if line.startswith("notification ")]
+        check_equal(notices, ["notification " + WON + ".", "notification " + LOST + "Ko."], "what was announced")
+    finally:
+        reader.close()
+    close_normally(game)
+
+
 @scenario("about_shown_and_hidden")
 def about_shown_and_hidden(s):
     s.write("Dyr.txt", b"Ko\r\n")
