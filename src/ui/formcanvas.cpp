@@ -79,10 +79,13 @@ class StagePicture : public QLabel {
   void showEvent(QShowEvent* event) override {
     if (!resource_.isEmpty()) {
       // Stretched once here rather than at every paint, and without keeping
-      // the unstretched picture as well.
+      // the unstretched picture as well. In 32 bits a pixel Qt stretches it
+      // by itself, in this thread; a paletted picture would go through a
+      // painter that starts helper threads first.
       const qreal ratio = devicePixelRatioF();
-      QPixmap picture = QPixmap::fromImage(
-          QImage(resource_).scaled(size() * ratio, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+      QPixmap picture = QPixmap::fromImage(QImage(resource_)
+                                               .convertToFormat(QImage::Format_RGB32)
+                                               .scaled(size() * ratio, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
       picture.setDevicePixelRatio(ratio);
       setPixmap(picture);
       resource_.clear();
