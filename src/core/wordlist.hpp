@@ -38,7 +38,7 @@ inline constexpr std::int64_t kMaxWords = 1000;
 
 // The words of one reading of a list.
 struct WordTable {
-  std::vector<std::string> Words;  // the first kMaxWords (the reader's limit) non-empty lines, normalised, in file order
+  std::vector<std::string> Words;  // the first non-empty lines up to the limit (kMaxWords), normalised, in file order
   std::int64_t WordCount = 0;      // every non-empty line, stored or dropped
 };
 
