@@ -106,6 +106,14 @@ def close_normally(game):
     check_equal(game.wait_exit(), 0, "exit code after closing the main window")
 
 
+def first_game(s):
+    """Starts the game, whose list holds one two-letter word such as "Ko", and
+    waits for that word to show, hidden."""
+    game = s.game().start()
+    game.wait_main(lambda v: v.text("Ordet") == "..", "the first game")
+    return game
+
+
 def check_error_box(game, file_name):
     box = game.wait_dialog(ERROR_CAPTION)
     check(box.text.endswith(".") and file_name in box.text,
@@ -267,8 +275,7 @@ def read_only_list(s):
 @scenario("new_category_empty_list")
 def new_category_empty_list(s):
     s.write("Dyr.txt", b"Ko\r\n")
-    game = s.game().start()
-    game.wait_main(lambda v: v.text("Ordet") == "..", "the first game")
+    game = first_game(s)
     type_category(game, "frugt")
     game.click("Nyt ord")
 
@@ -316,8 +323,7 @@ def slash_category(typed, file_name):
     def run(s):
         s.write("Dyr.txt", b"Ko\r\n")
         os.mkdir(s.path("A"))
-        game = s.game().start()
-        game.wait_main(lambda v: v.text("Ordet") == "..", "the first game")
+        game = first_game(s)
         before = tree(s.root)
         type_category(game, typed)
         game.click("Nyt ord")
@@ -395,8 +401,7 @@ def leave(how, about, from_box=False):
     def run(s):
         s.write("Dyr.txt", b"Ko\r\n")
         before = tree(s.work)
-        game = s.game().start()
-        game.wait_main(lambda v: v.text("Ordet") == "..", "the first game")
+        game = first_game(s)
         if from_box:
             game.click("box")
         if about:
@@ -425,8 +430,7 @@ for _name, _how, _about, _from_box in [
 @scenario("tab_to_button_and_enter")
 def tab_to_button_and_enter(s):
     s.write("Dyr.txt", b"Ko\r\n")
-    game = s.game().start()
-    game.wait_main(lambda v: v.text("Ordet") == "..", "the first game")
+    game = first_game(s)
     game.type("x")
     game.wait_main(lambda v: v.text("Forkerte bogstaver") == "x", "one miss")
     # The focus starts in the word; Tab takes it to Nyt ord, and Enter presses it.
@@ -440,8 +444,7 @@ def tab_to_button_and_enter(s):
 def tab_round(s):
     from harness import EventLog
     s.write("Dyr.txt", b"Ko\r\n")
-    game = s.game().start()
-    game.wait_main(lambda v: v.text("Ordet") == "..", "the first game")
+    game = first_game(s)
     game.type("x")
     game.wait_main(lambda v: v.text("Forkerte bogstaver") == "x", "one miss")
     game.focus()
@@ -466,8 +469,7 @@ def tab_round(s):
 @scenario("markup_category_shown_literally", only_on="linux")
 def markup_category_shown_literally(s):
     s.write("Dyr.txt", b"Ko\r\n")
-    game = s.game().start()
-    game.wait_main(lambda v: v.text("Ordet") == "..", "the first game")
+    game = first_game(s)
     type_category(game, "<b>x</b>")
     game.click("Nyt ord")
     question = game.wait_dialog(QUESTION)
@@ -481,8 +483,7 @@ def markup_category_shown_literally(s):
 def typing_with_list_open(s):
     s.write("Dyr.txt", b"Ko\r\n")
     s.write("Frugt.txt", b"Kiwi\r\n")
-    game = s.game().start()
-    game.wait_main(lambda v: v.text("Ordet") == "..", "the first game")
+    game = first_game(s)
     game.click("box")
     game.key("alt+Down")
     game.wait_for("the box's list to open", lambda v: game.list_open())
@@ -501,8 +502,7 @@ def typing_with_list_open(s):
 def screen_reader_hears_a_game(s):
     from harness import EventLog
     s.write("Dyr.txt", b"Ko\r\n")
-    game = s.game().start()
-    game.wait_main(lambda v: v.text("Ordet") == "..", "the first game")
+    game = first_game(s)
     log = EventLog(game.process.pid)
     try:
         # A won game: the word's letters, then the outcome as a notification.
@@ -542,8 +542,7 @@ def screen_reader_speaks_a_game(s):
     s.write("Dyr.txt", b"Ko\r\n")
     reader = ScreenReader(s.environment, s.root)
     try:
-        game = s.game().start()
-        game.wait_main(lambda v: v.text("Ordet") == "..", "the first game")
+        game = first_game(s)
         game.focus()
         # The word field is introduced by its name and its text.
         said = reader.wait_spoken("Ordet read only text.")
@@ -574,8 +573,7 @@ def screen_reader_speaks_a_game(s):
 @scenario("about_shown_and_hidden")
 def about_shown_and_hidden(s):
     s.write("Dyr.txt", b"Ko\r\n")
-    game = s.game().start()
-    game.wait_main(lambda v: v.text("Ordet") == "..", "the first game")
+    game = first_game(s)
     for _ in range(2):  # the second time brings the same window to the front
         game.key("alt+o")
         game.wait_for("the about window", lambda v: v.windows.count("Ordfange") == 2)
