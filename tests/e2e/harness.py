@@ -31,10 +31,8 @@ from Xlib import display as xdisplay  # noqa: E402
 from Xlib import error as xerror  # noqa: E402
 from Xlib import protocol  # noqa: E402
 
-from view import Dialog, Failure, View as ViewBase  # noqa: E402,F401
+from view import POLL_SECONDS, WAIT_SECONDS, Dialog, Failure, GameBase, View as ViewBase  # noqa: E402,F401
 
-WAIT_SECONDS = 20.0
-POLL_SECONDS = 0.1
 TEXT_READ_LIMIT = 4096
 
 _PR_SET_PDEATHSIG = 1
@@ -388,7 +386,7 @@ class ScreenReader:
         self._reader.join(5)
 
 
-class Game:
+class Game(GameBase):
     """One run of the program in a working directory of its own."""
 
     def __init__(self, environment, program, root, file_size_limit=None):
@@ -552,12 +550,6 @@ class Game:
             time.sleep(POLL_SECONDS)
         raise Failure(f"timed out waiting for the focus on {name!r}; it is on {last!r}")
 
-    def _safe_view(self):
-        try:
-            return self.view()
-        except Exception as error:  # only for a failure report
-            return f"<unreadable: {error}>"
-
     def wait_for(self, what, predicate, timeout=WAIT_SECONDS):
         """Polls the window until predicate(view) holds; returns that view."""
         deadline = time.monotonic() + timeout
@@ -576,28 +568,12 @@ class Game:
         raise Failure(f"timed out after {timeout} s waiting for {what}; last view: {last}; "
                       f"last read error: {last_error}")
 
-    def wait_dialog(self, title, text=None):
-        def shown(view):
-            dialog = view.dialog(title)
-            return dialog is not None and (text is None or dialog.text == text)
-        view = self.wait_for(f"a box titled {title!r}" + (f" saying {text!r}" if text else ""), shown)
-        return view.dialog(title)
-
-    def wait_main(self, predicate=lambda view: True, what="the main window", timeout=WAIT_SECONDS):
-        return self.wait_for(what, lambda view: view.main_shown and not view.dialogs and predicate(view), timeout)
-
     def editor_calls(self):
         try:
             with open(self.editor_log, encoding="utf-8") as log:
                 return [line.rstrip("\n").split("\t", 1) for line in log]
         except FileNotFoundError:
             return []
-
-    def wait_editor_calls(self, count):
-        deadline = time.monotonic() + WAIT_SECONDS
-        while len(self.editor_calls()) < count and time.monotonic() < deadline:
-            time.sleep(POLL_SECONDS)
-        return self.editor_calls()
 
     # -- input --------------------------------------------------------------
 

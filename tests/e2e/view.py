@@ -1,6 +1,12 @@
 """What both end-to-end drivers report: the game's windows at one moment,
-its message boxes, and the failure a check raises. The Linux driver reads
-them from the accessibility tree, the Wine driver from window messages."""
+its message boxes, and the failure a check raises; and the waits both offer.
+The Linux driver reads the windows from the accessibility tree, the Wine
+driver from window messages."""
+
+import time
+
+WAIT_SECONDS = 20.0
+POLL_SECONDS = 0.1
 
 
 class Failure(AssertionError):
@@ -38,3 +44,30 @@ class View:
         return (f"View(main_shown={self.main_shown}, windows={self.windows}, texts={self.texts}, "
                 f"lengths={self.lengths}, stage={self.stage}, box_text={self.box_text!r}, "
                 f"box_items={self.box_items}, dialogs={self.dialogs})")
+
+
+class GameBase:
+    """The waits of a game run, built on the driver's view(), wait_for(what,
+    predicate, timeout) and editor_calls()."""
+
+    def _safe_view(self):
+        try:
+            return self.view()
+        except Exception as error:  # only for a failure report
+            return f"<unreadable: {error}>"
+
+    def wait_dialog(self, title, text=None):
+        def shown(view):
+            dialog = view.dialog(title)
+            return dialog is not None and (text is None or dialog.text == text)
+        view = self.wait_for(f"a box titled {title!r}" + (f" saying {text!r}" if text else ""), shown)
+        return view.dialog(title)
+
+    def wait_main(self, predicate=lambda view: True, what="the main window", timeout=WAIT_SECONDS):
+        return self.wait_for(what, lambda view: view.main_shown and not view.dialogs and predicate(view), timeout)
+
+    def wait_editor_calls(self, count):
+        deadline = time.monotonic() + WAIT_SECONDS
+        while len(self.editor_calls()) < count and time.monotonic() < deadline:
+            time.sleep(POLL_SECONDS)
+        return self.editor_calls()

@@ -20,11 +20,9 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
-from view import Dialog, Failure, View as ViewBase  # noqa: E402,F401
+from view import POLL_SECONDS, WAIT_SECONDS, Dialog, Failure, GameBase, View as ViewBase  # noqa: E402,F401
 from winerun import WINE_LOADER, WineSession  # noqa: E402
 
-WAIT_SECONDS = 20.0
-POLL_SECONDS = 0.1
 
 # The names the scenarios use for the main window's controls, as the Linux
 # harness reads them from the accessibility tree, and the controls' own names.
@@ -168,7 +166,7 @@ class Driver:
             self.process.kill()
 
 
-class Game:
+class Game(GameBase):
     """One run of the program in a working directory of its own."""
 
     def __init__(self, scenario):
@@ -208,12 +206,6 @@ class Game:
     def view(self):
         return parse_view(self.driver.ask("view"))
 
-    def _safe_view(self):
-        try:
-            return self.view()
-        except Exception as error:  # only for a failure report
-            return f"<unreadable: {error}>"
-
     def wait_for(self, what, predicate, timeout=WAIT_SECONDS):
         deadline = time.monotonic() + timeout
         last = None
@@ -227,16 +219,6 @@ class Game:
             time.sleep(POLL_SECONDS)
         raise Failure(f"timed out after {timeout} s waiting for {what}; last view: {last}")
 
-    def wait_dialog(self, title, text=None):
-        def shown(view):
-            dialog = view.dialog(title)
-            return dialog is not None and (text is None or dialog.text == text)
-        view = self.wait_for(f"a box titled {title!r}" + (f" saying {text!r}" if text else ""), shown)
-        return view.dialog(title)
-
-    def wait_main(self, predicate=lambda view: True, what="the main window", timeout=WAIT_SECONDS):
-        return self.wait_for(what, lambda view: view.main_shown and not view.dialogs and predicate(view), timeout)
-
     def editor_calls(self):
         try:
             with open(self.editor_log, encoding="cp1252") as log:
@@ -244,12 +226,6 @@ class Game:
         except FileNotFoundError:
             return []
         return [[unix_path(cwd), args] for cwd, args in calls]
-
-    def wait_editor_calls(self, count):
-        deadline = time.monotonic() + WAIT_SECONDS
-        while len(self.editor_calls()) < count and time.monotonic() < deadline:
-            time.sleep(POLL_SECONDS)
-        return self.editor_calls()
 
     # -- input --------------------------------------------------------------
 
