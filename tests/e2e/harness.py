@@ -31,7 +31,7 @@ from Xlib import display as xdisplay  # noqa: E402
 from Xlib import error as xerror  # noqa: E402
 from Xlib import protocol  # noqa: E402
 
-from view import POLL_SECONDS, WAIT_SECONDS, Dialog, Failure, GameBase, View as ViewBase  # noqa: E402,F401
+from view import POLL_SECONDS, WAIT_SECONDS, Dialog, Failure, GameBase, ScenarioBase, View as ViewBase  # noqa: E402,F401
 
 TEXT_READ_LIMIT = 4096
 
@@ -633,7 +633,7 @@ class Game(GameBase):
         self.x.send_close(self._window("Ordfange", main=False))
 
 
-class Scenario:
+class Scenario(ScenarioBase):
     """A temporary working directory with the editor stand-in, the program
     and the X server and bus it runs against; everything is removed on exit."""
 
@@ -658,13 +658,6 @@ class Scenario:
         game = Game(self.environment, self.program, self.root, file_size_limit)
         self.games.append(game)
         return game
-
-    def path(self, name):
-        return os.path.join(self.work, name)
-
-    def write(self, name, data):
-        with open(self.path(name), "wb") as out:
-            out.write(data)
 
     def __exit__(self, *exc):
         for game in self.games:

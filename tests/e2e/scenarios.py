@@ -230,31 +230,27 @@ def loss(s):
     close_normally(game)
 
 
-@scenario("dos_letters")
-def dos_letters(s):
-    listed = b"bl\x86b\x91r gr\x9bd\r\n"
-    s.write("Dyr.txt", listed)
-    game = s.game().start()
-    game.wait_main(lambda v: v.text("Ordet") == "...... ....", "the phrase hidden")
-    game.type("blåærgød")
-    view = game.wait_main(lambda v: v.text("Udfald") == WON, "the win")
-    check_equal((view.text("Ordet"), view.text("Forkerte bogstaver")), ("Blåbær Grød", ""), "the won game")
-    close_normally(game)
-    check_equal(read_bytes(s.path("Dyr.txt")), listed, "the list")
+def won_from_list(listed, hidden, typed, shown):
+    """A list in another encoding: its word is hidden, won by typing its
+    letters, shown as it is meant, and the list is left as it was."""
+    def run(s):
+        s.write("Dyr.txt", listed)
+        game = s.game().start()
+        game.wait_main(lambda v: v.text("Ordet") == hidden, "the word hidden")
+        game.type(typed)
+        view = game.wait_main(lambda v: v.text("Udfald") == WON, "the win")
+        check_equal((view.text("Ordet"), view.text("Forkerte bogstaver")), (shown, ""), "the won game")
+        close_normally(game)
+        check_equal(read_bytes(s.path("Dyr.txt")), listed, "the list")
+    return run
 
 
-@scenario("utf8_list")
-def utf8_list(s):
+for _name, _listed, _hidden, _typed, _shown in [
+    ("dos_letters", b"bl\x86b\x91r gr\x9bd\r\n", "...... ....", "blåærgød", "Blåbær Grød"),
     # As a current editor saves it: UTF-8, here with a byte-order mark and LF.
-    listed = "\ufeffbjørn\n".encode("utf-8")
-    s.write("Dyr.txt", listed)
-    game = s.game().start()
-    game.wait_main(lambda v: v.text("Ordet") == ".....", "the word hidden, five letters")
-    game.type("bjørn")
-    view = game.wait_main(lambda v: v.text("Udfald") == WON, "the win")
-    check_equal((view.text("Ordet"), view.text("Forkerte bogstaver")), ("Bjørn", ""), "the won game")
-    close_normally(game)
-    check_equal(read_bytes(s.path("Dyr.txt")), listed, "the list")
+    ("utf8_list", "\ufeffbjørn\n".encode("utf-8"), ".....", "bjørn", "Bjørn"),
+]:
+    scenario(_name)(won_from_list(_listed, _hidden, _typed, _shown))
 
 
 @scenario("read_only_list")

@@ -3,6 +3,7 @@ its message boxes, and the failure a check raises; and the waits both offer.
 The Linux driver reads the windows from the accessibility tree, the Wine
 driver from window messages."""
 
+import os
 import time
 
 WAIT_SECONDS = 20.0
@@ -71,3 +72,14 @@ class GameBase:
         while len(self.editor_calls()) < count and time.monotonic() < deadline:
             time.sleep(POLL_SECONDS)
         return self.editor_calls()
+
+
+class ScenarioBase:
+    """The files of a scenario's working directory, self.work."""
+
+    def path(self, name):
+        return os.path.join(self.work, name)
+
+    def write(self, name, data):
+        with open(self.path(name), "wb") as out:
+            out.write(data)

@@ -20,7 +20,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
-from view import POLL_SECONDS, WAIT_SECONDS, Dialog, Failure, GameBase, View as ViewBase  # noqa: E402,F401
+from view import POLL_SECONDS, WAIT_SECONDS, Dialog, Failure, GameBase, ScenarioBase, View as ViewBase  # noqa: E402,F401
 from winerun import WINE_LOADER, WineSession  # noqa: E402
 
 
@@ -273,7 +273,7 @@ class Game(GameBase):
         self.driver.ask("close", self._window("Ordfange", False))
 
 
-class Scenario:
+class Scenario(ScenarioBase):
     """A fresh Wine session with a temporary working directory, the program
     and the editor stand-in; everything is removed on exit."""
 
@@ -310,13 +310,6 @@ class Scenario:
         if file_size_limit is not None:
             raise Failure("a file-size limit cannot be set for a Windows program")
         return Game(self)
-
-    def path(self, name):
-        return os.path.join(self.work, name)
-
-    def write(self, name, data):
-        with open(self.path(name), "wb") as out:
-            out.write(data)
 
     def __exit__(self, *exc):
         if self.driver is not None:
