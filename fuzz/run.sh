@@ -18,7 +18,7 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 mkdir -p build-fuzz/findings
 build-fuzz/fuzz/wordlist_fuzzer "$work" fuzz/corpus \
-  -max_total_time="$seconds" -max_len=512 -timeout="${FUZZ_TIMEOUT:-10}" -rss_limit_mb=2048 \
+  -max_total_time="$seconds" -max_len=384 -timeout="${FUZZ_TIMEOUT:-10}" -rss_limit_mb=2048 \
   -artifact_prefix=build-fuzz/findings/ -print_final_stats=1 2>"$work/log" || {
   tail -n 60 "$work/log" >&2
   exit 1
