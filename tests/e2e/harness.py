@@ -307,6 +307,12 @@ class EventLog:
         except Exception:  # the object went while the event travelled
             pass
 
+    def notifications(self):
+        """The texts of the notifications shown so far, as a screen reader
+        announces them."""
+        return [r[2] for r in self.records
+                if r[0] == "object:state-changed:showing" and r[1] == "notification" and r[3] == 1]
+
     def pump(self, seconds=0.5):
         """Delivers the events that have arrived, for a while."""
         context = GLib.MainContext.default()
@@ -319,6 +325,12 @@ class EventLog:
     def close(self):
         for event_type in self.TYPES:
             self.listener.deregister(event_type)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
 
 
 class ScreenReader:
@@ -384,6 +396,12 @@ class ScreenReader:
         os.close(self._slave)
         os.close(self._master)
         self._reader.join(5)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
 
 
 class Game(GameBase):

@@ -445,8 +445,7 @@ def tab_round(s):
     game.wait_main(lambda v: v.text("Forkerte bogstaver") == "x", "one miss")
     game.focus()
     game.wait_focused("Ordet")
-    log = EventLog(game.process.pid)
-    try:
+    with EventLog(game.process.pid) as log:
         # A screen reader hears each control's Danish name as Tab reaches it, and
         # the round ends where it began.
         for name in ["Nyt ord", "Forkerte bogstaver", "Udfald", "Ordet var", "Område", "Ordet"]:
@@ -457,8 +456,6 @@ def tab_round(s):
         heard = {r[2]: r[4] for r in log.records if r[0] == "object:state-changed:focused" and r[3] == 1}
         check_equal({name: heard.get(name, "<not focused>") for name in ["Forkerte bogstaver", "Udfald", "Ordet"]},
                     {"Forkerte bogstaver": "x", "Udfald": "", "Ordet": ".."}, f"texts heard with the focus in {log.records}")
-    finally:
-        log.close()
     close_normally(game)
 
 
@@ -499,15 +496,12 @@ def screen_reader_hears_a_game(s):
     from harness import EventLog
     s.write("Dyr.txt", b"Ko\r\n")
     game = first_game(s)
-    log = EventLog(game.process.pid)
-    try:
+    with EventLog(game.process.pid) as log:
         # A won game: the word's letters, then the outcome as a notification.
         game.type("ko")
         game.wait_main(lambda v: v.text("Udfald") == WON, "the win")
         log.pump(1.5)
-        notices = [r for r in log.records if r[0] == "object:state-changed:showing" and r[1] == "notification"
-                   and r[3] == 1]
-        check_equal([r[2] for r in notices], [WON], "notifications of the win")
+        check_equal(log.notifications(), [WON], "notifications of the win")
         check(any(r[0].startswith("object:text-changed:insert") and r[2] == "Udfald" for r in log.records),
               f"the outcome line's text event: {log.records}")
 
@@ -524,11 +518,7 @@ def screen_reader_hears_a_game(s):
         check_equal(wrong, list("bcdefg"), "text events of the wrong letters")
         stages = [r for r in log.records if r[0] == "object:property-change:accessible-description" and r[2] == "Galge"]
         check_equal(len(stages), 6, f"stage description changes in {log.records}")
-        notices = [r[2] for r in log.records if r[0] == "object:state-changed:showing" and r[1] == "notification"
-                   and r[3] == 1]
-        check_equal(notices, [LOST + "Ko"], "notifications of the loss")
-    finally:
-        log.close()
+        check_equal(log.notifications(), [LOST + "Ko"], "notifications of the loss")
     close_normally(game)
 
 
@@ -536,8 +526,7 @@ def screen_reader_hears_a_game(s):
 def screen_reader_speaks_a_game(s):
     from harness import ScreenReader
     s.write("Dyr.txt", b"Ko\r\n")
-    reader = ScreenReader(s.environment, s.root)
-    try:
+    with ScreenReader(s.environment, s.root) as reader:
         game = first_game(s)
         game.focus()
         # The word field is introduced by its name and its text.
@@ -561,8 +550,6 @@ def screen_reader_speaks_a_game(s):
         said = reader.wait_spoken("notification " + LOST + "Ko.")
         notices = [line for line in said if line.startswith("notification ")]
         check_equal(notices, ["notification " + WON + ".", "notification " + LOST + "Ko."], "what was announced")
-    finally:
-        reader.close()
     close_normally(game)
 
 
