@@ -1,6 +1,7 @@
 #include "session.hpp"
 
 #include <algorithm>
+#include <memory>
 
 #include "builtinlist.hpp"
 #include "text.hpp"
@@ -96,9 +97,11 @@ WordTable GameSession::ReadList() {
   {
     const auto file = store_.OpenList(Category);
     game_.ClearOutcome();
-    std::vector<char> buffer(kReadBlock);
-    while (const std::size_t count = file->Read(buffer.data(), buffer.size())) {
-      reader.Feed(std::string_view(buffer.data(), count));
+    // Left uninitialised: the block is large enough for big lists to read
+    // quickly, and a short list should not have to clear all of it first.
+    const auto buffer = std::make_unique_for_overwrite<char[]>(kReadBlock);
+    while (const std::size_t count = file->Read(buffer.get(), kReadBlock)) {
+      reader.Feed(std::string_view(buffer.get(), count));
     }
   }
   WordTable table = reader.Finish();

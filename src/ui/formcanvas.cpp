@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCompleter>
 #include <QFrame>
 #include <QImage>
 #include <QLabel>
@@ -54,9 +55,15 @@ QLineEdit* MakeEdit(const forms::Control& row, QWidget* parent) {
 // in the box.
 QComboBox* MakeComboBox(const forms::Control& row, QWidget* parent) {
   auto* box = new QComboBox(parent);
-  box->setEditable(true);
-  box->setInsertPolicy(QComboBox::NoInsert);
+  // The box completes nothing. Handed a field that already has a completer,
+  // it builds no completer and model of its own for the field, and its list
+  // only when the list is first wanted. Taking the completer away again
+  // deletes it, as the field owns it.
+  auto* edit = new QLineEdit(box);
+  edit->setCompleter(new QCompleter(edit));
+  box->setLineEdit(edit);
   box->setCompleter(nullptr);
+  box->setInsertPolicy(QComboBox::NoInsert);
   if (row.drop_down_count > 0) box->setMaxVisibleItems(row.drop_down_count);
   if (row.max_length > 0) box->lineEdit()->setMaxLength(row.max_length);
   box->setEditText(ToQt(row.text));
@@ -79,13 +86,12 @@ class StagePicture : public QLabel {
   void showEvent(QShowEvent* event) override {
     if (!resource_.isEmpty()) {
       // Stretched once here rather than at every paint, and without keeping
-      // the unstretched picture as well. In 32 bits a pixel Qt stretches it
-      // by itself, in this thread; a paletted picture would go through a
-      // painter that starts helper threads first.
+      // the unstretched picture as well. Each pixel takes the colour of the
+      // nearest one in the picture, as the Windows program stretches it, so
+      // the drawing keeps its crisp edges and its exact colours.
       const qreal ratio = devicePixelRatioF();
-      QPixmap picture = QPixmap::fromImage(QImage(resource_)
-                                               .convertToFormat(QImage::Format_RGB32)
-                                               .scaled(size() * ratio, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+      QPixmap picture = QPixmap::fromImage(
+          QImage(resource_).scaled(size() * ratio, Qt::IgnoreAspectRatio, Qt::FastTransformation));
       picture.setDevicePixelRatio(ratio);
       setPixmap(picture);
       resource_.clear();

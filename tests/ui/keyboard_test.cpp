@@ -149,6 +149,17 @@ TEST_F(KeyboardTest, TypingWhileTheBoxsListIsOpenIsJudgedAndEndsTheGame) {
   EXPECT_EQ(FromQt(form->ComboBox1->currentText()), form->Session().Category) << "Omraade1 ran";
 }
 
+TEST_F(KeyboardTest, TheBoxCompletesNothingTyped) {
+  store.Add("Frugt.txt", "Banan\r\n");
+  auto form = Open("Kat\r\n");
+  ASSERT_GE(form->ComboBox1->findText("Frugt  "), 0);
+  form->ComboBox1->setFocus();
+  form->ComboBox1->lineEdit()->selectAll();
+  QTest::keyClick(QApplication::focusWidget(), 'F');
+  EXPECT_EQ(form->ComboBox1->currentText(), "F");
+  EXPECT_EQ(form->ComboBox1->completer(), nullptr);
+}
+
 TEST_F(KeyboardTest, TheBoxLimitsTypingTo255CharactersButNeverCutsWhatTheProgramPutsThere) {
   auto form = Open("Kat\r\n");
   // A category of 300 characters, as a list of that name could give: the box
