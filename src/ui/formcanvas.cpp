@@ -1,5 +1,6 @@
 #include "formcanvas.hpp"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QCompleter>
@@ -51,10 +52,24 @@ QLineEdit* MakeEdit(const forms::Control& row, QWidget* parent) {
   return edit;
 }
 
+// A category box whose text is in a font of its own. The font is set on the
+// box's field, and on its list each time the list opens: set on the box
+// itself, it would make the box build its list at once, which most games
+// never open.
+class CategoryBox : public QComboBox {
+ public:
+  using QComboBox::QComboBox;
+
+  void showPopup() override {
+    view()->window()->setFont(lineEdit()->font());
+    QComboBox::showPopup();
+  }
+};
+
 // The items are kept in order by the game itself, which sorts what it puts
 // in the box.
 QComboBox* MakeComboBox(const forms::Control& row, QWidget* parent) {
-  auto* box = new QComboBox(parent);
+  auto* box = new CategoryBox(parent);
   // The box completes nothing. Handed a field that already has a completer,
   // it builds no completer and model of its own for the field, and its list
   // only when the list is first wanted. Taking the completer away again
@@ -206,6 +221,8 @@ QWidget* FormCanvas::MakeWidget(const forms::Control& row) {
   if (!row.font.face.empty()) {
     if (row.kind == forms::Kind::Edit && row.read_only && row.text.empty()) {
       SetFontWithFirstText(static_cast<QLineEdit*>(widget), FontOf(row.font));
+    } else if (row.kind == forms::Kind::ComboBox) {
+      static_cast<QComboBox*>(widget)->lineEdit()->setFont(FontOf(row.font));
     } else {
       widget->setFont(FontOf(row.font));
     }

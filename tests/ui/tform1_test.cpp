@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -10,6 +11,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 
 #include "main_window_fixture.hpp"
 #include "forms/form1layout.hpp"
@@ -143,6 +145,14 @@ TEST_F(MainWindowTest, EveryStagePictureAndFieldFontIsThereWhenItsTimeComes) {
     EXPECT_EQ(edit->font().pixelSize(), row.font.height);
     EXPECT_EQ(edit->font().bold(), row.font.bold);
   }
+  // The category box's text, and its list once open.
+  const forms::Control& box_row = *std::find_if(forms::Form1Layout.controls.begin(), forms::Form1Layout.controls.end(),
+                                                [](const forms::Control& row) { return row.name == "ComboBox1"; });
+  EXPECT_EQ(form->ComboBox1->lineEdit()->font().pixelSize(), box_row.font.height);
+  EXPECT_EQ(form->ComboBox1->lineEdit()->font().bold(), box_row.font.bold);
+  form->ComboBox1->showPopup();
+  EXPECT_EQ(form->ComboBox1->view()->font(), form->ComboBox1->lineEdit()->font());
+  form->ComboBox1->hidePopup();
 }
 
 TEST_F(MainWindowTest, AWinIsAnnounced) {
