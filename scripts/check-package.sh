@@ -29,6 +29,12 @@ apt_get install -y -qq --no-install-recommends "./$deb"
 installed=yes
 files="$(dpkg -L ordfange)"
 
+# The program finds its libraries where the system keeps them, and nowhere else.
+if readelf -d /usr/games/ordfange | grep -E 'R(UN)?PATH'; then
+  echo "the installed program carries a library search path of its own" >&2
+  exit 1
+fi
+
 desktop=/usr/share/applications/dk.ordfange.ordfange.desktop
 metainfo=/usr/share/metainfo/dk.ordfange.ordfange.metainfo.xml
 echo "== validating $desktop and $metainfo"
