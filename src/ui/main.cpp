@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../platform/commandline.hpp"
@@ -67,13 +68,27 @@ int main(int argc, char* argv[]) {
   }
 
   PrepareProcessForFileWriting();
-  // The main window is laid out in screen pixels and keeps them on every
-  // screen; only the about window follows the screen's resolution, by itself.
-  if (!qEnvironmentVariableIsSet("QT_ENABLE_HIGHDPI_SCALING")) qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+  // Settings for this program's own Qt, which Qt reads from the environment
+  // while the application is made (a setting the user gave is kept). They
+  // are taken back afterwards, so that the editor the game starts does not
+  // inherit them.
+  // - The main window is laid out in screen pixels and keeps them on every
+  //   screen; only the about window follows the screen's resolution, by itself.
+  // - Qt's own event loop rather than GLib's: Qt's wakes with one write to
+  //   its event descriptor however many events are posted before it runs,
+  //   GLib's with one for every event (each new control posts one). Nothing
+  //   in the game needs GLib's loop.
+  std::vector<const char*> own_settings;
+  for (const auto& [name, value] : {std::pair{"QT_ENABLE_HIGHDPI_SCALING", "0"}, std::pair{"QT_NO_GLIB", "1"}}) {
+    if (qEnvironmentVariableIsSet(name)) continue;
+    qputenv(name, value);
+    own_settings.push_back(name);
+  }
   // The menu bar belongs inside the main window, also on desktops that offer
   // a global one; and not asking for one spares a look for the desktop's bus.
   QApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
   QApplication app(argc, argv);
+  for (const char* name : own_settings) qunsetenv(name);
   QApplication::setApplicationName(ApplicationTitle(QString::fromLocal8Bit(argv[0])));
   QApplication::setWindowIcon(ProgramIcon());
   QApplication::setQuitOnLastWindowClosed(false);

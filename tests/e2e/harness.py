@@ -413,6 +413,7 @@ class Game(GameBase):
         self.root = root
         self.work = os.path.join(root, "work")
         self.editor_log = os.path.join(root, "editor.log")
+        self.editor_env_log = os.path.join(root, "editor-env.log")
         self.process = None
         self._app = None
         bin_dir = os.path.join(root, "bin")
@@ -424,7 +425,11 @@ class Game(GameBase):
                          "# Records how the game launched the editor: the working directory,\n"
                          "# then every argument in brackets.\n"
                          "{ printf '%s\\t' \"$PWD\"; for arg in \"$@\"; do printf '[%s]' \"$arg\"; done; echo; }"
-                         f" >> '{self.editor_log}'\n")
+                         f" >> '{self.editor_log}'\n"
+                         "# And the settings for Qt it was given, which are the game's own.\n"
+                         "{ env | grep -E '^QT_(NO_GLIB|ENABLE_HIGHDPI_SCALING)=' | sort; }"
+                         f" >> '{self.editor_env_log}'\n"
+                         "exit 0\n")
         os.chmod(stand_in, 0o755)
         self.env = dict(environment.env)
         self.env.update(PATH=bin_dir + os.pathsep + os.environ.get("PATH", "/usr/bin:/bin"),
@@ -590,6 +595,14 @@ class Game(GameBase):
         try:
             with open(self.editor_log, encoding="utf-8") as log:
                 return [line.rstrip("\n").split("\t", 1) for line in log]
+        except FileNotFoundError:
+            return []
+
+    def editor_qt_settings(self):
+        """The Qt settings of the environment the editor was started with."""
+        try:
+            with open(self.editor_env_log, encoding="utf-8") as log:
+                return log.read().split()
         except FileNotFoundError:
             return []
 

@@ -375,6 +375,7 @@ def list_folder_option(s):
     game.answer(QUESTION, "Return")
     game.answer(QUESTION, "Escape")
     check_equal(game.wait_editor_calls(1), [[folder, "[Frugt.txt]"]], "editor launches")
+    check_equal(game.editor_qt_settings(), [], "the game's own Qt settings in the editor's environment")
     close_normally(game)
     check_equal(os.listdir(s.work), [], "files in the directory the game was started in")
     check_equal(sorted(os.listdir(folder)), ["Dyr.txt", "Frugt.txt"], "files in the chosen folder")
