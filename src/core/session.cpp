@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <numeric>
 
 #include "builtinlist.hpp"
 #include "text.hpp"
@@ -29,12 +30,20 @@ bool TooBig(const DirEntry& entry) {
 
 }  // namespace
 
+// Sorts positions rather than the items themselves: merging then moves small
+// numbers instead of strings, which counts when a folder holds thousands of
+// lists.
 void CategoryBox::Sort() {
-  std::vector<std::pair<std::u16string, std::string>> keyed;
-  keyed.reserve(Items.size());
-  for (std::string& item : Items) keyed.emplace_back(CollationKey(item), std::move(item));
-  std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (std::size_t i = 0; i < keyed.size(); ++i) Items[i] = std::move(keyed[i].second);
+  std::vector<std::u16string> keys;
+  keys.reserve(Items.size());
+  for (const std::string& item : Items) keys.push_back(CollationKey(item));
+  std::vector<std::size_t> order(Items.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::stable_sort(order.begin(), order.end(), [&keys](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
+  std::vector<std::string> sorted;
+  sorted.reserve(Items.size());
+  for (const std::size_t position : order) sorted.push_back(std::move(Items[position]));
+  Items = std::move(sorted);
 }
 
 void GameSession::Init() {

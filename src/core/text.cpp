@@ -69,6 +69,14 @@ constexpr char16_t CollationWeight(unsigned char c) {
   }
 }
 
+// The weights of all bytes, looked up rather than worked out for each letter
+// of each item a box sorts.
+constexpr std::array<char16_t, 256> kCollationWeights = [] {
+  std::array<char16_t, 256> weights{};
+  for (unsigned c = 0; c < weights.size(); ++c) weights[c] = CollationWeight(static_cast<unsigned char>(c));
+  return weights;
+}();
+
 }  // namespace
 
 std::string NormalizeWord(std::string_view text) {
@@ -101,7 +109,7 @@ std::string FoldCase(std::string_view text) {
 std::u16string CollationKey(std::string_view text) {
   std::u16string key(text.size(), u'\0');
   std::transform(text.begin(), text.end(), key.begin(),
-                 [](char c) { return CollationWeight(static_cast<unsigned char>(c)); });
+                 [](char c) { return kCollationWeights[static_cast<unsigned char>(c)]; });
   return key;
 }
 

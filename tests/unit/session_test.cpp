@@ -70,10 +70,15 @@ TEST_F(SessionTest, FirstWordDependsOnTheClockAlone) {
 
 TEST(CategoryBox, SortsForDanishReadersIgnoringCase) {
   CategoryBox box;
-  for (const char* item : {"Ål", "Ørn", "Dyr", "Æble", "dyr", "Zebra", "Bil", "abe"}) box.Items.push_back(Ansi(item));
+  // Letters outside a-z and the Danish ones come after Å by their codes.
+  for (const char* item : {"ÿ", "Ål", "Über", "Ørn", "Dyr", "Æble", "Émile", "dyr", "Zebra", "Bil", "abe", "Ab"}) {
+    box.Items.push_back(Ansi(item));
+  }
   box.Sort();
   std::vector<std::string> expected;
-  for (const char* item : {"abe", "Bil", "Dyr", "dyr", "Zebra", "Æble", "Ørn", "Ål"}) expected.push_back(Ansi(item));
+  for (const char* item : {"Ab", "abe", "Bil", "Dyr", "dyr", "Zebra", "Æble", "Ørn", "Ål", "Émile", "Über", "ÿ"}) {
+    expected.push_back(Ansi(item));
+  }
   EXPECT_EQ(box.Items, expected);
 }
 
