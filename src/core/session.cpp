@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <memory>
-#include <numeric>
+#include <cstdint>
 
 #include "builtinlist.hpp"
 #include "text.hpp"
@@ -30,19 +30,34 @@ bool TooBig(const DirEntry& entry) {
 
 }  // namespace
 
-// Sorts positions rather than the items themselves: merging then moves small
-// numbers instead of strings, which counts when a folder holds thousands of
-// lists.
+// Sorts positions rather than the items themselves, so that sorting moves
+// small records instead of strings; each record carries the first four
+// weights of its key, which settle most comparisons without reading the
+// keys. Equal keys keep the order the items were added in. This counts when
+// a folder holds thousands of lists.
 void CategoryBox::Sort() {
+  struct Entry {
+    std::uint64_t head;  // the key's first four weights, zero where it is shorter
+    std::size_t position;
+  };
   std::vector<std::u16string> keys;
   keys.reserve(Items.size());
-  for (const std::string& item : Items) keys.push_back(CollationKey(item));
-  std::vector<std::size_t> order(Items.size());
-  std::iota(order.begin(), order.end(), std::size_t{0});
-  std::stable_sort(order.begin(), order.end(), [&keys](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
+  std::vector<Entry> order;
+  order.reserve(Items.size());
+  for (const std::string& item : Items) {
+    keys.push_back(CollationKey(item));
+    std::uint64_t head = 0;
+    for (std::size_t i = 0; i < 4; ++i) head = head << 16 | (i < keys.back().size() ? keys.back()[i] : 0u);
+    order.push_back(Entry{head, order.size()});
+  }
+  std::sort(order.begin(), order.end(), [&keys](const Entry& a, const Entry& b) {
+    if (a.head != b.head) return a.head < b.head;
+    const int by_key = keys[a.position].compare(keys[b.position]);
+    return by_key != 0 ? by_key < 0 : a.position < b.position;
+  });
   std::vector<std::string> sorted;
   sorted.reserve(Items.size());
-  for (const std::size_t position : order) sorted.push_back(std::move(Items[position]));
+  for (const Entry& entry : order) sorted.push_back(std::move(Items[entry.position]));
   Items = std::move(sorted);
 }
 
