@@ -92,15 +92,17 @@ std::optional<std::string> DecodeValid(std::string_view utf8, std::optional<char
   if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
     return std::string(utf8);
   }
-  std::string out;
-  out.reserve(utf8.size());
+  // Never longer than the UTF-8: written in place, then cut to its length.
+  std::string out(utf8.size(), '\0');
+  std::size_t length = 0;
   for (std::size_t pos = 0; pos < utf8.size();) {
     const auto code = NextCodePoint(utf8, pos);
     if (!code) return std::nullopt;
     const auto byte = FromUnicode(*code);
     if (!byte && !missing) return std::nullopt;
-    out += byte ? static_cast<char>(*byte) : *missing;
+    out[length++] = byte ? static_cast<char>(*byte) : *missing;
   }
+  out.resize(length);
   return out;
 }
 

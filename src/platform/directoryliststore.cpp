@@ -1,5 +1,7 @@
 #include "directoryliststore.hpp"
 
+#include <algorithm>
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -63,8 +65,14 @@ using DirHandle = std::unique_ptr<DIR, DirCloser>;
 
 DirHandle OpenWorkingDirectory() { return DirHandle(::opendir(".")); }
 
+// In any letter case; the extension is plain ASCII, so only A-Z fold. Looked
+// at for every entry of the folder, so without building a string.
 bool EndsWithExtension(std::string_view name) {
-  return name.size() >= kExtension.size() && FoldCase(name.substr(name.size() - kExtension.size())) == kExtension;
+  if (name.size() < kExtension.size()) return false;
+  const std::string_view tail = name.substr(name.size() - kExtension.size());
+  return std::equal(tail.begin(), tail.end(), kExtension.begin(), [](char c, char wanted) {
+    return (c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) == wanted;
+  });
 }
 
 // The name of an existing file in the working directory that equals name
