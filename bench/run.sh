@@ -10,11 +10,11 @@
 #   - the Windows program's start-up under Wine (built for 64-bit Windows in
 #     build-bench-win64/), to its first visible window, and its peak working
 #     set, against a minimal Win32 window in the same Wine session.
-# RUNS sets how many start-ups of each program are timed (default 15).
+# RUNS sets how many start-ups of each program are timed (default 41).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$PWD"
-runs="${RUNS:-15}"
+runs="${RUNS:-41}"
 
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DORDFANGE_TESTS=OFF -DORDFANGE_BENCH=ON >/dev/null
 cmake --build build-bench -j2 --target ordfange minimal_window startup_probe list_bench >/dev/null
@@ -51,11 +51,19 @@ cd "$work/start"
 probe() { "$bin/bench/startup_probe" 300 "$@"; }
 probe "$bin/ordfange" >/dev/null  # fills the font caches
 probe "$bin/bench/minimal_window" --menu --text >/dev/null
-for _ in $(seq "$runs"); do  # interleaved, so that load on the machine hits all alike
-  probe "$bin/ordfange" >>"$work/ordfange.txt"
-  probe "$bin/bench/minimal_window" --menu --text >>"$work/menu.txt"
-  probe "$bin/bench/minimal_window" --text >>"$work/text.txt"
-  probe "$bin/bench/minimal_window" >>"$work/minimal.txt"
+# Interleaved, so that load on the machine hits all alike, and in an order
+# that turns by one each round, so that no program always follows the same
+# one (and the X server's clean-up after it).
+start_one() {
+  case "$1" in
+    0) probe "$bin/ordfange" >>"$work/ordfange.txt" ;;
+    1) probe "$bin/bench/minimal_window" --menu --text >>"$work/menu.txt" ;;
+    2) probe "$bin/bench/minimal_window" --text >>"$work/text.txt" ;;
+    3) probe "$bin/bench/minimal_window" >>"$work/minimal.txt" ;;
+  esac
+}
+for round in $(seq 0 $((runs - 1))); do
+  for slot in 0 1 2 3; do start_one $(((round + slot) % 4)); done
 done
 cd "$root"
 # The Windows program under Wine, in the same start folder: the timer starts
