@@ -1,8 +1,8 @@
 #include "session.hpp"
 
 #include <algorithm>
-#include <memory>
 #include <cstdint>
+#include <memory>
 
 #include "builtinlist.hpp"
 #include "text.hpp"

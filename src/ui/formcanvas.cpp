@@ -56,7 +56,7 @@ QLineEdit* MakeEdit(const forms::Control& row, QWidget* parent) {
 // box's field, and on its list each time the list opens: set on the box
 // itself, it would make the box build its list at once, which most games
 // never open.
-class CategoryBox : public QComboBox {
+class CategoryComboBox : public QComboBox {
  public:
   using QComboBox::QComboBox;
 
@@ -69,7 +69,7 @@ class CategoryBox : public QComboBox {
 // The items are kept in order by the game itself, which sorts what it puts
 // in the box.
 QComboBox* MakeComboBox(const forms::Control& row, QWidget* parent) {
-  auto* box = new CategoryBox(parent);
+  auto* box = new CategoryComboBox(parent);
   // The box completes nothing. Handed a field that already has a completer,
   // it builds no completer and model of its own for the field, and its list
   // only when the list is first wanted. Taking the completer away again
