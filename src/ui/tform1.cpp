@@ -1,6 +1,5 @@
 #include "tform1.hpp"
 
-#include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QAction>
@@ -302,9 +301,11 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   auto* key_event = static_cast<QKeyEvent*>(event);
 
   // While the category box's list is open its keys go to the list, in a
-  // window of its own; they count as typed into the box all the same.
-  QWidget* list = ComboBox1->view()->window();
-  const bool in_list = list->isVisible() && target->window() == list;
+  // window of its own; they count as typed into the box all the same. The
+  // open list is the box's popup window, asked for without making the list,
+  // which the box builds only when it first opens.
+  QWidget* list = QApplication::activePopupWidget();
+  const bool in_list = list != nullptr && list->parentWidget() == ComboBox1 && target->window() == list;
   const QWidget* first = in_list ? (list->focusWidget() != nullptr ? list->focusWidget() : list)
                          : QApplication::focusWidget() != nullptr ? QApplication::focusWidget()
                                                                   : this;
