@@ -29,7 +29,8 @@ stage_build() { bash scripts/build.sh -DORDFANGE_WERROR=ON; }
 stage_unit() { ctest --test-dir build -L unit -j2 --output-on-failure; }
 stage_window() { ctest --test-dir build -L window -j2 --output-on-failure; }
 stage_cli() { ctest --test-dir build -L cli -j2 --output-on-failure; }
-stage_e2e() { ctest --test-dir build -L e2e -j2 --output-on-failure; }
+# The end-to-end scenarios, and any test of build/ that no earlier stage ran.
+stage_e2e() { ctest --test-dir build -LE '^(unit|window|cli)$' -j2 --output-on-failure; }
 stage_sanitizers() {
   # Qt itself is not instrumented.
   cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORDFANGE_SANITIZE=ON \
