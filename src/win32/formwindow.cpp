@@ -99,8 +99,16 @@ FormWindow::FormWindow(HINSTANCE instance, const forms::Form& layout, double sca
                   layout.outer.left, layout.outer.top, layout.outer.width, layout.outer.height, owner, menu,
                   instance, this);
   if (hwnd_ == nullptr) throw std::runtime_error("CreateWindowEx");
+  try {
+    BuildControls(instance);
+  } catch (...) {
+    // No destructor runs for a half-built object: its window goes now and
+    // no later message reaches the object.
+    SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+    DestroyWindow(hwnd_);
+    throw;
+  }
   if (main_window == nullptr) main_window = this;
-  BuildControls(instance);
   UpdateScrollBars();
 }
 
@@ -331,6 +339,7 @@ void FormWindow::PaintBevels() {
 }
 
 void FormWindow::AnnounceAlert(const std::string& text) {
+  if (text.empty()) return;
   alert_ = Wide(text);
   NotifyWinEvent(EVENT_SYSTEM_ALERT, hwnd_, kAlertObject, CHILDID_SELF);
 }

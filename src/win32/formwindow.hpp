@@ -43,7 +43,7 @@ class FormWindow {
   // Tells screen readers a text once, as an alert, without moving the focus
   // (the outcome of a game): the window raises the system's alert event on an
   // object of its own (kAlertObject) whose role is an alert and whose name is
-  // the text.
+  // the text. An empty text announces nothing.
   void AnnounceAlert(const std::string& text);
   // The description screen readers give a control (the gallows' stage); they
   // are told that it changed. A picture starts with its layout's description.

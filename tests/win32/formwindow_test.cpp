@@ -224,6 +224,7 @@ TEST_F(WindowTest, AnOutcomeIsRaisedOnceAsAnAlertThatReadsItsText) {
   Listening listening(EVENT_SYSTEM_ALERT);
   ASSERT_TRUE(listening.Hooked());
   form.AnnounceAlert("Hurra, det er g\xE6ttet");
+  form.AnnounceAlert("");  // nothing to tell
   PumpMessages();
   ASSERT_EQ(heard.size(), 1u);
   EXPECT_EQ(heard[0].window, form.Handle());
