@@ -42,6 +42,27 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 8)
                        ENVIRONMENT "${ORDFANGE_WINE_ENVIRONMENT}")
 endif()
 
+# The windows built from their layouts, and what the program file carries
+# about itself (read from the built program), under Wine.
+add_executable(window_tests win32/formwindow_test.cpp)
+target_link_libraries(window_tests PRIVATE ordfange_formwindow GTest::gtest GTest::gtest_main
+                      oleacc ole32 oleaut32 version)
+target_include_directories(window_tests PRIVATE ${PROJECT_SOURCE_DIR}/src)
+target_compile_definitions(window_tests PRIVATE
+  ORDFANGE_PROGRAM="$<TARGET_FILE:ordfange>"
+  ORDFANGE_VERSION="${PROJECT_VERSION}"
+  ORDFANGE_VERSION_MAJOR=${PROJECT_VERSION_MAJOR}
+  ORDFANGE_VERSION_MINOR=${PROJECT_VERSION_MINOR}
+  ORDFANGE_VERSION_QUAD="${ORDFANGE_VERSION_QUAD_DOTS}")
+add_dependencies(window_tests ordfange)
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+  add_test(NAME win.window_tests
+           COMMAND ${Python3_EXECUTABLE} ${ORDFANGE_WINERUN} --timeout 240
+                   $<TARGET_FILE:window_tests> --gtest_brief=1)
+  set_tests_properties(win.window_tests PROPERTIES TIMEOUT 300 LABELS wine
+                       ENVIRONMENT "${ORDFANGE_WINE_ENVIRONMENT}")
+endif()
+
 # The end-to-end scenarios of the Windows program under Wine.
 if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/e2e/wine/CMakeLists.txt)
   add_subdirectory(e2e/wine)

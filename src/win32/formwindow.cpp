@@ -3,26 +3,35 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <iterator>
 #include <stdexcept>
 
 #include "../core/text.hpp"
 #include "../platform/desktopservices.hpp"
+#include "../platform/widetext_win32.hpp"
+#include "accessibleobject.hpp"
 
 namespace {
 
 constexpr int kFirstControlId = 100;
 // Every control carries its layout name as a window property (an atom), so
 // that tools outside the process can find it by name.
-constexpr const char* kNameProperty = "Name";
+constexpr const wchar_t* kNameProperty = L"Name";
+// A picture keeps the system's window procedure for it here, for everything
+// but the questions of screen readers.
+constexpr const wchar_t* kSystemProcProperty = L"OrdfangeSystemProc";
+
+// The first form built, the application's main window, while it exists.
+FormWindow* main_window = nullptr;
 
 int Scaled(int pixels, double scale) { return std::max(1, static_cast<int>(std::lround(pixels * scale))); }
 
-const char* ClassOf(forms::Kind kind) {
+const wchar_t* ClassOf(forms::Kind kind) {
   switch (kind) {
-    case forms::Kind::Edit: return "EDIT";
-    case forms::Kind::Button: return "BUTTON";
-    case forms::Kind::ComboBox: return "COMBOBOX";
-    default: return "STATIC";
+    case forms::Kind::Edit: return L"EDIT";
+    case forms::Kind::Button: return L"BUTTON";
+    case forms::Kind::ComboBox: return L"COMBOBOX";
+    default: return L"STATIC";
   }
 }
 
@@ -45,15 +54,19 @@ DWORD StyleOf(const forms::Control& row) {
 
 // The name of a picture among the resources: its file name in capitals, the
 // full stop as "_" ("stage1.bmp" is STAGE1_BMP).
-std::string ResourceName(std::string_view file) {
+std::wstring ResourceName(std::string_view file) {
   std::string name(file);
   for (char& c : name) c = c == '.' ? '_' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return name;
+  return Wide(name);
 }
+
+// The object id of a WM_GETOBJECT: a 32-bit number, which 64-bit Windows
+// may hand over with or without its sign extended.
+LONG ObjectId(LPARAM lparam) { return static_cast<LONG>(static_cast<DWORD>(lparam)); }
 
 }  // namespace
 
-FormWindow::FormWindow(HINSTANCE instance, const forms::Form& layout, double scale)
+FormWindow::FormWindow(HINSTANCE instance, const forms::Form& layout, double scale, HWND owner)
     : layout_(layout), scale_(scale) {
   background_ = ColourOf(layout.colour);
   HMENU menu = nullptr;
@@ -62,36 +75,47 @@ FormWindow::FormWindow(HINSTANCE instance, const forms::Form& layout, double sca
     WORD command = kFirstMenuCommand;
     for (const forms::MenuItem& item : layout.menu) {
       if (item.separator) {
-        AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+        AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
       } else {
-        AppendMenuA(menu, MF_STRING, command, std::string(item.caption).c_str());
+        AppendMenuW(menu, MF_STRING, command, Wide(item.caption).c_str());
       }
       ++command;
     }
   }
-  std::string class_name = "T";
-  class_name += layout.name;
-  WNDCLASSEXA window_class{};
+  const std::wstring class_name = Wide("T" + std::string(layout.name));
+  WNDCLASSEXW window_class{};
   window_class.cbSize = sizeof window_class;
-  if (!GetClassInfoExA(instance, class_name.c_str(), &window_class)) {
+  if (!GetClassInfoExW(instance, class_name.c_str(), &window_class)) {
     window_class.lpfnWndProc = WindowProc;
     window_class.hInstance = instance;
-    window_class.hIcon = LoadIconA(instance, "MAINICON");
-    window_class.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    window_class.hIcon = LoadIconW(instance, L"MAINICON");
+    // IDC_ARROW is a number made to look like a text of either width.
+    window_class.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
     window_class.lpszClassName = class_name.c_str();
-    if (RegisterClassExA(&window_class) == 0) throw std::runtime_error("RegisterClassEx");
+    if (RegisterClassExW(&window_class) == 0) throw std::runtime_error("RegisterClassEx");
   }
-  CreateWindowExA(0, class_name.c_str(), std::string(layout.caption).c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
-                  layout.outer.left, layout.outer.top, layout.outer.width, layout.outer.height, nullptr, menu,
+  // For a top-level window the parent given here is its owner.
+  CreateWindowExW(0, class_name.c_str(), Wide(layout.caption).c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+                  layout.outer.left, layout.outer.top, layout.outer.width, layout.outer.height, owner, menu,
                   instance, this);
   if (hwnd_ == nullptr) throw std::runtime_error("CreateWindowEx");
-  BuildControls(instance);
+  try {
+    BuildControls(instance);
+  } catch (...) {
+    // No destructor runs for a half-built object: its window goes now and
+    // no later message reaches the object.
+    SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+    DestroyWindow(hwnd_);
+    throw;
+  }
+  if (main_window == nullptr) main_window = this;
   UpdateScrollBars();
 }
 
 FormWindow::~FormWindow() {
+  if (main_window == this) main_window = nullptr;
   if (hwnd_ != nullptr) {
-    SetWindowLongPtrA(hwnd_, GWLP_USERDATA, 0);
+    SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
     ForgetNames();
     DestroyWindow(hwnd_);
   }
@@ -100,10 +124,12 @@ FormWindow::~FormWindow() {
   for (const auto& [id, bitmap] : pictures_) DeleteObject(bitmap);
 }
 
+HWND FormWindow::MainWindow() { return main_window != nullptr ? main_window->hwnd_ : nullptr; }
+
 void FormWindow::ForgetNames() {
   // The names are atoms of the whole desktop session: each is given back.
   for (const Built& control : controls_) {
-    if (auto atom = reinterpret_cast<ULONG_PTR>(RemovePropA(control.hwnd, kNameProperty))) {
+    if (auto atom = reinterpret_cast<ULONG_PTR>(RemovePropW(control.hwnd, kNameProperty))) {
       GlobalDeleteAtom(static_cast<ATOM>(atom));
     }
   }
@@ -173,38 +199,55 @@ void FormWindow::BuildControls(HINSTANCE instance) {
     content_.cy = std::max<LONG>(content_.cy, box.bottom);
 
     const bool sunken = row.border && (row.kind == forms::Kind::Edit || row.kind == forms::Kind::ComboBox);
-    HWND control = CreateWindowExA(sunken ? WS_EX_CLIENTEDGE : 0, ClassOf(row.kind), std::string(row.text).c_str(),
+    const bool picture = row.kind == forms::Kind::Image;
+    if (row.kind == forms::Kind::Edit || row.kind == forms::Kind::ComboBox) AddNameLabel(instance, row);
+    // A picture's text is never drawn; it is the name screen readers give it.
+    HWND control = CreateWindowExW(sunken ? WS_EX_CLIENTEDGE : 0, ClassOf(row.kind),
+                                   Wide(picture ? row.accessible_name : row.text).c_str(),
                                    WS_CHILD | WS_VISIBLE | StyleOf(row), box.left, box.top, box.right - box.left,
                                    box.bottom - box.top, hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                                    instance, nullptr);
     if (control == nullptr) throw std::runtime_error("CreateWindowEx " + std::string(row.name));
-    SetPropA(control, kNameProperty,
-             reinterpret_cast<HANDLE>(static_cast<ULONG_PTR>(GlobalAddAtomA(std::string(row.name).c_str()))));
-    SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(FontOf(row))), FALSE);
+    SetPropW(control, kNameProperty,
+             reinterpret_cast<HANDLE>(static_cast<ULONG_PTR>(GlobalAddAtomW(Wide(row.name).c_str()))));
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(FontOf(row))), FALSE);
     if (row.kind == forms::Kind::ComboBox) {
       // The edit field keeps the box's laid-out height whatever the font; the
       // items of the open list are as high as the font makes them, and the
       // open list shows drop_down_count of them.
       RECT field{};
       GetWindowRect(control, &field);
-      const int field_item = static_cast<int>(SendMessageA(control, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0));
+      const int field_item = static_cast<int>(SendMessageW(control, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0));
       const int frame = (field.bottom - field.top) - field_item;
-      SendMessageA(control, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), std::max<LONG>(1, box.bottom - box.top - frame));
-      const int item = static_cast<int>(SendMessageA(control, CB_GETITEMHEIGHT, 0, 0));
+      SendMessageW(control, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), std::max<LONG>(1, box.bottom - box.top - frame));
+      const int item = static_cast<int>(SendMessageW(control, CB_GETITEMHEIGHT, 0, 0));
       const int list = std::max(1, row.drop_down_count) * item + 2;
       SetWindowPos(control, nullptr, 0, 0, box.right - box.left, box.bottom - box.top + list,
                    SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
     if (row.max_length > 0 && (row.kind == forms::Kind::Edit || row.kind == forms::Kind::ComboBox)) {
-      SendMessageA(control, row.kind == forms::Kind::Edit ? EM_LIMITTEXT : CB_LIMITTEXT,
+      SendMessageW(control, row.kind == forms::Kind::Edit ? EM_LIMITTEXT : CB_LIMITTEXT,
                    static_cast<WPARAM>(row.max_length), 0);
     }
-    if (row.kind == forms::Kind::Image && !pictures_.contains(row.picture)) {
-      pictures_[row.picture] = static_cast<HBITMAP>(
-          LoadImageA(instance, ResourceName(row.picture).c_str(), IMAGE_BITMAP, 0, 0, 0));
+    if (picture) {
+      if (!pictures_.contains(row.picture)) {
+        pictures_[row.picture] = static_cast<HBITMAP>(
+            LoadImageW(instance, ResourceName(row.picture).c_str(), IMAGE_BITMAP, 0, 0, 0));
+      }
+      descriptions_[control] = Wide(row.accessible_description);
+      SetPropW(control, kSystemProcProperty, reinterpret_cast<HANDLE>(GetWindowLongPtrW(control, GWLP_WNDPROC)));
+      SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(PictureProc));
     }
     controls_.push_back({control, &row, box});
   }
+}
+
+void FormWindow::AddNameLabel(HINSTANCE instance, const forms::Control& row) {
+  // Not WS_VISIBLE: screen readers take the name of an edit or a combo box
+  // from the static text just before it in the z-order, shown or not.
+  if (row.accessible_name.empty()) return;
+  CreateWindowExW(0, L"STATIC", Wide(row.accessible_name).c_str(), WS_CHILD | SS_LEFT | SS_NOPREFIX, 0, 0, 0, 0,
+                  hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(-1)), instance, nullptr);
 }
 
 HFONT FormWindow::FontFor(const forms::Font& font) {
@@ -215,9 +258,17 @@ HFONT FormWindow::FontFor(const forms::Font& font) {
   // A negative height asks for the character height without the internal
   // leading, as the layout gives it. A face missing on the machine is left
   // to the system's font mapping.
-  HFONT handle = CreateFontA(-pixels, 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
-                             std::get<0>(key).c_str());
+  LOGFONTW description{};
+  description.lfHeight = -pixels;
+  description.lfWeight = font.bold ? FW_BOLD : FW_NORMAL;
+  description.lfCharSet = DEFAULT_CHARSET;
+  description.lfOutPrecision = OUT_DEFAULT_PRECIS;
+  description.lfClipPrecision = CLIP_DEFAULT_PRECIS;
+  description.lfQuality = DEFAULT_QUALITY;
+  description.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
+  const std::wstring face = Wide(font.face).substr(0, LF_FACESIZE - 1);
+  face.copy(description.lfFaceName, face.size());
+  HFONT handle = CreateFontIndirectW(&description);
   fonts_.emplace(std::move(key), handle);
   return handle;
 }
@@ -241,14 +292,14 @@ LRESULT FormWindow::ControlColours(HDC dc, HWND control) {
 }
 
 void FormWindow::DrawLabel(const DRAWITEMSTRUCT& item, const forms::Control& row) {
-  char text[512];
-  const int length = GetWindowTextA(item.hwndItem, text, sizeof text);
+  wchar_t text[512];
+  const int length = GetWindowTextW(item.hwndItem, text, static_cast<int>(std::size(text)));
   RECT box = item.rcItem;
   FillRect(item.hDC, &box, BrushFor(ColourOf(row.background)));
   SetBkMode(item.hDC, TRANSPARENT);
   SetTextColor(item.hDC, ColourOf(FontOf(row).colour));
-  HGDIOBJ old = SelectObject(item.hDC, reinterpret_cast<HGDIOBJ>(SendMessageA(item.hwndItem, WM_GETFONT, 0, 0)));
-  DrawTextA(item.hDC, text, length, &box, DT_SINGLELINE | DT_NOPREFIX | (row.align == forms::Align::Centre ? DT_CENTER : DT_LEFT));
+  HGDIOBJ old = SelectObject(item.hDC, reinterpret_cast<HGDIOBJ>(SendMessageW(item.hwndItem, WM_GETFONT, 0, 0)));
+  DrawTextW(item.hDC, text, length, &box, DT_SINGLELINE | DT_NOPREFIX | (row.align == forms::Align::Centre ? DT_CENTER : DT_LEFT));
   SelectObject(item.hDC, old);
 }
 
@@ -262,7 +313,7 @@ void FormWindow::DrawItem(const DRAWITEMSTRUCT& item) {
   auto found = pictures_.find(row->picture);
   if (found == pictures_.end() || found->second == nullptr) return;
   BITMAP info{};
-  GetObjectA(found->second, sizeof info, &info);
+  GetObjectW(found->second, sizeof info, &info);
   HDC source = CreateCompatibleDC(item.hDC);
   HGDIOBJ old = SelectObject(source, found->second);
   SetStretchBltMode(item.hDC, COLORONCOLOR);
@@ -287,26 +338,70 @@ void FormWindow::PaintBevels() {
   EndPaint(hwnd_, &paint);
 }
 
-void FormWindow::AnnounceAlert(const std::string&) {}
+void FormWindow::AnnounceAlert(const std::string& text) {
+  if (text.empty()) return;
+  alert_ = Wide(text);
+  NotifyWinEvent(EVENT_SYSTEM_ALERT, hwnd_, kAlertObject, CHILDID_SELF);
+}
 
-void FormWindow::SetAccessibleDescription(HWND, const std::string&) {}
+void FormWindow::SetAccessibleDescription(HWND control, const std::string& description) {
+  std::wstring& current = descriptions_[control];
+  std::wstring wanted = Wide(description);
+  if (current == wanted) return;
+  current = std::move(wanted);
+  NotifyWinEvent(EVENT_OBJECT_DESCRIPTIONCHANGE, control, OBJID_CLIENT, CHILDID_SELF);
+}
+
+LRESULT FormWindow::PictureObject(HWND picture, WPARAM wparam) {
+  const forms::Control* row = RowOf(picture);
+  if (row == nullptr) return 0;
+  return AccessibleObject::Answer(wparam, picture, true, Wide(row->accessible_name), ROLE_SYSTEM_GRAPHIC,
+                                  descriptions_[picture]);
+}
+
+LRESULT CALLBACK FormWindow::PictureProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+  const auto system = reinterpret_cast<WNDPROC>(GetPropW(hwnd, kSystemProcProperty));
+  if (system == nullptr) return DefWindowProcW(hwnd, message, wparam, lparam);
+  if (message == WM_GETOBJECT && ObjectId(lparam) == OBJID_CLIENT) {
+    auto* self = reinterpret_cast<FormWindow*>(GetWindowLongPtrW(GetParent(hwnd), GWLP_USERDATA));
+    if (self != nullptr) {
+      try {
+        if (const LRESULT answer = self->PictureObject(hwnd, wparam)) return answer;
+      } catch (...) {
+        // Out of memory: the system's own answer will do.
+      }
+    }
+  }
+  if (message == WM_NCDESTROY) {
+    SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(system));
+    RemovePropW(hwnd, kSystemProcProperty);
+  }
+  return CallWindowProcW(system, hwnd, message, wparam, lparam);
+}
 
 void FormWindow::FitLabelsToTexts() {
+  fitted_ = true;
   HDC dc = GetDC(hwnd_);
   for (Built& control : controls_) {
     if (control.row->kind != forms::Kind::Label) continue;
-    char text[512];
-    const int length = GetWindowTextA(control.hwnd, text, sizeof text);
-    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(control.hwnd, WM_GETFONT, 0, 0)));
+    wchar_t text[512];
+    const int length = GetWindowTextW(control.hwnd, text, static_cast<int>(std::size(text)));
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(control.hwnd, WM_GETFONT, 0, 0)));
     SIZE extent{};
-    GetTextExtentPoint32A(dc, text, length, &extent);
+    GetTextExtentPoint32W(dc, text, length, &extent);
     SelectObject(dc, old);
     const LONG missing = extent.cx - (control.box.right - control.box.left);
-    if (missing <= 0) continue;
-    const LONG left_shift = control.row->align == forms::Align::Centre ? (missing + 1) / 2 : 0;
-    control.box.left -= left_shift;
-    control.box.right += missing - left_shift;
+    // A face taller than the one laid out gets the room below.
+    const LONG missing_below = extent.cy - (control.box.bottom - control.box.top);
+    if (missing <= 0 && missing_below <= 0) continue;
+    if (missing > 0) {
+      const LONG left_shift = control.row->align == forms::Align::Centre ? (missing + 1) / 2 : 0;
+      control.box.left -= left_shift;
+      control.box.right += missing - left_shift;
+    }
+    if (missing_below > 0) control.box.bottom += missing_below;
     content_.cx = std::max(content_.cx, control.box.right);
+    content_.cy = std::max(content_.cy, control.box.bottom);
     MoveWindow(control.hwnd, control.box.left - scrolled_.x, control.box.top - scrolled_.y,
                control.box.right - control.box.left, control.box.bottom - control.box.top, FALSE);
   }
@@ -358,12 +453,12 @@ void FormWindow::ScrollTo(int bar, int position) {
 
 LRESULT CALLBACK FormWindow::WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
   if (message == WM_NCCREATE) {
-    auto* self = static_cast<FormWindow*>(reinterpret_cast<CREATESTRUCTA*>(lparam)->lpCreateParams);
+    auto* self = static_cast<FormWindow*>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
     self->hwnd_ = hwnd;
-    SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
   }
-  auto* self = reinterpret_cast<FormWindow*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
-  if (self == nullptr) return DefWindowProcA(hwnd, message, wparam, lparam);
+  auto* self = reinterpret_cast<FormWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (self == nullptr) return DefWindowProcW(hwnd, message, wparam, lparam);
   // Nothing may leave a window procedure by an exception: the system's code
   // between it and the message loop cannot pass one on.
   try {
@@ -379,8 +474,25 @@ LRESULT CALLBACK FormWindow::WindowProc(HWND hwnd, UINT message, WPARAM wparam, 
 LRESULT FormWindow::Dispatch(UINT message, WPARAM wparam, LPARAM lparam) {
   LRESULT result = 0;
   if (message == WM_DESTROY) ForgetNames();
+  if (message == WM_NCDESTROY) {
+    // The window is gone, also when its owner took it along: the object
+    // outlives it and must not reach it any more.
+    SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+    const HWND gone = hwnd_;
+    hwnd_ = nullptr;
+    return DefWindowProcW(gone, message, wparam, lparam);
+  }
+  // Measuring the texts realises the fonts, so it waits for the first showing.
+  if (message == WM_SHOWWINDOW && wparam && !fitted_) FitLabelsToTexts();
   if (ready_ && OnMessage(message, wparam, lparam, result)) return result;
   switch (message) {
+    case WM_GETOBJECT:
+      if (ObjectId(lparam) == kAlertObject) {
+        if (const LRESULT answer = AccessibleObject::Answer(wparam, hwnd_, false, alert_, ROLE_SYSTEM_ALERT, {})) {
+          return answer;
+        }
+      }
+      break;
     case WM_CTLCOLORSTATIC: case WM_CTLCOLOREDIT: case WM_CTLCOLORLISTBOX:
       return ControlColours(reinterpret_cast<HDC>(wparam), reinterpret_cast<HWND>(lparam));
     case WM_ERASEBKGND: {
@@ -421,10 +533,11 @@ LRESULT FormWindow::Dispatch(UINT message, WPARAM wparam, LPARAM lparam) {
     default:
       break;
   }
-  return DefWindowProcA(hwnd_, message, wparam, lparam);
+  return DefWindowProcW(hwnd_, message, wparam, lparam);
 }
 
 void ShowErrorBox(const std::string& message) {
   // Task-modal with no owner: every window of the program is disabled while it is open.
-  MessageBoxA(nullptr, (message + ".").c_str(), ApplicationTitle().c_str(), MB_OK | MB_ICONERROR | MB_TASKMODAL);
+  MessageBoxW(nullptr, Wide(message + ".").c_str(), Wide(ApplicationTitle()).c_str(),
+              MB_OK | MB_ICONERROR | MB_TASKMODAL);
 }

@@ -1,9 +1,17 @@
 #pragma once
 // A top-level window built from its layout table: one native control per row,
 // each with its font and colours, the bevels drawn by the window itself, and
-// scroll bars when the window is made smaller than its controls need.
+// scroll bars when the window is made smaller than its controls need. Every
+// text goes through the wide functions, converted from Windows-1252, so that
+// nothing depends on the system's code page. Labels grow to their texts when
+// the window is first shown, since a substitute for a missing face may be
+// wider than the one laid out.
 //
-// TForm1 and TForm2 derive from it and add their own behaviour in Handle().
+// Screen readers (Microsoft Active Accessibility) find each control by its
+// accessible name: an edit or the combo box by a hidden label just before it,
+// a picture by its own text; a picture also answers with its description.
+//
+// TForm1 and TForm2 derive from it and add their own behaviour in OnMessage().
 
 #include <windows.h>
 
@@ -33,17 +41,28 @@ class FormWindow {
   const forms::Form& Layout() const { return layout_; }
 
   // Tells screen readers a text once, as an alert, without moving the focus
-  // (the outcome of a game).
+  // (the outcome of a game): the window raises the system's alert event on an
+  // object of its own (kAlertObject) whose role is an alert and whose name is
+  // the text. An empty text announces nothing.
   void AnnounceAlert(const std::string& text);
-  // The description screen readers give a control (the gallows' stage).
+  // The description screen readers give a control (the gallows' stage); they
+  // are told that it changed. A picture starts with its layout's description.
   void SetAccessibleDescription(HWND control, const std::string& description);
+
+  // The object id under which the window answers for its last alert.
+  static constexpr LONG kAlertObject = 1;
+  // The window that the next form built will be owned by: the first form
+  // built (the application's main window) while it exists, else none.
+  static HWND MainWindow();
 
  protected:
   // The window class is named after the form ("TForm1"); scale multiplies
   // every position, size and font height of the controls (not the window).
   // The menu items get the command numbers kFirstMenuCommand, +1, ... in
-  // the layout's order.
-  FormWindow(HINSTANCE instance, const forms::Form& layout, double scale);
+  // the layout's order. An owned window stays in front of its owner, goes
+  // with it when it is minimised or closed, and has no taskbar button of its
+  // own: the about window is owned by the main window this way.
+  FormWindow(HINSTANCE instance, const forms::Form& layout, double scale, HWND owner = MainWindow());
 
 
   // The form's own handling of a message; returns true when it handled it
@@ -60,7 +79,7 @@ class FormWindow {
   std::vector<HWND> TabOrder() const;
   // Grows the labels whose texts need more room than the layout gives them
   // (a substitute for a missing font may be wider); a centred label grows on
-  // both sides.
+  // both sides. Done by the window itself when it is first shown.
   void FitLabelsToTexts();
 
   // A colour of the layout; the form's own colour for clFormColour.
@@ -68,9 +87,17 @@ class FormWindow {
 
  private:
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+  // The window procedure of the pictures, which answer screen readers
+  // themselves.
+  static LRESULT CALLBACK PictureProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
   LRESULT Dispatch(UINT message, WPARAM wparam, LPARAM lparam);
+  // The answer to WM_GETOBJECT for a picture, or 0 for the system's own.
+  LRESULT PictureObject(HWND picture, WPARAM wparam);
 
   void BuildControls(HINSTANCE instance);
+  // A label that is never shown, just before the control in the z-order,
+  // which screen readers take the control's name from.
+  void AddNameLabel(HINSTANCE instance, const forms::Control& row);
   void ForgetNames();
   HFONT FontFor(const forms::Font& font);
   // The font a row is drawn with: its own, or the window's.
@@ -97,10 +124,13 @@ class FormWindow {
   std::map<std::tuple<std::string, int, bool>, HFONT> fonts_;
   std::map<COLORREF, HBRUSH> brushes_;
   std::map<std::string_view, HBITMAP> pictures_;  // by file name
+  std::map<HWND, std::wstring> descriptions_;  // what screen readers are told of a control
+  std::wstring alert_;  // the last text announced
   SIZE content_{};  // the area the controls cover
   POINT scrolled_{};  // how far the contents are scrolled
   bool updating_scroll_bars_ = false;
   bool ready_ = false;
+  bool fitted_ = false;  // the labels have been fitted to their texts
 };
 
 // Shows an error to the user: the message and ".", the application title as

@@ -8,27 +8,18 @@
 #include "tform2.hpp"
 #include "win32desktop.hpp"
 
-namespace {
-
-// The windows are laid out in screen pixels; the system must not stretch
-// them on a screen of high resolution (the about window scales itself).
-void UseScreenPixels() {
-  using SetAware = BOOL(WINAPI*)();
-  if (HMODULE user = GetModuleHandleA("user32.dll")) {
-    if (auto set_aware = reinterpret_cast<SetAware>(reinterpret_cast<void*>(GetProcAddress(user, "SetProcessDPIAware")))) {
-      set_aware();
-    }
-  }
-}
-
-}  // namespace
+// The program is not aware of the screen's resolution (its manifest says
+// so): the windows are laid out in pixels of a 96-dpi screen, and on a scaled
+// screen Windows stretches them whole, as it does every program of their
+// kind, so that they keep their proportions and their size on the desk.
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
-  UseScreenPixels();
   try {
     DirectoryListStore store;
     Win32Desktop desktop;
     TForm1 form1(instance, store, desktop);
+    // Owned by the main window, made first: one taskbar button, and never
+    // behind the main window.
     TForm2 form2(instance);
     form1.Show();
     return form1.Run();
