@@ -1,32 +1,96 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test: the core
-# and window tests once more under the sanitizers, a minute of fuzzing, the
-# Debian package, the Windows build and its tests under Wine, then the whole
-# Linux suite (unit, window and end-to-end tests) through CTest. Every build
-# here treats compiler warnings as errors.
-set -euo pipefail
+# Installs what is missing, builds everything and runs every test, in stages,
+# cheapest first. Each stage prints its name and its time; the run ends with a
+# table of the stages, their times and results, and fails if any stage failed.
+#   test.sh              every stage
+#   test.sh quick        the edit-build-test loop: build, unit, window and cli
+#   test.sh STAGE...     the named stages, in the order given below
+# Stages:
+#   deps        the Debian packages (scripts/install-deps.sh; as root)
+#   build       the game and its tests in build/
+#   unit        the core's, the window logic's and the platform's unit tests,
+#               and the checks of the sources and pictures
+#   window      the Qt window tests (offscreen)
+#   cli         the command line and the program file
+#   e2e         the built program in a private X server
+#   sanitizers  the unit and window tests under AddressSanitizer and UBSan
+#   fuzz        a minute of fuzzing the list reader and the normaliser
+#   package     the Debian package: lintian, installed, played, removed
+#   windows     the Windows builds and their tests under Wine
+# Every build here treats compiler warnings as errors.
+set -uo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
-bash scripts/build.sh -DORDFANGE_WERROR=ON
 
-# The core and window tests built with AddressSanitizer and
-# UndefinedBehaviorSanitizer (Qt itself is not instrumented).
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORDFANGE_SANITIZE=ON -DORDFANGE_WERROR=ON >/dev/null
-cmake --build build-asan -j2 --target unit_tests window_tests
-export ASAN_OPTIONS=detect_stack_use_after_return=1 UBSAN_OPTIONS=print_stacktrace=1
-build-asan/tests/unit_tests --gtest_brief=1
-QT_QPA_PLATFORM=offscreen build-asan/tests/window_tests --gtest_brief=1
-unset ASAN_OPTIONS UBSAN_OPTIONS
+all_stages=(deps build unit window cli e2e sanitizers fuzz package windows)
+quick_stages=(deps build unit window cli)
 
-# A minute of fuzzing the list reader and the normaliser.
-bash fuzz/run.sh 60
+stage_deps() { bash scripts/install-deps.sh; }
+stage_build() { bash scripts/build.sh -DORDFANGE_WERROR=ON; }
+stage_unit() { ctest --test-dir build -L unit -j2 --output-on-failure; }
+stage_window() { ctest --test-dir build -L window -j2 --output-on-failure; }
+stage_cli() { ctest --test-dir build -L cli -j2 --output-on-failure; }
+# The end-to-end scenarios, and any test of build/ that no earlier stage ran.
+stage_e2e() { ctest --test-dir build -LE '^(unit|window|cli)$' -j2 --output-on-failure; }
+stage_sanitizers() {
+  # Qt itself is not instrumented.
+  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORDFANGE_SANITIZE=ON \
+    -DORDFANGE_WERROR=ON >/dev/null &&
+    cmake --build build-asan -j2 --target unit_tests window_tests &&
+    ASAN_OPTIONS=detect_stack_use_after_return=1 UBSAN_OPTIONS=print_stacktrace=1 \
+      build-asan/tests/unit_tests --gtest_brief=1 &&
+    ASAN_OPTIONS=detect_stack_use_after_return=1 UBSAN_OPTIONS=print_stacktrace=1 QT_QPA_PLATFORM=offscreen \
+      build-asan/tests/window_tests --gtest_brief=1
+}
+stage_fuzz() { bash fuzz/run.sh 60; }
+stage_package() { bash scripts/check-package.sh; }
+stage_windows() { bash scripts/test-windows.sh; }
 
-# The Debian package: built, checked with lintian, installed with apt, played
-# from its menu entry's command in a fresh home under Xvfb, and removed.
-bash scripts/check-package.sh
+selected=()
+if (($# == 0)); then
+  selected=("${all_stages[@]}")
+else
+  for argument in "$@"; do
+    case $argument in
+      quick) selected+=("${quick_stages[@]}") ;;
+      *)
+        if ! declare -F "stage_$argument" >/dev/null; then
+          echo "usage: $0 [quick|STAGE...]; stages: ${all_stages[*]}" >&2
+          exit 2
+        fi
+        selected+=("$argument")
+        ;;
+    esac
+  done
+fi
 
-# The Windows program: the 32-bit exe built and its imports checked, the
-# 64-bit build's tests run under Wine.
-bash scripts/test-windows.sh
+names=() times=() results=()
+failed=0 broken=0
+for stage in "${all_stages[@]}"; do
+  [[ " ${selected[*]} " == *" $stage "* ]] || continue
+  echo
+  echo "=== stage $stage"
+  start=$SECONDS
+  if ((broken)); then
+    result=skipped
+  elif "stage_$stage"; then
+    result=ok
+  else
+    result=FAIL
+    failed=1
+    # A failed install or build leaves nothing worth testing.
+    [[ $stage == deps || $stage == build ]] && broken=1
+  fi
+  elapsed=$((SECONDS - start))
+  echo "=== stage $stage: $result in ${elapsed}s"
+  names+=("$stage") times+=("$elapsed") results+=("$result")
+done
 
-ctest --test-dir build -j2 --output-on-failure
+echo
+printf '%-12s %8s  %s\n' stage seconds result
+total=0
+for i in "${!names[@]}"; do
+  printf '%-12s %8d  %s\n' "${names[$i]}" "${times[$i]}" "${results[$i]}"
+  total=$((total + times[i]))
+done
+printf '%-12s %8d\n' total "$total"
+exit "$failed"

@@ -123,4 +123,38 @@ std::string FromUtf8Lossy(std::string_view utf8) {
   return out;
 }
 
+std::u16string ToUtf16(std::string_view ansi) {
+  std::u16string out(ansi.size(), u'\0');
+  std::transform(ansi.begin(), ansi.end(), out.begin(),
+                 [](char c) { return static_cast<char16_t>(ToUnicode(static_cast<unsigned char>(c))); });
+  return out;
+}
+
+namespace {
+
+// UTF-16 as Windows-1252; a character the code page lacks becomes `missing`,
+// or makes the whole text fail when there is none.
+std::optional<std::string> DecodeUtf16(std::u16string_view utf16, std::optional<char> missing) {
+  std::string out;
+  out.reserve(utf16.size());
+  for (std::size_t pos = 0; pos < utf16.size(); ++pos) {
+    const char16_t unit = utf16[pos];
+    // Every character of the code page lies in the basic plane: a surrogate
+    // pair is one character it lacks.
+    const bool pair = unit >= 0xD800 && unit < 0xDC00 && pos + 1 < utf16.size() && utf16[pos + 1] >= 0xDC00 &&
+                      utf16[pos + 1] < 0xE000;
+    if (pair) ++pos;
+    const auto byte = pair || (unit >= 0xD800 && unit < 0xE000) ? std::nullopt : FromUnicode(unit);
+    if (!byte && !missing) return std::nullopt;
+    out += byte ? static_cast<char>(*byte) : *missing;
+  }
+  return out;
+}
+
+}  // namespace
+
+std::optional<std::string> FromUtf16(std::u16string_view utf16) { return DecodeUtf16(utf16, std::nullopt); }
+
+std::string FromUtf16Lossy(std::u16string_view utf16) { return *DecodeUtf16(utf16, '?'); }
+
 }  // namespace cp1252

@@ -34,4 +34,17 @@ std::optional<std::string> FromValidUtf8(std::string_view utf8);
 // text the user typed.
 std::string FromUtf8Lossy(std::string_view utf8);
 
+// Windows-1252 bytes as UTF-16, one unit a byte: what the Windows API's
+// wide functions take, whatever the system's own code page is.
+std::u16string ToUtf16(std::string_view ansi);
+
+// UTF-16 as Windows-1252, or nothing when the text holds a character the
+// code page lacks (a surrogate pair or a lone surrogate among them): a file
+// name that Windows-1252 cannot spell exactly.
+std::optional<std::string> FromUtf16(std::u16string_view utf16);
+
+// UTF-16 as Windows-1252, with "?" for every character the code page lacks;
+// a surrogate pair is one character. Meant for text the user typed.
+std::string FromUtf16Lossy(std::u16string_view utf16);
+
 }  // namespace cp1252

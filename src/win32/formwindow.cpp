@@ -287,6 +287,10 @@ void FormWindow::PaintBevels() {
   EndPaint(hwnd_, &paint);
 }
 
+void FormWindow::AnnounceAlert(const std::string&) {}
+
+void FormWindow::SetAccessibleDescription(HWND, const std::string&) {}
+
 void FormWindow::FitLabelsToTexts() {
   HDC dc = GetDC(hwnd_);
   for (Built& control : controls_) {

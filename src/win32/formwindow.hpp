@@ -32,6 +32,12 @@ class FormWindow {
   WORD MenuCommand(std::string_view name) const;
   const forms::Form& Layout() const { return layout_; }
 
+  // Tells screen readers a text once, as an alert, without moving the focus
+  // (the outcome of a game).
+  void AnnounceAlert(const std::string& text);
+  // The description screen readers give a control (the gallows' stage).
+  void SetAccessibleDescription(HWND control, const std::string& description);
+
  protected:
   // The window class is named after the form ("TForm1"); scale multiplies
   // every position, size and font height of the controls (not the window).

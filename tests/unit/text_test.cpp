@@ -62,6 +62,8 @@ TEST(Cp1252, EveryByteSurvivesTheRoundTripThroughUnicode) {
   std::string all;
   for (int code = 0; code < 256; ++code) all += static_cast<char>(code);
   EXPECT_EQ(cp1252::FromUtf8(cp1252::ToUtf8(all)), all);
+  EXPECT_EQ(cp1252::FromUtf16(cp1252::ToUtf16(all)), all);
+  EXPECT_EQ(cp1252::ToUtf16("\xE6\x80"), u"æ€");
   EXPECT_EQ(cp1252::ToUnicode(0x80), U'€');
   EXPECT_EQ(cp1252::ToUnicode(0x9C), U'œ');
   EXPECT_EQ(cp1252::FromUnicode(U'Ø'), 0xD8);
@@ -73,6 +75,12 @@ TEST(Cp1252, CharactersOutsideTheCodePageAreRefusedOrReplaced) {
   EXPECT_EQ(cp1252::FromUtf8("\xC3"), std::nullopt) << "cut-off UTF-8";
   EXPECT_EQ(cp1252::FromUtf8("\xC0\xAF"), std::nullopt) << "overlong UTF-8";
   EXPECT_EQ(cp1252::FromUtf8Lossy("aΩb"), "a?b");
+  // File names from the wide listing: Ł is no L, and no character beyond the
+  // basic plane is a guess at one.
+  EXPECT_EQ(cp1252::FromUtf16(u"Łódź.txt"), std::nullopt);
+  EXPECT_EQ(cp1252::FromUtf16(u"Bjørn.txt"), Ansi("Bjørn.txt"));
+  EXPECT_EQ(cp1252::FromUtf16Lossy(u"a\U0001F600b\xD800" u"c"), "a?b?c") << "a pair is one character, a lone half one";
+  EXPECT_EQ(cp1252::FromUtf16Lossy(u"ø€Ω"), Ansi("ø€?"));
 }
 
 TEST(FoldCase, FoldsEveryLetterOfTheCodePage) {
