@@ -19,9 +19,9 @@ import resource
 import select
 import shutil
 import signal
+import struct
 import subprocess
 import tempfile
-import struct
 import threading
 import time
 import zlib
