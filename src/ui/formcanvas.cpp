@@ -11,6 +11,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QShowEvent>
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -209,7 +210,7 @@ QColor FormCanvas::ColourOf(forms::Colour colour) const {
 QWidget* FormCanvas::MakeWidget(const forms::Control& row) {
   QWidget* widget = nullptr;
   switch (row.kind) {
-    case forms::Kind::Label: widget = MakeLabel(row, this); break;
+    case forms::Kind::Label: widget = labels_.emplace_back(MakeLabel(row, this)); break;
     case forms::Kind::Edit: widget = MakeEdit(row, this); break;
     case forms::Kind::Button: widget = new QPushButton(ToQt(row.text), this); break;
     case forms::Kind::ComboBox: widget = MakeComboBox(row, this); break;
@@ -268,4 +269,40 @@ void FormCanvas::SetUpTabOrder(const forms::Form& layout) {
 void FormCanvas::PlaceWindow(QWidget& window, const forms::Form& layout, int extra_height) {
   window.resize(layout.client.width, layout.client.height + extra_height);
   window.move(layout.outer.left, layout.outer.top);
+}
+
+void FormCanvas::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (fitted_) return;
+  fitted_ = true;
+  // Queued, the fitting runs once the window is mapped, ahead of the
+  // window system's request for its first paint.
+  QMetaObject::invokeMethod(this, &FormCanvas::FitLabelsToTexts, Qt::QueuedConnection);
+}
+
+void FormCanvas::FitLabelsToTexts() {
+  // The label sizes are those the texts take in the fonts the layout was
+  // drawn with. A substitute font may need more room, across or for its
+  // ascenders and descenders: like an auto-sizing label, the label then
+  // grows to its text rather than cut it off, on both sides where the text
+  // is centred, so that the text stays where it was.
+  for (QLabel* label : labels_) {
+    const QSize missing = label->sizeHint() - label->size();
+    QRect bounds = label->geometry();
+    if (missing.width() > 0) {
+      const int left = label->alignment() & Qt::AlignHCenter ? (missing.width() + 1) / 2 : 0;
+      bounds.adjust(-left, 0, missing.width() - left, 0);
+    }
+    if (missing.height() > 0) {
+      const int above = label->alignment() & Qt::AlignVCenter ? (missing.height() + 1) / 2 : 0;
+      bounds.adjust(0, -above, 0, missing.height() - above);
+    }
+    label->setGeometry(bounds);
+  }
+
+  QSize content = client_size_;
+  for (const QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    content = content.expandedTo(QSize(child->geometry().right() + 1, child->geometry().bottom() + 1));
+  }
+  setMinimumSize(content);
 }

@@ -3,14 +3,17 @@
 // from its layout, and a canvas holding one widget per row of the layout at
 // its pixel place. The canvas sits in a scroll area, so a window made smaller
 // than its controls need gets scroll bars, and no control moves or grows when
-// the window does.
+// the window does. The pixels are the window's own: on a scaled desktop Qt
+// stretches the whole window by the desktop's factor.
 
 #include <QString>
 #include <QWidget>
 #include <string_view>
+#include <vector>
 
 #include "../forms/layout.hpp"
 
+class QLabel;
 class QScrollArea;
 
 class FormCanvas : public QWidget {
@@ -42,7 +45,17 @@ class FormCanvas : public QWidget {
   // the layout's at every scale.
   static void PlaceWindow(QWidget& window, const forms::Form& layout, int extra_height = 0);
 
+ protected:
+  // Right after the canvas is first shown, each label grows to its text.
+  void showEvent(QShowEvent* event) override;
+
  private:
+  // Makes room for texts wider than their labels, in whatever face stands in
+  // for the layout's. Measuring the texts loads the window's fonts, so it
+  // waits until the window is on the screen rather than slow down its
+  // showing; it comes before the window's first paint all the same.
+  void FitLabelsToTexts();
+
   int Scaled(int pixels) const;
   QRect Scaled(const forms::Rect& rect) const;
   QFont FontOf(const forms::Font& font) const;
@@ -56,4 +69,6 @@ class FormCanvas : public QWidget {
   QColor form_colour_;
   QScrollArea* scroller_;
   QSize client_size_;
+  std::vector<QLabel*> labels_;  // the layout's labels of text
+  bool fitted_ = false;
 };

@@ -72,18 +72,22 @@ int main(int argc, char* argv[]) {
   // while the application is made (a setting the user gave is kept). They
   // are taken back afterwards, so that the editor the game starts does not
   // inherit them.
-  // - The main window is laid out in screen pixels and keeps them on every
-  //   screen; only the about window follows the screen's resolution, by itself.
   // - Qt's own event loop rather than GLib's: Qt's wakes with one write to
   //   its event descriptor however many events are posted before it runs,
   //   GLib's with one for every event (each new control posts one). Nothing
   //   in the game needs GLib's loop.
   std::vector<const char*> own_settings;
-  for (const auto& [name, value] : {std::pair{"QT_ENABLE_HIGHDPI_SCALING", "0"}, std::pair{"QT_NO_GLIB", "1"}}) {
+  for (const auto& [name, value] : {std::pair{"QT_NO_GLIB", "1"}}) {
     if (qEnvironmentVariableIsSet(name)) continue;
     qputenv(name, value);
     own_settings.push_back(name);
   }
+  // The windows are laid out in pixels of a screen of 96 dots per inch. On a
+  // scaled desktop Qt stretches them by the desktop's own factor, 1.5 as
+  // well as 2, so that a window keeps its physical size and its proportions;
+  // rounded to a whole factor, the window would come out a third too large
+  // or too small on the common 150 % setting.
+  QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
   // The menu bar belongs inside the main window, also on desktops that offer
   // a global one; and not asking for one spares a look for the desktop's bus.
   QApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);

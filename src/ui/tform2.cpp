@@ -8,7 +8,6 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QShortcut>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include "../forms/form2layout.hpp"
@@ -57,31 +56,6 @@ TForm2::TForm2(QWidget* parent, const QList<QAction*>& main_menu, qreal pixels_p
   }
 
   FormCanvas::PlaceWindow(*this, forms::Form2Layout);
-}
-
-void TForm2::showEvent(QShowEvent* event) {
-  if (!fitted_) FitLabelsToTexts();
-  QWidget::showEvent(event);
-}
-
-void TForm2::FitLabelsToTexts() {
-  fitted_ = true;
-  // The label sizes are those the texts take in the fonts the layout was
-  // drawn with. A substitute font may need more room: like an auto-sizing
-  // label, the label then grows to its text rather than cut it off, the
-  // centred title on both sides.
-  for (QLabel* label : canvas_->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
-    const int missing = label->sizeHint().width() - label->width();
-    if (missing <= 0) continue;
-    const int left_shift = label->alignment() & Qt::AlignHCenter ? (missing + 1) / 2 : 0;
-    label->setGeometry(label->geometry().adjusted(-left_shift, 0, missing - left_shift, 0));
-  }
-
-  QSize content = canvas_->ClientSize();
-  for (const QWidget* child : canvas_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-    content = content.expandedTo(QSize(child->geometry().right() + 1, child->geometry().bottom() + 1));
-  }
-  canvas_->setMinimumSize(content);
 }
 
 TForm2::~TForm2() {

@@ -48,17 +48,8 @@ class TForm2 : public QWidget {
   QLabel* Label12;
   QLabel* Label17;
 
- protected:
-  void showEvent(QShowEvent* event) override;
-
  private:
-  // Makes room for texts wider than their labels. Measuring the texts loads
-  // the window's fonts, so it waits for the first showing rather than slow
-  // down the program's start.
-  void FitLabelsToTexts();
-
   FormCanvas* canvas_ = nullptr;
-  bool fitted_ = false;
 };
 
 // The about window, created once at start right after the main window.

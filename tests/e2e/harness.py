@@ -5,6 +5,8 @@ game is started with Qt's accessibility bridge switched on, so its window can
 be read through the AT-SPI accessibility bus by the controls' accessible
 names, while xdotool types and clicks. A recording stand-in for xdg-open is
 put first on PATH, so every launch of the editor is logged instead of run.
+The screen is one of 96 dots per inch, or a scaled desktop's (Xft.dpi, as
+desktops set it for a scale of 150 % or 200 %).
 
 Every process started here lives in a process group of its own and is
 killed when the run ends, also when a check fails or the run times out.
@@ -17,10 +19,12 @@ import resource
 import select
 import shutil
 import signal
+import struct
 import subprocess
 import tempfile
 import threading
 import time
+import zlib
 
 import gi
 
@@ -107,13 +111,17 @@ def _read_line(fd, timeout, what):
 
 
 class Environment:
-    """A private X server and D-Bus session, torn down on exit."""
+    """A private X server and D-Bus session, torn down on exit. With dpi, the
+    X server announces that resolution to the programs on it, as a desktop
+    scaled by dpi / 96 does."""
 
-    def __init__(self):
+    def __init__(self, dpi=None):
         self.xvfb = None
         self.bus = None
         self.x = None
         self.env = None
+        self.dpi = dpi
+        self.scale = (dpi or 96) / 96
 
     def __enter__(self):
         try:
@@ -126,7 +134,8 @@ class Environment:
     def _start(self):
         read_end, write_end = os.pipe()
         self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"],
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+             f"{round(1280 * self.scale)}x{round(1024 * self.scale)}x24", "-nolisten", "tcp", "-noreset"],
             pass_fds=(write_end,), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
             stderr=subprocess.DEVNULL, start_new_session=True, preexec_fn=_child_setup())
         os.close(write_end)
@@ -153,6 +162,8 @@ class Environment:
         Atspi.set_timeout(3000, 10000)
         self.x = XServer(display)
         self.x.map_letters("æøåäöü")
+        if self.dpi:
+            self.x.set_resources(f"Xft.dpi:\t{self.dpi}\n")
 
     def __exit__(self, *exc):
         if self.x is not None:
@@ -194,11 +205,31 @@ class XServer:
             self.display.change_keyboard_mapping(keycode, [keysyms])
         self.display.sync()
 
+    def set_resources(self, text):
+        """Sets the X resources that programs read at their start, as xrdb does."""
+        self.root.change_property(self.display.intern_atom("RESOURCE_MANAGER"), Xatom.STRING, 8, text.encode())
+        self.display.sync()
+
     def close(self):
         try:
             self.display.close()
         except Exception:
             pass
+
+    def image(self, window):
+        """What a window shows: its width, its height and its rows of pixels
+        as red, green, blue bytes."""
+        geometry = window.get_geometry()
+        width, height = geometry.width, geometry.height
+        data = window.get_image(0, 0, width, height, X.ZPixmap, 0xFFFFFFFF).data
+        stride = len(data) // height
+        rows = []
+        for y in range(height):
+            line = data[y * stride:y * stride + width * 4]
+            row = bytearray(width * 3)
+            row[0::3], row[1::3], row[2::3] = line[2::4], line[1::4], line[0::4]
+            rows.append(bytes(row))
+        return width, height, rows
 
     def title(self, window):
         prop = window.get_full_property(self.net_wm_name, self.utf8)
@@ -436,6 +467,9 @@ class Game(GameBase):
                         QT_QPA_PLATFORM="xcb", QT_ACCESSIBILITY="1", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
         self.program = program
         self.file_size_limit = file_size_limit
+        # Qt reports the places of controls to the accessibility bus in the
+        # window's own pixels; on a scaled desktop X counts device pixels.
+        self.scale = environment.scale
 
     # -- process ------------------------------------------------------------
 
@@ -624,11 +658,25 @@ class Game(GameBase):
                     where = self.view().extents.get("main")
                 except Exception:  # the tree changes under the reader
                     continue
-                windows = [w for w in windows if (self.x.geometry(w) == where) == main]
+                windows = [w for w in windows if self._same_place(self.x.geometry(w), where) == main]
             if windows:
                 return windows[0]
             time.sleep(POLL_SECONDS)
         raise Failure(f"no window titled {title!r} is shown")
+
+    def _same_place(self, geometry, extents):
+        if geometry is None or extents is None:
+            return False
+        if self.scale == 1:
+            return geometry == extents
+        return all(abs(g - e * self.scale) <= 1 for g, e in zip(geometry, extents))
+
+    def main_window(self):
+        """The main window as X has it."""
+        return self._window("Ordfange", main=True)
+
+    def about_window(self):
+        return self._window("Ordfange", main=False)
 
     def focus(self, title="Ordfange", main=True):
         """Gives a window the keyboard focus, as a window manager would on a click."""
@@ -654,22 +702,23 @@ class Game(GameBase):
     def click(self, name):
         """Clicks the middle of a control of the main window, found by its accessible name."""
         view = self.wait_main(lambda view: name in view.extents, f"the control {name!r}")
-        x, y, width, height = view.extents[name]
+        x, y, width, height = (round(value * self.scale) for value in view.extents[name])
         self._xdotool("mousemove", "--sync", str(x + width // 2), str(y + height // 2), "click", "1")
 
     def close_main(self):
-        self.x.send_close(self._window("Ordfange", main=True))
+        self.x.send_close(self.main_window())
 
     def close_about(self):
-        self.x.send_close(self._window("Ordfange", main=False))
+        self.x.send_close(self.about_window())
 
 
 class Scenario(ScenarioBase):
     """A temporary working directory with the editor stand-in, the program
     and the X server and bus it runs against; everything is removed on exit."""
 
-    def __init__(self, program):
+    def __init__(self, program, dpi=None):
         self.program = program
+        self.dpi = dpi
         self.root = None
         self.environment = None
         self.games = []
@@ -677,7 +726,7 @@ class Scenario(ScenarioBase):
     def __enter__(self):
         self.root = tempfile.mkdtemp(prefix="ordfange-e2e-")
         try:
-            self.environment = Environment().__enter__()
+            self.environment = Environment(self.dpi).__enter__()
         except BaseException:
             shutil.rmtree(self.root, ignore_errors=True)
             raise
@@ -698,3 +747,12 @@ class Scenario(ScenarioBase):
             os.chmod(directory, 0o755)
         shutil.rmtree(self.root, ignore_errors=True)
         return False
+
+
+def png(width, height, rgb_rows):
+    """A PNG file of rows of red, green, blue bytes."""
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+    raw = b"".join(b"\0" + row for row in rgb_rows)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
+            + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))

@@ -21,6 +21,7 @@ import signal
 import stat
 import subprocess
 import sys
+import time
 import traceback
 
 sys.dont_write_bytecode = True  # keep the source tree clean
@@ -52,15 +53,19 @@ SCENARIO_SECONDS = 90
 
 SCENARIOS = {}   # name -> scenario, for every platform
 ONLY_ON = {}     # name -> the one platform a scenario needs
+SCREENS = {}     # name -> the screen's dots per inch, where a scenario needs a scaled desktop
 
 
-def scenario(name, only_on=None):
+def scenario(name, only_on=None, dpi=None):
     """Registers a scenario for both platforms, or with only_on ("linux" or
-    "wine") for the one that has what it needs."""
+    "wine") for the one that has what it needs; with dpi, on a screen of that
+    resolution."""
     def register(function):
         SCENARIOS[name] = function
         if only_on:
             ONLY_ON[name] = only_on
+        if dpi:
+            SCREENS[name] = dpi
         return function
     return register
 
@@ -570,6 +575,96 @@ def about_shown_and_hidden(s):
     close_normally(game)
 
 
+# -- scaled screens ----------------------------------------------------------
+
+# From the main window's layout, in its own pixels: the client area below the
+# menu bar, the place it opens at, the wrong letters' teal field and the
+# gallows picture, whose background is amber.
+MAIN_CLIENT = (537, 427)
+MAIN_AT = (323, 125)
+WRONG_LETTERS = (8, 320, 249, 41)
+GALLOWS = (424, 248, 97, 153)
+TEAL, AMBER = (0, 128, 128), (224, 160, 0)
+# The about window's client area and place.
+ABOUT_CLIENT = (489, 627)
+ABOUT_AT = (435, 55)
+
+
+def areas_of(rows, colours):
+    """For each colour the smallest (left, top, right, bottom) holding all its
+    pixels, right and bottom exclusive, or None."""
+    wanted = {bytes(colour): colour for colour in colours}
+    found = {colour: None for colour in colours}
+    for y, row in enumerate(rows):
+        for x in range(len(row) // 3):
+            colour = wanted.get(row[3 * x:3 * x + 3])
+            if colour is None:
+                continue
+            area = found[colour]
+            found[colour] = ((x, y, x + 1, y + 1) if area is None else
+                             (min(area[0], x), area[1], max(area[2], x + 1), y + 1))
+    return found
+
+
+def check_near(actual, expected, what, tolerance=1):
+    check(all(abs(a - e) <= tolerance for a, e in zip(actual, expected)),
+          f"{what}: expected {tuple(round(e, 1) for e in expected)} within {tolerance}, got {tuple(actual)}")
+
+
+def scaled_screen(dpi):
+    """On a desktop scaled by dpi / 96 both windows come out stretched by that
+    factor, as on a screen of 96 dots per inch but physically as large: the
+    client area and every control in proportion, the menu bar too."""
+    def run(s):
+        scale = dpi / 96
+        s.write("Dyr.txt", b"Vild Dyr\r\n")
+        game = s.game().start()
+        game.wait_main(lambda v: v.text("Ordet") == ".... ...", "the first game")
+        game.type("xq")
+        game.wait_main(lambda v: v.text("Forkerte bogstaver") == "xq", "two misses")
+
+        window = game.main_window()
+        left, top, width, height = game.x.geometry(window)
+        check_near((left, top), (MAIN_AT[0] * scale, MAIN_AT[1] * scale), "the main window's place")
+        check_near((width,), (MAIN_CLIENT[0] * scale,), "the main window's width")
+        menu = height - MAIN_CLIENT[1] * scale
+        check(18 <= menu / scale <= 36,
+              f"the menu bar should be as high as on an unscaled screen, times {scale}: {menu} pixels")
+
+        def place(rect):
+            x, y, w, h = rect
+            return (x * scale, menu + y * scale, (x + w) * scale, menu + (y + h) * scale)
+
+        # What the window shows once painted: the teal field inside its
+        # frame, and the picture filling its place.
+        deadline = time.monotonic() + 20
+        while True:
+            _, _, rows = game.x.image(window)
+            found = areas_of(rows, (TEAL, AMBER))
+            if all(found.values()) or time.monotonic() > deadline:
+                break
+            time.sleep(0.2)
+        check(all(found.values()), f"the teal field and the amber picture should show: {found}")
+        field, frame = place(WRONG_LETTERS), 3 * scale
+        teal = found[TEAL]
+        check(field[0] - 1 <= teal[0] <= field[0] + frame and field[1] - 1 <= teal[1] <= field[1] + frame
+              and field[2] - frame <= teal[2] <= field[2] + 1 and field[3] - frame <= teal[3] <= field[3] + 1,
+              f"the wrong letters' field: expected {field} less its frame, got {teal}")
+        check_near(found[AMBER], place(GALLOWS), "the gallows picture")
+
+        game.key("alt+o")
+        game.wait_for("the about window", lambda v: v.windows.count("Ordfange") == 2)
+        about = game.x.geometry(game.about_window())
+        check_near(about, (ABOUT_AT[0] * scale, ABOUT_AT[1] * scale, ABOUT_CLIENT[0] * scale,
+                           ABOUT_CLIENT[1] * scale), "the about window")
+        close_normally(game)
+    return run
+
+
+for _dpi in (144, 192):
+    scenario(f"scaled_screen_{_dpi}_dpi", only_on="linux", dpi=_dpi)(scaled_screen(_dpi))
+
+
 # -- bad input ---------------------------------------------------------------
 
 def empty_list(data, key):
@@ -688,7 +783,7 @@ def run_one(program, name):
     signal.signal(signal.SIGALRM, _timeout)
     signal.alarm(SCENARIO_SECONDS)
     try:
-        with Scenario(program) as s:
+        with Scenario(program, **({"dpi": SCREENS[name]} if name in SCREENS else {})) as s:
             SCENARIOS[name](s)
     except Exception:
         traceback.print_exc()

@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <cstdlib>
 
 #include "main_window_fixture.hpp"
 #include "forms/form1layout.hpp"
@@ -134,7 +135,9 @@ TEST_F(MainWindowTest, EveryStagePictureAndFieldFontIsThereWhenItsTimeComes) {
   for (const QLabel* image : form->Images) {
     SCOPED_TRACE(image->objectName().toStdString());
     const QImage picture = image->pixmap().toImage();
-    EXPECT_EQ(picture.size(), image->size()) << "stretched to the control";
+    // In device pixels, on a scaled desktop too.
+    EXPECT_EQ(picture.size(), (QSizeF(image->size()) * image->devicePixelRatioF()).toSize())
+        << "stretched to the control";
     EXPECT_NE(picture, previous) << "each stage its own picture";
     previous = picture;
   }
@@ -236,7 +239,20 @@ TEST_F(MainWindowTest, EveryRowOfTheLayoutsIsAWidgetAtItsPlace) {
       SCOPED_TRACE(std::string(row.name));
       const auto* widget = window->findChild<QWidget*>(QString::fromLatin1(row.name.data(), row.name.size()));
       ASSERT_NE(widget, nullptr);
-      EXPECT_EQ(widget->geometry(), QRect(row.bounds.left, row.bounds.top, row.bounds.width, row.bounds.height));
+      const QRect bounds(row.bounds.left, row.bounds.top, row.bounds.width, row.bounds.height);
+      if (row.kind == forms::Kind::Label && widget->isVisible()) {
+        // Shown, a label may have grown to its text in a substitute face,
+        // around its text's place: its centre, or its left edge.
+        EXPECT_TRUE(widget->geometry().contains(bounds));
+        EXPECT_LE(std::abs(widget->geometry().center().y() - bounds.center().y()), 1);
+        if (row.align == forms::Align::Centre) {
+          EXPECT_LE(std::abs(widget->geometry().center().x() - bounds.center().x()), 1);
+        } else {
+          EXPECT_EQ(widget->x(), bounds.x());
+        }
+      } else {
+        EXPECT_EQ(widget->geometry(), bounds);
+      }
       if (const auto* label = qobject_cast<const QLabel*>(widget); label != nullptr && row.kind == forms::Kind::Label) {
         EXPECT_EQ(label->text(), ToQt(row.text));
       }

@@ -188,7 +188,9 @@ TEST_P(AboutWindowScaleTest, LabelsFramesAndFontsFollowTheResolutionButNotTheWin
   EXPECT_EQ(about.size(), QSize(489, 627));
   EXPECT_EQ(about.pos(), QPoint(435, 55));
 
+  // The labels are fitted to their texts once the window is on the screen.
   about.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&about));
   const QList<QLabel*> labels = about.findChildren<QLabel*>();
   ASSERT_EQ(labels.size(), 16);
   for (QLabel* label : labels) {
