@@ -178,11 +178,6 @@ WordTable WordListReader::Finish() {
   return std::move(table_);
 }
 
-std::string TooManyWordsMessage(std::string_view category, std::int64_t word_count) {
-  return "Filen \"" + std::string(category) + ".txt\" Indeholder mere end " + std::to_string(kMaxWords) +
-         " ord. Resten (" + std::to_string(word_count - kMaxWords) + ") droppes";
-}
-
 void WriteWordLine(ListWriter& file, std::string_view word) {
   std::string line(word);
   line += "\r\n";
