@@ -3,6 +3,13 @@
 #include "systemerror.hpp"
 #include "widetext_win32.hpp"
 
+namespace {
+
+// ERROR_DISK_QUOTA_EXCEEDED, which mingw-w64's headers lack.
+constexpr DWORD kDiskQuotaExceeded = 1295;
+
+}  // namespace
+
 std::optional<FileError> FileErrorOf(DWORD error) {
   switch (error) {
     case ERROR_FILE_NOT_FOUND: return FileError::NotFound;
@@ -15,7 +22,7 @@ std::optional<FileError> FileErrorOf(DWORD error) {
     case ERROR_FILE_EXISTS: case ERROR_ALREADY_EXISTS: return FileError::Exists;
     case ERROR_WRITE_PROTECT: return FileError::ReadOnlyDrive;
     case ERROR_DISK_FULL: case ERROR_HANDLE_DISK_FULL: return FileError::DiskFull;
-    case ERROR_DISK_QUOTA_EXCEEDED: return FileError::QuotaExceeded;
+    case kDiskQuotaExceeded: return FileError::QuotaExceeded;
     case ERROR_FILE_TOO_LARGE: return FileError::FileTooBig;
     case ERROR_FILENAME_EXCED_RANGE: return FileError::NameTooLong;
     case ERROR_INVALID_NAME: return FileError::InvalidName;
