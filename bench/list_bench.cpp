@@ -134,7 +134,7 @@ double NewWordSeconds(const fs::path& dir, const std::string& category, int call
   DirectoryListStore store;
   SilentDesktop desktop;
   GameSession session(store, desktop);
-  session.Category = category;
+  session.Omraade1(category);
   session.NewWord(FallBack::Never);  // warms the caches
   if (session.game().GameOver() || session.View().Edit1.empty()) {
     std::fprintf(stderr, "no word was drawn from %s\n", dir.c_str());

@@ -24,6 +24,7 @@ set(ORDFANGE_WINE_ENVIRONMENT "WINERUN_TEMPLATE=${PROJECT_BINARY_DIR}/wine-templ
 add_executable(unit_tests
   unit/game_test.cpp
   unit/layout_test.cpp
+  unit/liststore_contract_test.cpp
   unit/session_test.cpp
   unit/text_test.cpp
   unit/wordlist_test.cpp

@@ -30,7 +30,9 @@ class ListStore {
   // nothing, when a list of that name exists already in any letter case.
   // Throws IoError.
   virtual std::unique_ptr<ListWriter> CreateList(const std::string& category) = 0;
-  // The file name (in the file system's encoding) under which the list of a
-  // category is stored: an existing list's own name, else the category + ".txt".
+  // The file name under which the list of a category is stored, for the
+  // editor: an existing list's own name, else the category + ".txt". In the
+  // file system's encoding on Linux (UTF-8); in Windows-1252 on Windows,
+  // where the platform layer turns it into the system's wide text.
   virtual std::string FileName(const std::string& category) = 0;
 };

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "builtinlist.hpp"
+#include "catalogue.hpp"
 #include "text.hpp"
 
 namespace {
@@ -13,12 +14,11 @@ namespace {
 constexpr const char* kItemSuffix = "  ";
 constexpr std::size_t kReadBlock = 256 * 1024;
 
-std::string Quoted(const std::string& category) { return "\"" + category + ".txt\""; }
-
-// The category a list file stands for: its name without the last four
-// characters (the extension), normalised; empty for a name of four or fewer.
+// The category a list file stands for: its name without the extension,
+// normalised; empty for the bare extension.
 std::string CategoryOfFileName(const std::string& name) {
-  return name.size() <= 4 ? std::string() : NormalizeWord(std::string_view(name).substr(0, name.size() - 4));
+  const std::size_t stem = name.size() - std::min(name.size(), kListExtension.size());
+  return stem == 0 ? std::string() : NormalizeWord(std::string_view(name).substr(0, stem));
 }
 
 // Whether a listed entry is left out of the categories: its length, cut to 32
@@ -63,21 +63,21 @@ void CategoryBox::Sort() {
 
 void GameSession::Init() {
   game_ = Game();
-  Category = kBuiltinCategory;
+  category_ = kBuiltinCategory;
   NewWord(FallBack::ToFirstList);
 }
 
 void GameSession::NewWord(FallBack fall_back) {
-  box_ = CategoryBox{.Text = Category + kItemSuffix, .Items = {}, .Revision = box_.Revision + 1};
+  box_ = CategoryBox{.Text = category_ + kItemSuffix, .Items = {}, .Revision = box_.Revision + 1};
   const std::vector<DirEntry> entries = store_.Search();
 
   bool ListFound = false;
   std::vector<std::string> ListNames;
-  Category = NormalizeWord(Category);
+  category_ = NormalizeWord(category_);
   for (const DirEntry& entry : entries) {
     if (TooBig(entry)) continue;
     std::string stem = CategoryOfFileName(entry.Name);
-    if (!Category.empty() && stem == Category) ListFound = true;
+    if (!category_.empty() && stem == category_) ListFound = true;
     if (stem.empty()) continue;
     box_.Items.push_back(stem + kItemSuffix);
     ListNames.push_back(std::move(stem));
@@ -85,17 +85,17 @@ void GameSession::NewWord(FallBack fall_back) {
   box_.Sort();
 
   if (!ListFound && fall_back == FallBack::ToFirstList && !ListNames.empty()) {
-    Category = ListNames.front();
-    box_.Text = Category + kItemSuffix;
+    category_ = ListNames.front();
+    box_.Text = category_ + kItemSuffix;
     ListFound = true;
   }
-  if (Category.empty()) return;
+  if (category_.empty()) return;
   if (!ListFound && !CreateMissingList()) return;
 
   const WordTable table = ReadList();
   if (table.WordCount == 0) {
-    if (desktop_.Ask("Filen " + Quoted(Category) + " er tom. Vil du redigere filen nu?")) {
-      desktop_.LaunchEditor(store_.FileName(Category));
+    if (desktop_.Ask(EmptyListQuestion(category_))) {
+      desktop_.LaunchEditor(store_.FileName(category_));
     }
     return;
   }
@@ -103,23 +103,23 @@ void GameSession::NewWord(FallBack fall_back) {
 }
 
 bool GameSession::CreateMissingList() {
-  if (!desktop_.Ask("Filen " + Quoted(Category) + " findes ikke. Vil du lave filen nu?")) return false;
+  if (!desktop_.Ask(MissingListQuestion(category_))) return false;
   // A list that differs from the category only in letter case that the
   // normalisation does not fold is never overwritten: it is opened as it is.
-  if (auto file = store_.CreateList(Category)) {
-    if (Category == kBuiltinCategory) {
+  if (auto file = store_.CreateList(category_)) {
+    if (category_ == kBuiltinCategory) {
       for (const std::string& name : BuiltinAnimals()) WriteWordLine(*file, name);
     }
     file->Close();
   }
-  desktop_.LaunchEditor(store_.FileName(Category));
+  desktop_.LaunchEditor(store_.FileName(category_));
   return true;
 }
 
 WordTable GameSession::ReadList() {
   WordListReader reader;
   {
-    const auto file = store_.OpenList(Category);
+    const auto file = store_.OpenList(category_);
     game_.ClearOutcome();
     // Left uninitialised: the block is large enough for big lists to read
     // quickly, and a short list should not have to clear all of it first.
@@ -129,13 +129,13 @@ WordTable GameSession::ReadList() {
     }
   }
   WordTable table = reader.Finish();
-  if (table.WordCount > kMaxWords) desktop_.Tell(TooManyWordsMessage(Category, table.WordCount));
+  if (table.WordCount > kMaxWords) desktop_.Tell(TooManyWordsMessage(category_, table.WordCount));
   return table;
 }
 
 const std::string& GameSession::ChooseWord(const WordTable& table) {
   const auto n = static_cast<std::int32_t>(table.Words.size());
-  const std::int32_t r = Random.RandomBelow(n) + 1;
+  const std::int32_t r = random_.RandomBelow(n) + 1;
   const int s = desktop_.CurrentSecond();
   // Intended: r and the index both count from 1 (SessionTest.FirstWordDependsOnTheClockAlone).
   const std::int32_t index = ((s + r) % n) + 1;

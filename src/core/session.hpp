@@ -37,14 +37,14 @@ class GameSession {
   void Init();
 
   // Brings a new word into play: refreshes the category box from the lists
-  // found, settles Category (normalised; with FallBack::ToFirstList, the first
-  // list found when Category has none), offers to create a missing list and to
+  // found, settles the category (normalised; with FallBack::ToFirstList, the first
+  // list found when the category has none), offers to create a missing list and to
   // edit an empty one, reads the list and starts a game on a word chosen from
   // it. Throws IoError; what was done before the failure stays done.
   void NewWord(FallBack fall_back);
 
   // The category box's text as the user left it becomes the category.
-  void Omraade1(const std::string& box_text) { Category = box_text; }
+  void Omraade1(const std::string& box_text) { category_ = box_text; }
   // A character typed anywhere in the main window is judged as a guess.
   void Tegn1(unsigned char key) { game_.Tegn1(key); }
   // A key typed into the category box, or an item picked from it, ends the game.
@@ -55,8 +55,11 @@ class GameSession {
   GameView View() const { return game_.View(); }
   const CategoryBox& Box() const { return box_; }
 
-  std::string Category;
-  RandomGenerator Random;
+  // The current category: the box's text as the user left it, or, after
+  // NewWord, its normal form or the list it fell back to.
+  const std::string& Category() const { return category_; }
+  // The generator behind the choice of words, never seeded.
+  const RandomGenerator& Random() const { return random_; }
 
  private:
   // Offers to create the missing list; true when it was created (or turned
@@ -69,4 +72,6 @@ class GameSession {
   Desktop& desktop_;
   Game game_;
   CategoryBox box_;
+  std::string category_;
+  RandomGenerator random_;
 };

@@ -3,18 +3,48 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <utility>
 
 #include "cp1252.hpp"
 #include "text.hpp"
 
 namespace {
 
+// The line rule, stated once: a byte below 32 ends a line (and is dropped);
+// a line that holds any byte other than the space is a word. Everything
+// below that splits or counts lines applies it through these names.
+constexpr unsigned char kLineEndsBelow = 32;
+constexpr unsigned char kSpace = ' ';
+
+constexpr bool EndsLine(unsigned char byte) { return byte < kLineEndsBelow; }
+constexpr bool IsText(unsigned char byte) { return !EndsLine(byte) && byte != kSpace; }
+
+// One byte of counting the lines with text: 1 when the byte ends a line that
+// held text. has_text tells whether the line so far holds text.
+constexpr int CountStep(unsigned char byte, bool& has_text) {
+  if (EndsLine(byte)) return std::exchange(has_text, false) ? 1 : 0;
+  has_text = has_text || IsText(byte);
+  return 0;
+}
+
+// The same rule for eight bytes at a time, for the lists of many megabytes
+// where nearly all the reading time goes (a byte at a time is several times
+// slower). Each gives the top bit of every byte of the word for which the
+// rule holds; the fuzzer checks the counting against a plain reading.
+
 // The byte value in each of the eight bytes of a 64-bit word.
 constexpr std::uint64_t kBytes(unsigned char value) { return 0x0101010101010101ULL * value; }
 
-// The top bit of each byte of the word that is not zero.
-constexpr std::uint64_t NonZeroBytes(std::uint64_t word) {
-  return (((word & kBytes(0x7F)) + kBytes(0x7F)) | word) & kBytes(0x80);
+// The top bit of each byte of the word that is below limit (1 to 128); adding
+// 128 - limit to the low seven bits carries into the top bit exactly when
+// the byte is at least limit, and never into the next byte.
+constexpr std::uint64_t BytesBelow(std::uint64_t word, unsigned char limit) {
+  return ~(((word & kBytes(0x7F)) + kBytes(static_cast<unsigned char>(0x80 - limit))) | word) & kBytes(0x80);
+}
+
+constexpr std::uint64_t EndsLineBytes(std::uint64_t word) { return BytesBelow(word, kLineEndsBelow); }
+constexpr std::uint64_t IsTextBytes(std::uint64_t word) {
+  return ~(EndsLineBytes(word) | BytesBelow(word ^ kBytes(kSpace), 1)) & kBytes(0x80);
 }
 
 // The top bits of the eight bytes gathered into bits 0 to 7, byte 0 first.
@@ -22,11 +52,22 @@ constexpr std::uint64_t ByteBits(std::uint64_t top_bits) {
   return (((top_bits & kBytes(0x80)) >> 7) * 0x0102040810204080ULL) >> 56;
 }
 
+// Eight bytes from p, the first in the lowest bits on every system.
+std::uint64_t LoadBytes(const unsigned char* p) {
+  std::uint64_t word = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(&word, p, sizeof word);
+  } else {
+    for (int k = 0; k < 8; ++k) word |= std::uint64_t{p[k]} << (8 * k);
+  }
+  return word;
+}
+
 constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
-// In the 64 bytes from p: the spaces, and the text bytes (above 32) that are
-// followed by a line break (below 32), the first byte's pair taken with the
-// byte before p, which must be readable.
+// In the 64 bytes from p: the spaces, and the text bytes that are followed
+// by a line break, the first byte's pair taken with the byte before p, which
+// must be readable. Without a space, these pairs are the lines with text.
 struct SpaceFreeCounts {
   unsigned spaces;
   unsigned text_then_break;
@@ -38,8 +79,8 @@ SpaceFreeCounts CountSpaceFree(const unsigned char* p) {
   unsigned char spaces = 0;
   unsigned char text_then_break = 0;
   for (int i = 0; i < 64; ++i) {
-    spaces += p[i] == 32;
-    text_then_break += (p[i - 1] > 32) & (p[i] < 32);
+    spaces += p[i] == kSpace;
+    text_then_break += IsText(p[i - 1]) & EndsLine(p[i]);
   }
   return {spaces, text_then_break};
 }
@@ -48,37 +89,21 @@ SpaceFreeCounts CountSpaceFree(const unsigned char* p) {
 // has_text tells whether the line running into them holds text, and is set
 // to whether the line running out of them does.
 int CountLinesWithText(const unsigned char* p, bool& has_text) {
-  if constexpr (std::endian::native == std::endian::little) {
-    std::uint64_t breaks = 0;
-    std::uint64_t text = 0;
-    for (int i = 0; i < 8; ++i) {
-      std::uint64_t bytes8 = 0;
-      std::memcpy(&bytes8, p + 8 * i, 8);
-      const std::uint64_t from_32 = NonZeroBytes(bytes8 & kBytes(0xE0));
-      const std::uint64_t not_space = NonZeroBytes(bytes8 ^ kBytes(' '));
-      breaks |= ByteBits(~from_32) << (8 * i);
-      text |= ByteBits(from_32 & not_space) << (8 * i);
-    }
-    // Adding the text bits to the runs between breaks carries out of each
-    // run that holds text, into the break that ends it; has_text carries in
-    // at the first bit, and out of the last bit when the last run has text.
-    const std::uint64_t runs = ~breaks;
-    const std::uint64_t with_text = runs + text;
-    const std::uint64_t with_carry = with_text + static_cast<std::uint64_t>(has_text);
-    has_text = with_text < runs || with_carry < with_text;
-    return std::popcount(with_carry & breaks);
-  } else {
-    int count = 0;
-    for (int i = 0; i < 64; ++i) {
-      if (p[i] < 32) {
-        count += has_text;
-        has_text = false;
-      } else {
-        has_text = has_text || p[i] != 32;
-      }
-    }
-    return count;
+  std::uint64_t breaks = 0;
+  std::uint64_t text = 0;
+  for (int i = 0; i < 8; ++i) {
+    const std::uint64_t word = LoadBytes(p + 8 * i);
+    breaks |= ByteBits(EndsLineBytes(word)) << (8 * i);
+    text |= ByteBits(IsTextBytes(word)) << (8 * i);
   }
+  // Adding the text bits to the runs between breaks carries out of each
+  // run that holds text, into the break that ends it; has_text carries in
+  // at the first bit, and out of the last bit when the last run has text.
+  const std::uint64_t runs = ~breaks;
+  const std::uint64_t with_text = runs + text;
+  const std::uint64_t with_carry = with_text + static_cast<std::uint64_t>(has_text);
+  has_text = with_text < runs || with_carry < with_text;
+  return std::popcount(with_carry & breaks);
 }
 
 }  // namespace
@@ -113,9 +138,9 @@ void WordListReader::Feed(std::string_view bytes) {
   const auto* const end = p + bytes.size();
   while (p != end && table_.WordCount < max_words_) {
     const auto* stop = p;
-    while (stop != end && *stop >= 32) ++stop;
+    while (stop != end && !EndsLine(*stop)) ++stop;
     line_.append(reinterpret_cast<const char*>(p), static_cast<std::size_t>(stop - p));
-    line_has_text_ = line_has_text_ || std::any_of(p, stop, [](unsigned char c) { return c != ' '; });
+    line_has_text_ = line_has_text_ || std::any_of(p, stop, IsText);
     if (stop == end) return;
     EndLine();
     p = stop + 1;
@@ -136,23 +161,16 @@ void WordListReader::Feed(std::string_view bytes) {
         table_.WordCount += counts.text_then_break;
         // The pair that straddles the stretch's start counted the byte
         // before it; what counts there is whether the line held text.
-        const bool first_is_break = p[0] < 32;
-        table_.WordCount -= first_is_break && p[-1] > 32;
+        const bool first_is_break = EndsLine(p[0]);
+        table_.WordCount -= first_is_break && IsText(p[-1]);
         table_.WordCount += first_is_break && has_text;
-        has_text = p[63] > 32;
+        has_text = IsText(p[63]);
         continue;
       }
     }
     table_.WordCount += CountLinesWithText(p, has_text);
   }
-  for (; p != end; ++p) {
-    if (*p < 32) {
-      table_.WordCount += has_text;
-      has_text = false;
-    } else {
-      has_text |= *p != 32;
-    }
-  }
+  for (; p != end; ++p) table_.WordCount += CountStep(*p, has_text);
   line_has_text_ = has_text;
 }
 
@@ -162,7 +180,7 @@ void WordListReader::EndLine() {
     first_line_ = false;
     if (raw.starts_with(kUtf8ByteOrderMark)) {
       raw.remove_prefix(kUtf8ByteOrderMark.size());
-      line_has_text_ = raw.find_first_not_of(' ') != std::string_view::npos;
+      line_has_text_ = std::any_of(raw.begin(), raw.end(), [](char c) { return IsText(static_cast<unsigned char>(c)); });
     }
   }
   if (line_has_text_) {
@@ -176,11 +194,6 @@ void WordListReader::EndLine() {
 WordTable WordListReader::Finish() {
   EndLine();
   return std::move(table_);
-}
-
-std::string TooManyWordsMessage(std::string_view category, std::int64_t word_count) {
-  return "Filen \"" + std::string(category) + ".txt\" Indeholder mere end " + std::to_string(kMaxWords) +
-         " ord. Resten (" + std::to_string(word_count - kMaxWords) + ") droppes";
 }
 
 void WriteWordLine(ListWriter& file, std::string_view word) {

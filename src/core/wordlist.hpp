@@ -77,8 +77,5 @@ class WordListReader {
   bool first_line_ = true;          // whether line_ starts at the start of the file
 };
 
-// The message shown when a list holds more than kMaxWords words.
-std::string TooManyWordsMessage(std::string_view category, std::int64_t word_count);
-
 // Writes one word as a line of a list: its bytes, then CR LF.
 void WriteWordLine(ListWriter& file, std::string_view word);

@@ -3,17 +3,26 @@
 // the text editor.
 
 #include <string>
+#include <string_view>
 
 // The seconds, 0 to 59, of the current local time of day.
 int LocalSecond();
 
 // Opens a file of the working directory in the desktop's text editor, in the
 // working directory, without a shell. On Linux that is the opener for text
-// files (xdg-open, found on PATH) with the file name as its one argument; on
-// Windows the system's notepad.exe with the command line "notepad.exe "
-// followed by the file name. Does not wait for it and ignores whether it
-// could be started.
+// files (xdg-open, found on PATH) with the file name (UTF-8) as its one
+// argument; on Windows the system's notepad.exe with NotepadCommandLine for
+// the file name (Windows-1252, as the list store gives it). Does not wait
+// for it and ignores whether it could be started.
 void OpenInTextEditor(const std::string& file_name);
+
+// Notepad's command line for a file: "notepad.exe " and the name between
+// double quotes. Notepad takes the rest of its line as the name but skips
+// leading spaces, so unquoted "  Kat.txt" would open "Kat.txt". A list's name
+// holds no double quote (Windows refuses it in a file name).
+inline std::string NotepadCommandLine(std::string_view file_name) {
+  return "notepad.exe \"" + std::string(file_name) + "\"";
+}
 
 #ifdef _WIN32
 // The application's title, shown on the taskbar and as the error box's

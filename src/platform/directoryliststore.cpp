@@ -12,49 +12,29 @@
 #include <memory>
 #include <optional>
 
+#include "../core/catalogue.hpp"
 #include "../core/cp1252.hpp"
 #include "../core/ioerror.hpp"
 #include "../core/text.hpp"
+#include "systemerror.hpp"
 
 namespace {
 
-constexpr std::string_view kExtension = ".txt";
-
-// The system's reason for a failure, in Danish where the game's users are
-// likely to meet it.
-std::string Reason(int error) {
-  switch (error) {
-    case ENOENT: return Ansi("filen findes ikke");
-    case EACCES: case EPERM: return Ansi("adgang nægtet");
-    case EISDIR: return Ansi("det er en mappe");
-    case EROFS: return Ansi("drevet er skrivebeskyttet");
-    case ENOSPC: return Ansi("disken er fuld");
-    case EDQUOT: return Ansi("diskkvoten er opbrugt");
-    case EFBIG: return Ansi("filen er for stor");
-    case ENAMETOOLONG: return Ansi("navnet er for langt");
-    case ELOOP: return Ansi("for mange symbolske links");
-    case EMFILE: case ENFILE: return Ansi("for mange åbne filer");
-    case EIO: return Ansi("fejl ved læsning eller skrivning på disken");
-    case ETXTBSY: case EBUSY: return Ansi("filen er i brug");
-    default: return cp1252::FromUtf8Lossy(std::strerror(error));
-  }
+[[noreturn]] void Fail(ListOperation operation, const std::string& category, const std::string& reason) {
+  throw IoError(ListFileError(operation, category, reason));
 }
 
-[[noreturn]] void Fail(const std::string& what, const std::string& category, const std::string& reason) {
-  throw IoError("Filen \"" + category + ".txt\" kan ikke " + what + ": " + reason);
-}
-
-[[noreturn]] void FailErrno(const std::string& what, const std::string& category, int error) {
-  Fail(what, category, Reason(error));
+[[noreturn]] void FailErrno(ListOperation operation, const std::string& category, int error) {
+  Fail(operation, category, FileErrorReason(error));
 }
 
 // The file name of a category, refusing names that would reach outside the
 // working directory or that no file name can hold.
-std::string PlainFileName(const std::string& what, const std::string& category) {
+std::string PlainFileName(ListOperation operation, const std::string& category) {
   if (category.find('/') != std::string::npos || category.find('\0') != std::string::npos) {
-    Fail(what, category, Ansi("navnet må ikke indeholde \"/\""));
+    Fail(operation, category, ForbiddenCharacterText('/'));
   }
-  return cp1252::ToUtf8(category) + std::string(kExtension);
+  return ListFileName(cp1252::ToUtf8(category));
 }
 
 // An open directory stream, closed however the scan that holds it ends.
@@ -64,16 +44,6 @@ struct DirCloser {
 using DirHandle = std::unique_ptr<DIR, DirCloser>;
 
 DirHandle OpenWorkingDirectory() { return DirHandle(::opendir(".")); }
-
-// In any letter case; the extension is plain ASCII, so only A-Z fold. Looked
-// at for every entry of the folder, so without building a string.
-bool EndsWithExtension(std::string_view name) {
-  if (name.size() < kExtension.size()) return false;
-  const std::string_view tail = name.substr(name.size() - kExtension.size());
-  return std::equal(tail.begin(), tail.end(), kExtension.begin(), [](char c, char wanted) {
-    return (c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) == wanted;
-  });
-}
 
 // The name of an existing file in the working directory that equals name
 // without regard to letter case; an exact match is preferred.
@@ -103,7 +73,7 @@ class FileReader : public ListReader {
     for (;;) {
       const ssize_t count = ::read(fd_, buffer, size);
       if (count >= 0) return static_cast<std::size_t>(count);
-      if (errno != EINTR) FailErrno(Ansi("læses"), category_, errno);
+      if (errno != EINTR) FailErrno(ListOperation::Read, category_, errno);
     }
   }
 
@@ -126,7 +96,7 @@ class FileWriter : public ListWriter {
       const ssize_t count = ::write(fd_, bytes.data(), bytes.size());
       if (count < 0) {
         if (errno == EINTR) continue;
-        FailErrno("skrives", category_, errno);
+        FailErrno(ListOperation::Write, category_, errno);
       }
       bytes.remove_prefix(static_cast<std::size_t>(count));
     }
@@ -135,7 +105,7 @@ class FileWriter : public ListWriter {
   void Close() override {
     const int fd = fd_;
     fd_ = -1;
-    if (::close(fd) != 0 && errno != EINTR) FailErrno("gemmes", category_, errno);
+    if (::close(fd) != 0 && errno != EINTR) FailErrno(ListOperation::Save, category_, errno);
   }
 
  private:
@@ -151,7 +121,7 @@ std::vector<DirEntry> DirectoryListStore::Search() {
   if (!dir) return entries;
   while (const dirent* entry = ::readdir(dir.get())) {
     const std::string_view name = entry->d_name;
-    if (!EndsWithExtension(name)) continue;
+    if (!HasListExtension(name)) continue;
     auto ansi = cp1252::FromUtf8(name);
     if (!ansi) continue;
     struct stat info {};
@@ -165,7 +135,7 @@ std::vector<DirEntry> DirectoryListStore::Search() {
 }
 
 std::unique_ptr<ListReader> DirectoryListStore::OpenList(const std::string& category) {
-  const std::string what = Ansi("åbnes");
+  constexpr ListOperation what = ListOperation::Open;
   const std::string name = FileName(category);
   // Non-blocking, so that a FIFO without a writer cannot hang the game; the
   // type check below then refuses it.
@@ -174,14 +144,14 @@ std::unique_ptr<ListReader> DirectoryListStore::OpenList(const std::string& cate
   auto reader = std::make_unique<FileReader>(fd, category);
   struct stat info {};
   if (::fstat(fd, &info) != 0) FailErrno(what, category, errno);
-  if (S_ISDIR(info.st_mode)) FailErrno(what, category, EISDIR);
-  if (!S_ISREG(info.st_mode)) Fail(what, category, Ansi("det er ikke en almindelig fil"));
+  if (S_ISDIR(info.st_mode)) Fail(what, category, FileErrorText(FileError::IsFolder));
+  if (!S_ISREG(info.st_mode)) Fail(what, category, FileErrorText(FileError::NotRegularFile));
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return reader;
 }
 
 std::unique_ptr<ListWriter> DirectoryListStore::CreateList(const std::string& category) {
-  const std::string what = "oprettes";
+  constexpr ListOperation what = ListOperation::Create;
   const std::string plain = PlainFileName(what, category);
   if (FindIgnoringCase(plain)) return nullptr;
   const int fd = ::open(plain.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
@@ -193,6 +163,6 @@ std::unique_ptr<ListWriter> DirectoryListStore::CreateList(const std::string& ca
 }
 
 std::string DirectoryListStore::FileName(const std::string& category) {
-  const std::string plain = PlainFileName(Ansi("åbnes"), category);
+  const std::string plain = PlainFileName(ListOperation::Open, category);
   return FindIgnoringCase(plain).value_or(plain);
 }

@@ -1,10 +1,14 @@
 // Word lists kept as files in the process's working directory (Windows).
 //
-// The program is an ANSI program: names and contents are the bytes the core
-// uses, and the file system itself matches names without regard to letter
-// case, so no lookup of our own is needed. A name that is not a plain file
-// name of the working directory (a separator, a drive, a wildcard, a device)
-// is refused before the system sees it.
+// Names and contents are the core's Windows-1252 bytes. Names reach the
+// system through the wide functions, converted by our own table, so that
+// what the game finds and creates does not depend on the system's code page;
+// a name that Windows-1252 cannot spell exactly is no list. Each name is
+// made a full path with the long-path prefix, so that a deep folder or a long
+// category still works. The file system itself matches names without regard
+// to letter case, so no lookup of our own is needed. A name that is not a
+// plain file name of the working directory (a separator, a drive, a
+// wildcard, a device) is refused before the system sees it.
 #include <windows.h>
 
 #include <algorithm>
@@ -12,52 +16,21 @@
 #include <string_view>
 #include <utility>
 
+#include "../core/catalogue.hpp"
 #include "../core/ioerror.hpp"
 #include "../core/text.hpp"
 #include "directoryliststore.hpp"
+#include "systemerror.hpp"
+#include "widetext_win32.hpp"
 
 namespace {
 
-constexpr std::string_view kExtension = ".txt";
-
-// The system's reason for a failure, in Danish where the game's users are
-// likely to meet it, else in the system's own words.
-std::string Reason(DWORD error) {
-  switch (error) {
-    case ERROR_FILE_NOT_FOUND: case ERROR_PATH_NOT_FOUND: return Ansi("filen findes ikke");
-    case ERROR_ACCESS_DENIED: return Ansi("adgang nægtet");
-    case ERROR_DIRECTORY: return Ansi("det er en mappe");
-    case ERROR_WRITE_PROTECT: return Ansi("drevet er skrivebeskyttet");
-    case ERROR_DISK_FULL: case ERROR_HANDLE_DISK_FULL: return Ansi("disken er fuld");
-    case ERROR_FILE_TOO_LARGE: return Ansi("filen er for stor");
-    case ERROR_FILENAME_EXCED_RANGE: return Ansi("navnet er for langt");
-    case ERROR_INVALID_NAME: return Ansi("navnet er ugyldigt");
-    case ERROR_TOO_MANY_OPEN_FILES: return Ansi("for mange åbne filer");
-    case ERROR_SHARING_VIOLATION: case ERROR_LOCK_VIOLATION: return Ansi("filen er i brug");
-    case ERROR_CRC: case ERROR_READ_FAULT: case ERROR_WRITE_FAULT: case ERROR_NOT_READY:
-      return Ansi("fejl ved læsning eller skrivning på disken");
-    default: break;
-  }
-  char* text = nullptr;
-  const DWORD length = ::FormatMessageA(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error,
-      0, reinterpret_cast<char*>(&text), 0, nullptr);
-  std::string reason = length != 0 ? std::string(text, length) : "fejl " + std::to_string(error);
-  if (text != nullptr) ::LocalFree(text);
-  // The front end ends the message with its own full stop.
-  while (!reason.empty() && (reason.back() == '\r' || reason.back() == '\n' || reason.back() == ' ' ||
-                             reason.back() == '.')) {
-    reason.pop_back();
-  }
-  return reason;
+[[noreturn]] void Fail(ListOperation operation, const std::string& category, const std::string& reason) {
+  throw IoError(ListFileError(operation, category, reason));
 }
 
-[[noreturn]] void Fail(const std::string& what, const std::string& category, const std::string& reason) {
-  throw IoError("Filen \"" + category + ".txt\" kan ikke " + what + ": " + reason);
-}
-
-[[noreturn]] void FailWith(const std::string& what, const std::string& category, DWORD error) {
-  Fail(what, category, Reason(error));
+[[noreturn]] void FailWith(ListOperation operation, const std::string& category, DWORD error) {
+  Fail(operation, category, FileErrorReason(error));
 }
 
 // Whether a file name's stem (the part before its first full stop, trailing
@@ -76,20 +49,39 @@ bool IsDeviceName(std::string_view name) {
 
 // The file name of a category, refusing names that would reach outside the
 // working directory or that no file name can hold, before anything is done.
-std::string PlainFileName(const std::string& what, const std::string& category) {
+std::string PlainFileName(ListOperation operation, const std::string& category) {
   for (const char c : category) {
-    if (static_cast<unsigned char>(c) < 32) Fail(what, category, Ansi("navnet må ikke indeholde styretegn"));
+    if (static_cast<unsigned char>(c) < 32) Fail(operation, category, FileErrorText(FileError::ControlCharacterInName));
     if (std::string_view("\\/:*?\"<>|").find(c) != std::string_view::npos) {
-      Fail(what, category, Ansi("navnet må ikke indeholde \"") + c + "\"");
+      Fail(operation, category, ForbiddenCharacterText(c));
     }
   }
-  const std::string name = category + std::string(kExtension);
-  if (IsDeviceName(name)) Fail(what, category, Ansi("navnet hører til en enhed i Windows"));
+  std::string name = ListFileName(category);
+  if (IsDeviceName(name)) Fail(operation, category, FileErrorText(FileError::DeviceName));
   return name;
 }
 
-bool EndsWithExtension(std::string_view name) {
-  return name.size() >= kExtension.size() && FoldCase(name.substr(name.size() - kExtension.size())) == kExtension;
+// The full path of a name in the working directory, with the prefix that
+// lifts the limit of 260 characters. The prefix also turns off the system's
+// own reading of the name (relative names, devices, trailing dots), which is
+// why the full path is made first and the devices are refused before.
+std::wstring LongPath(const std::wstring& name) {
+  DWORD size = ::GetFullPathNameW(name.c_str(), 0, nullptr, nullptr);
+  std::wstring full;
+  while (size != 0) {
+    full.resize(size);
+    const DWORD length = ::GetFullPathNameW(name.c_str(), size, full.data(), nullptr);
+    if (length < size) {
+      full.resize(length);
+      break;
+    }
+    size = length;
+  }
+  if (full.empty()) return name;  // the system will report what is wrong
+  const std::wstring_view path = full;
+  if (path.starts_with(L"\\\\?\\") || path.starts_with(L"\\\\.\\")) return full;
+  if (path.starts_with(L"\\\\")) return L"\\\\?\\UNC\\" + full.substr(2);
+  return L"\\\\?\\" + full;
 }
 
 class Handle {
@@ -118,7 +110,7 @@ class FileReader : public ListReader {
     if (!::ReadFile(file_.get(), buffer, wanted, &count, nullptr)) {
       const DWORD error = ::GetLastError();
       if (error == ERROR_HANDLE_EOF || error == ERROR_BROKEN_PIPE) return 0;
-      FailWith(Ansi("læses"), category_, error);
+      FailWith(ListOperation::Read, category_, error);
     }
     return count;
   }
@@ -137,15 +129,15 @@ class FileWriter : public ListWriter {
       const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
       DWORD count = 0;
       if (!::WriteFile(file_.get(), bytes.data(), wanted, &count, nullptr)) {
-        FailWith("skrives", category_, ::GetLastError());
+        FailWith(ListOperation::Write, category_, ::GetLastError());
       }
-      if (count == 0) FailWith("skrives", category_, ERROR_DISK_FULL);
+      if (count == 0) FailWith(ListOperation::Write, category_, ERROR_DISK_FULL);
       bytes.remove_prefix(count);
     }
   }
 
   void Close() override {
-    if (!::CloseHandle(file_.release())) FailWith("gemmes", category_, ::GetLastError());
+    if (!::CloseHandle(file_.release())) FailWith(ListOperation::Save, category_, ::GetLastError());
   }
 
  private:
@@ -157,33 +149,33 @@ class FileWriter : public ListWriter {
 
 std::vector<DirEntry> DirectoryListStore::Search() {
   std::vector<DirEntry> entries;
-  WIN32_FIND_DATAA found{};
-  const HANDLE search = ::FindFirstFileA("*.txt", &found);
+  WIN32_FIND_DATAW found{};
+  const HANDLE search = ::FindFirstFileW(LongPath(Wide(ListFileName("*"))).c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) return entries;
   do {
-    const std::string_view name = found.cFileName;
+    // A name Windows-1252 cannot spell exactly is no category: "Łódź.txt"
+    // is not "Lódz.txt", which may be another list.
+    auto name = NarrowExact(found.cFileName);
     // The mask also matches a long name through its short 8.3 alias
-    // ("notes.txtx" as NOTES~1.TXT), so the long name is checked again. A
-    // "?" stands for a character the ANSI code page lacks: no category
-    // could name such a file.
-    if (!EndsWithExtension(name) || name.find('?') != std::string_view::npos) continue;
+    // ("notes.txtx" as NOTES~1.TXT), so the long name is checked again.
+    if (!name || !HasListExtension(*name)) continue;
     const auto size = static_cast<std::int64_t>((std::uint64_t{found.nFileSizeHigh} << 32) | found.nFileSizeLow);
-    entries.push_back(DirEntry{std::string(name), size});
-  } while (::FindNextFileA(search, &found));
+    entries.push_back(DirEntry{std::move(*name), size});
+  } while (::FindNextFileW(search, &found));
   ::FindClose(search);
   return entries;
 }
 
 std::unique_ptr<ListReader> DirectoryListStore::OpenList(const std::string& category) {
-  const std::string what = Ansi("åbnes");
-  const std::string name = PlainFileName(what, category);
+  constexpr ListOperation what = ListOperation::Open;
+  const std::wstring path = LongPath(Wide(PlainFileName(what, category)));
   // Read access only, so a list marked read-only is read too; others may
   // read the list meanwhile but not change it.
-  const HANDLE handle = ::CreateFileA(name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+  const HANDLE handle = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                       FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     const DWORD error = ::GetLastError();
-    const DWORD attributes = ::GetFileAttributesA(name.c_str());
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
     if (error == ERROR_ACCESS_DENIED && attributes != INVALID_FILE_ATTRIBUTES &&
         (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
       FailWith(what, category, ERROR_DIRECTORY);
@@ -191,17 +183,17 @@ std::unique_ptr<ListReader> DirectoryListStore::OpenList(const std::string& cate
     FailWith(what, category, error);
   }
   auto reader = std::make_unique<FileReader>(handle, category);
-  if (::GetFileType(handle) != FILE_TYPE_DISK) Fail(what, category, Ansi("det er ikke en almindelig fil"));
+  if (::GetFileType(handle) != FILE_TYPE_DISK) Fail(what, category, FileErrorText(FileError::NotRegularFile));
   return reader;
 }
 
 std::unique_ptr<ListWriter> DirectoryListStore::CreateList(const std::string& category) {
-  const std::string what = "oprettes";
-  const std::string name = PlainFileName(what, category);
+  constexpr ListOperation what = ListOperation::Create;
+  const std::wstring path = LongPath(Wide(PlainFileName(what, category)));
   // CREATE_NEW never opens, and so never truncates, an existing file; the
   // file system finds one whatever the case of its name.
   const HANDLE handle =
-      ::CreateFileA(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+      ::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     const DWORD error = ::GetLastError();
     if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) return nullptr;
@@ -211,5 +203,5 @@ std::unique_ptr<ListWriter> DirectoryListStore::CreateList(const std::string& ca
 }
 
 std::string DirectoryListStore::FileName(const std::string& category) {
-  return PlainFileName(Ansi("åbnes"), category);
+  return PlainFileName(ListOperation::Open, category);
 }

@@ -14,8 +14,10 @@
 #include <sstream>
 #include <vector>
 
+#include "../core/catalogue.hpp"
 #include "../core/cp1252.hpp"
 #include "../core/text.hpp"
+#include "systemerror.hpp"
 
 #if !defined(ORDFANGE_SAMPLE_LISTS) || !defined(ORDFANGE_SAMPLE_LISTS_FROM_PROGRAM)
 #error "the build defines where the sample lists are installed"
@@ -25,19 +27,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The system's reason in Danish where the catalogue has it, in UTF-8 as the
+// rest of the message.
 std::string Reason(int error) {
-  switch (error) {
-    case ENOENT: return "findes ikke";
-    case EACCES: case EPERM: return "adgang nægtet";
-    case ENOTDIR: return "en del af stien er ikke en mappe";
-    case EEXIST: return "der findes en fil med det navn";
-    case EROFS: return "drevet er skrivebeskyttet";
-    case ENOSPC: return "disken er fuld";
-    case EDQUOT: return "diskkvoten er opbrugt";
-    case ENAMETOOLONG: return "navnet er for langt";
-    case EIO: return "fejl ved læsning eller skrivning på disken";
-    default: return std::strerror(error);
-  }
+  if (const auto code = FileErrorOf(error)) return cp1252::ToUtf8(NamedFileErrorText(*code));
+  return std::strerror(error);
 }
 
 std::string Quoted(const fs::path& path) { return "»" + path.string() + "«"; }
@@ -65,11 +59,7 @@ std::string CaseKey(const std::string& name) {
   return ansi ? "1" + FoldCase(*ansi) : "0" + name;
 }
 
-bool IsListName(const std::string& name) {
-  constexpr std::string_view kExtension = ".txt";
-  return name.size() > kExtension.size() &&
-         FoldCase(std::string_view(name).substr(name.size() - kExtension.size())) == kExtension;
-}
+bool IsListName(const std::string& name) { return name.size() > kListExtension.size() && HasListExtension(name); }
 
 std::vector<std::string> SampleNames(const fs::path& samples) {
   std::vector<std::string> names;

@@ -1,6 +1,9 @@
 #pragma once
 // A ListStore held in memory, listing its files in the order they were added
-// and matching names without regard to letter case, as the real one does.
+// and matching names without regard to letter case, as the real ones do. The
+// list stores' contract suite holds it to the same rules as the stores on
+// disk, with their texts for a missing list, a folder and a refused name;
+// the failures that tests switch on report short texts of their own.
 
 #include <algorithm>
 #include <deque>
@@ -8,6 +11,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "core/catalogue.hpp"
 #include "core/cp1252.hpp"
 #include "core/ioerror.hpp"
 #include "core/liststore.hpp"
@@ -23,9 +27,10 @@ class MemoryStore : public ListStore {
   };
 
   void Add(const std::string& name, const std::string& bytes) { Files.push_back({name, bytes, false, std::nullopt}); }
+  void AddFolder(const std::string& name) { Files.push_back({name, "", true, std::nullopt}); }
 
   const File* Find(const std::string& category) const {
-    const std::string wanted = FoldCase(category + ".txt");
+    const std::string wanted = FoldCase(ListFileName(category));
     const auto it = std::find_if(Files.begin(), Files.end(), [&](const File& f) { return FoldCase(f.name) == wanted; });
     return it == Files.end() ? nullptr : &*it;
   }
@@ -33,7 +38,7 @@ class MemoryStore : public ListStore {
   std::vector<DirEntry> Search() override {
     std::vector<DirEntry> entries;
     for (const File& f : Files) {
-      if (f.name.size() >= 4 && FoldCase(f.name.substr(f.name.size() - 4)) == ".txt") {
+      if (HasListExtension(f.name)) {
         entries.push_back({f.name, f.size.value_or(static_cast<std::int64_t>(f.bytes.size()))});
       }
     }
@@ -42,21 +47,26 @@ class MemoryStore : public ListStore {
 
   std::unique_ptr<ListReader> OpenList(const std::string& category) override {
     ++Opened;
+    Refuse(ListOperation::Open, category);
+    if (FailOpen) throw IoError("cannot open " + category);
     const File* file = Find(category);
-    if (file == nullptr || file->directory || FailOpen) throw IoError("cannot open " + category);
+    if (file == nullptr) throw IoError(ListFileError(ListOperation::Open, category, FileErrorText(FileError::NotFound)));
+    if (file->directory) throw IoError(ListFileError(ListOperation::Open, category, FileErrorText(FileError::IsFolder)));
     return std::make_unique<Reader>(file->bytes, FailRead);
   }
 
   std::unique_ptr<ListWriter> CreateList(const std::string& category) override {
+    Refuse(ListOperation::Create, category);
     if (FailCreate) throw IoError("cannot create " + category);
     if (Find(category) != nullptr) return nullptr;
-    Files.push_back({category + ".txt", "", false, std::nullopt});
+    Files.push_back({ListFileName(category), "", false, std::nullopt});
     return std::make_unique<Writer>(Files.back().bytes);
   }
 
   std::string FileName(const std::string& category) override {
+    Refuse(ListOperation::Open, category);
     const File* file = Find(category);
-    return cp1252::ToUtf8(file != nullptr ? file->name : category + ".txt");
+    return cp1252::ToUtf8(file != nullptr ? file->name : ListFileName(category));
   }
 
   std::deque<File> Files;  // a deque keeps a writer's reference valid
@@ -66,6 +76,13 @@ class MemoryStore : public ListStore {
   int Opened = 0;
 
  private:
+  // A name that would leave the folder, as the POSIX store refuses it.
+  static void Refuse(ListOperation operation, const std::string& category) {
+    if (category.find_first_of(std::string("/\0", 2)) != std::string::npos) {
+      throw IoError(ListFileError(operation, category, ForbiddenCharacterText('/')));
+    }
+  }
+
   class Reader : public ListReader {
    public:
     Reader(std::string bytes, bool fail) : bytes_(std::move(bytes)), fail_(fail) {}

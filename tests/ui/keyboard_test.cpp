@@ -123,7 +123,7 @@ TEST_F(KeyboardTest, ACharacterTheCodePageLacksEndsTheGameFromTheBoxWithoutBeing
   form->ComboBox1->lineEdit()->selectAll();
   TypeText(QApplication::focusWidget(), QString::fromUtf8("ł"));
   EXPECT_TRUE(form->Session().game().GameOver()) << "Tegn2 ran";
-  EXPECT_EQ(form->Session().Category, "?") << "Omraade1 ran";
+  EXPECT_EQ(form->Session().Category(), "?") << "Omraade1 ran";
   EXPECT_EQ(form->Edit1->text(), "...");
   EXPECT_EQ(form->Edit2->text(), "") << "no guess, no miss";
 }
@@ -146,7 +146,7 @@ TEST_F(KeyboardTest, TypingWhileTheBoxsListIsOpenIsJudgedAndEndsTheGame) {
   EXPECT_EQ(form->Edit1->text(), ".a.");
   EXPECT_TRUE(form->Session().game().GameOver());
   EXPECT_TRUE(form->ComboBox1->currentText().endsWith("a")) << form->ComboBox1->currentText().toStdString();
-  EXPECT_EQ(FromQt(form->ComboBox1->currentText()), form->Session().Category) << "Omraade1 ran";
+  EXPECT_EQ(FromQt(form->ComboBox1->currentText()), form->Session().Category()) << "Omraade1 ran";
 }
 
 TEST_F(KeyboardTest, TheBoxCompletesNothingTyped) {

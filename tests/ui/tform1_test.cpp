@@ -44,7 +44,7 @@ TEST_F(MainWindowTest, StartsWithTheWordHiddenAndTheFocusInTheWordField) {
   EXPECT_FALSE(form->Edit1->hasSelectedText());
   EXPECT_EQ(form->ComboBox1->currentText(), "Dyr  ");
   EXPECT_EQ(form->ComboBox1->count(), 1);
-  EXPECT_EQ(form->Session().Category, "Dyr") << "the program's own changes to the box raise no handler";
+  EXPECT_EQ(form->Session().Category(), "Dyr") << "the program's own changes to the box raise no handler";
   EXPECT_EQ(VisibleStage(*form), 1);
   for (QWidget* widget : std::initializer_list<QWidget*>{form->Edit1, form->Edit2, form->ComboBox1}) {
     EXPECT_TRUE(widget->toolTip().isEmpty());
@@ -80,7 +80,7 @@ TEST_F(MainWindowTest, ACharacterTypedIntoTheCategoryBoxIsAGuessThatEndsTheGame)
   EXPECT_EQ(form->Edit1->text(), ".a.");
   EXPECT_TRUE(form->Session().game().GameOver());
   EXPECT_EQ(form->ComboBox1->currentText(), "a");
-  EXPECT_EQ(form->Session().Category, "a") << "the box's change handler ran after the key";
+  EXPECT_EQ(form->Session().Category(), "a") << "the box's change handler ran after the key";
   QTest::keyClick(QApplication::focusWidget(), 'k');
   EXPECT_EQ(form->Edit1->text(), ".a.") << "the game is over";
 }
@@ -105,7 +105,7 @@ TEST_F(MainWindowTest, PickingFromTheBoxEndsTheGameAndThenTakesTheCategory) {
   form->ComboBox1->setFocus();
   QTest::keyClick(form->ComboBox1, Qt::Key_Down);
   EXPECT_TRUE(form->Session().game().GameOver());
-  EXPECT_EQ(form->Session().Category, "Frugt  ");
+  EXPECT_EQ(form->Session().Category(), "Frugt  ");
   QTest::mouseClick(form->Button1, Qt::LeftButton);
   EXPECT_EQ(form->Edit1->text(), ".....");
   EXPECT_EQ(form->ComboBox1->currentText(), "Frugt    ");

@@ -86,3 +86,17 @@ TEST_F(EditorLaunchTest, TheEditorStartsWithTheUsualSignalsAndNoSpareDescriptor)
 }
 
 }  // namespace
+
+namespace {
+
+// Built the same on every system, so checked here too.
+TEST(NotepadCommandLine, QuotesTheFileNameSoLeadingSpacesAreKept) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"Dyr.txt", "notepad.exe \"Dyr.txt\""},
+      {"  Kat.txt", "notepad.exe \"  Kat.txt\""},
+      {"Vilde dyr.txt", "notepad.exe \"Vilde dyr.txt\""},
+  };
+  for (const auto& [name, line] : cases) EXPECT_EQ(NotepadCommandLine(name), line) << name;
+}
+
+}  // namespace

@@ -10,6 +10,7 @@
 
 #include "core/ioerror.hpp"
 #include "core/text.hpp"
+#include "list_store_checks.hpp"
 #include "platform/directoryliststore.hpp"
 #include "platform/process.hpp"
 #include "temp_dir.hpp"
@@ -18,49 +19,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The message of the IoError that action throws, or "no error".
-template <typename Action>
-std::string ErrorOf(Action action) {
-  try {
-    action();
-  } catch (const IoError& error) {
-    return error.what();
-  }
-  return "no error";
-}
-
+// The POSIX store's own rules; those every store keeps are in
+// liststore_contract_test.cpp.
 class DirectoryListStoreTest : public InTempDirectory {
  protected:
-  std::string ReadAll(const std::string& category) {
-    const auto reader = store.OpenList(category);
-    std::string bytes;
-    char buffer[5];
-    while (const std::size_t n = reader->Read(buffer, sizeof buffer)) bytes.append(buffer, n);
-    return bytes;
-  }
-  std::vector<std::string> Names() {
-    std::vector<std::string> names;
-    for (const DirEntry& entry : store.Search()) names.push_back(entry.Name);
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
   DirectoryListStore store;
 };
 
-TEST_F(DirectoryListStoreTest, ListsTxtEntriesOfAnyCaseWithTheirSizes) {
+TEST_F(DirectoryListStoreTest, LeavesOutNamesThatAreNoText) {
   Write("Dyr.txt", "Gris\r\n");
-  Write("FRUGT.TXT", "");
-  Write("Bjørn.txt", "");
-  Write("noter.doc", "");
-  Write("txt", "");
   Write("bad\xFF.txt", "");
-  fs::create_directory("x.txt");
-  EXPECT_EQ(Names(), (std::vector<std::string>{Ansi("Bjørn.txt"), "Dyr.txt", "FRUGT.TXT", "x.txt"}));
-  const auto entries = store.Search();
-  const auto dyr = std::find_if(entries.begin(), entries.end(), [](const DirEntry& e) { return e.Name == "Dyr.txt"; });
-  ASSERT_NE(dyr, entries.end());
-  EXPECT_EQ(dyr->Size, 6);
+  EXPECT_EQ(SortedNames(store), std::vector<std::string>{"Dyr.txt"});
 }
 
 TEST_F(DirectoryListStoreTest, ReportsTheFullSizeOfAHugeSparseFile) {
@@ -71,57 +40,15 @@ TEST_F(DirectoryListStoreTest, ReportsTheFullSizeOfAHugeSparseFile) {
   EXPECT_EQ(entries[0].Size, (std::int64_t{1} << 31) + 10);
 }
 
-TEST_F(DirectoryListStoreTest, OpensAListWhateverTheCaseOfItsName) {
+TEST_F(DirectoryListStoreTest, GivesTheEditorTheListsOwnName) {
   Write("dyr.TXT", "Ko");
-  Write("Bjørn.txt", "Is");
-  EXPECT_EQ(ReadAll("Dyr"), "Ko");
-  EXPECT_EQ(ReadAll(Ansi("BJØRN")), "Is");
   EXPECT_EQ(store.FileName("Dyr"), "dyr.TXT");
-  EXPECT_EQ(store.FileName("Frugt"), "Frugt.txt");
 }
 
-TEST_F(DirectoryListStoreTest, ReadsAListMarkedReadOnly) {
-  Write("Dyr.txt", "Ko");
-  fs::permissions("Dyr.txt", fs::perms::owner_read);
-  EXPECT_EQ(ReadAll("Dyr"), "Ko");
-}
-
-TEST_F(DirectoryListStoreTest, RefusesWhatIsNoListWithoutBlocking) {
-  fs::create_directory("Mappe.txt");
+TEST_F(DirectoryListStoreTest, RefusesAPipeWithoutBlocking) {
   ASSERT_EQ(::mkfifo("Kanal.txt", 0600), 0);
-  const std::pair<const char*, const char*> cases[] = {
-      {"Mappe", "Filen \"Mappe.txt\" kan ikke åbnes: det er en mappe"},
-      {"Kanal", "Filen \"Kanal.txt\" kan ikke åbnes: det er ikke en almindelig fil"},
-      {"Mangler", "Filen \"Mangler.txt\" kan ikke åbnes: filen findes ikke"},
-  };
-  for (const auto& [category, message] : cases) {
-    EXPECT_EQ(ErrorOf([&] { store.OpenList(category); }), Ansi(message)) << category;
-  }
-}
-
-TEST_F(DirectoryListStoreTest, RefusesNamesThatLeaveTheWorkingDirectory) {
-  fs::create_directory("sub");
-  const std::string nul_name("a\0b", 3);
-  for (const std::string& category : {std::string("sub/Dyr"), std::string("../Dyr"), nul_name}) {
-    EXPECT_THROW(store.CreateList(category), IoError);
-    EXPECT_THROW(store.OpenList(category), IoError);
-  }
-  EXPECT_TRUE(fs::is_empty("sub"));
-  EXPECT_FALSE(fs::exists("../Dyr.txt"));
-}
-
-TEST_F(DirectoryListStoreTest, CreatesANewEmptyListButNeverReplacesOne) {
-  auto file = store.CreateList(Ansi("Bjørn"));
-  ASSERT_NE(file, nullptr);
-  file->Write("Is\r\n");
-  file->Close();
-  EXPECT_EQ(Contents("Bjørn.txt"), "Is\r\n");
-
-  Write("élan.TXT", "Ko\r\n");
-  EXPECT_EQ(store.CreateList(Ansi("Élan")), nullptr);
-  EXPECT_EQ(store.CreateList(Ansi("bjørn")), nullptr);
-  EXPECT_EQ(Contents("élan.TXT"), "Ko\r\n");
-  EXPECT_EQ(Contents("Bjørn.txt"), "Is\r\n");
+  EXPECT_EQ(ErrorOf([&] { store.OpenList("Kanal"); }),
+            Ansi("Filen \"Kanal.txt\" kan ikke åbnes: det er ikke en almindelig fil"));
 }
 
 // Lowers the process's file-size limit for as long as it lives, so that a

@@ -1,18 +1,21 @@
-// The word lists in a real Windows folder: listing, opening with sharing,
-// exclusive creation and the names Windows cannot give a file.
+// The word lists in a real Windows folder: what only Windows has. The rules
+// every store keeps are in liststore_contract_test.cpp.
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "core/catalogue.hpp"
 #include "core/ioerror.hpp"
 #include "core/text.hpp"
+#include "list_store_checks.hpp"
 #include "platform/desktopservices.hpp"
 #include "platform/directoryliststore.hpp"
+#include "platform/systemerror.hpp"
+#include "platform/widetext_win32.hpp"
+#include "temp_dir.hpp"
 
 namespace fs = std::filesystem;
 
@@ -20,131 +23,104 @@ namespace {
 
 class WindowsListStoreTest : public testing::Test {
  protected:
-  void SetUp() override {
-    previous_ = fs::current_path();
-    dir_ = fs::temp_directory_path() / ("ordfange-" + std::to_string(::GetCurrentProcessId()) + "-" +
-                                        testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    fs::current_path(dir_);
-  }
-  void TearDown() override {
-    fs::current_path(previous_);
-    for (const auto& entry : fs::recursive_directory_iterator(dir_)) {
-      ::SetFileAttributesW(entry.path().c_str(), FILE_ATTRIBUTE_NORMAL);
-    }
-    fs::remove_all(dir_);
-  }
-
-  // Names are ANSI (Windows-1252) bytes, as the program sees them.
-  static void Write(const std::string& name, const std::string& bytes) {
-    const HANDLE file = ::CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE) << name;
+  // Names in UTF-16, so that a name Windows-1252 lacks can be made too.
+  static void Write(const std::wstring& name, const std::string& bytes) {
+    const HANDLE file = ::CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE) << Narrow(name);
     DWORD written = 0;
     ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
     ::CloseHandle(file);
   }
-  static std::string Contents(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
-  std::string ReadAll(const std::string& category) {
-    const auto reader = store.OpenList(category);
-    std::string bytes;
-    char buffer[5];
-    while (const std::size_t n = reader->Read(buffer, sizeof buffer)) bytes.append(buffer, n);
-    return bytes;
-  }
-  std::string ErrorOf(auto&& operation) {
-    try {
-      operation();
-    } catch (const IoError& error) {
-      return error.what();
-    }
-    return "no error";
-  }
-  std::vector<std::string> Names() {
-    std::vector<std::string> names;
-    for (const DirEntry& entry : store.Search()) names.push_back(entry.Name);
-    std::sort(names.begin(), names.end());
-    return names;
+  static HANDLE Open(const wchar_t* name, DWORD access, DWORD sharing) {
+    return ::CreateFileW(name, access, sharing, nullptr, OPEN_EXISTING, 0, nullptr);
   }
 
+  TempWorkingDirectory dir;
   DirectoryListStore store;
-
- private:
-  fs::path previous_;
-  fs::path dir_;
 };
 
-TEST_F(WindowsListStoreTest, ListsTxtEntriesOfAnyCaseWithTheirSizes) {
-  Write("Dyr.txt", "Gris\r\n");
-  Write("FRUGT.TXT", "");
-  Write(Ansi("Bjørn.txt"), "");
-  Write("noter.doc", "");
-  Write("noter.txtx", "");
-  Write("txt", "");
-  ASSERT_TRUE(::CreateDirectoryA("x.txt", nullptr));
-  // A name the ANSI code page cannot spell is no category.
-  const HANDLE other = ::CreateFileW(L"\u0416.txt", GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
-  ASSERT_NE(other, INVALID_HANDLE_VALUE);
-  ::CloseHandle(other);
-
-  EXPECT_EQ(Names(), (std::vector<std::string>{Ansi("Bjørn.txt"), "Dyr.txt", "FRUGT.TXT", "x.txt"}));
-  for (const DirEntry& entry : store.Search()) {
-    if (entry.Name == "Dyr.txt") {
-      EXPECT_EQ(entry.Size, 6);
-    }
-  }
-}
-
-TEST_F(WindowsListStoreTest, ListsMoreThanAHundredLists) {
-  for (int i = 0; i < 150; ++i) Write("Liste" + std::to_string(i) + ".txt", "");
-  EXPECT_EQ(store.Search().size(), 150u);
-}
-
-TEST_F(WindowsListStoreTest, OpensAListWhateverTheCaseOfItsName) {
-  Write("dyr.TXT", "Ko");
-  Write(Ansi("Bjørn.txt"), "Is");
-  EXPECT_EQ(ReadAll("Dyr"), "Ko");
-  EXPECT_EQ(ReadAll(Ansi("BJØRN")), "Is");
+TEST_F(WindowsListStoreTest, ListsOnlyNamesThatWindows1252SpellsExactly) {
+  Write(L"Bj\u00F8rn.txt", "");
+  // No best fit: "Łódź.txt" is not offered as "Lódz.txt", which may be another list.
+  Write(L"\u0141\u00F3d\u017A.txt", "");
+  Write(L"\u0416.txt", "");
+  Write(L"Smiley \U0001F600.txt", "");
+  EXPECT_EQ(SortedNames(store), std::vector<std::string>{Ansi("Bjørn.txt")});
   EXPECT_EQ(store.FileName("Dyr"), "Dyr.txt");
 }
 
-TEST_F(WindowsListStoreTest, ReadsAListMarkedReadOnly) {
-  Write("Dyr.txt", "Ko");
-  ASSERT_TRUE(::SetFileAttributesA("Dyr.txt", FILE_ATTRIBUTE_READONLY));
-  EXPECT_EQ(ReadAll("Dyr"), "Ko");
+TEST_F(WindowsListStoreTest, OpensAndCreatesListsWhoseNamesTheAnsiCodePageMayLack) {
+  // "€" and "Œ" are Windows-1252 but not Latin-1; on a Windows whose ANSI code
+  // page is not 1252 the narrow functions would get all of these wrong.
+  Write(L"K\u00E6r \u20AC \u0152.txt", "Ko");
+  EXPECT_EQ(ReadAll(store, Ansi("Kær € Œ")), "Ko");
+  auto file = store.CreateList(Ansi("Få æbler"));
+  ASSERT_NE(file, nullptr);
+  file->Close();
+  EXPECT_NE(::GetFileAttributesW(L"F\u00E5 \u00E6bler.txt"), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST_F(WindowsListStoreTest, APathLongerThan260CharactersWorks) {
+  // A deep folder and a long category together pass the old limit of 260.
+  const std::wstring part(60, L'm');
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(::CreateDirectoryW(part.c_str(), nullptr));
+    ASSERT_TRUE(::SetCurrentDirectoryW(part.c_str()));
+  }
+  const std::string category = "Lang " + std::string(120, 'x');
+  wchar_t folder[MAX_PATH];
+  ASSERT_GT(::GetCurrentDirectoryW(MAX_PATH, folder), 0u);
+  ASSERT_GT(std::wstring(folder).size() + 1 + category.size() + 4, 260u);
+
+  auto file = store.CreateList(category);
+  ASSERT_NE(file, nullptr);
+  file->Write("Gris\r\n");
+  file->Close();
+  EXPECT_EQ(SortedNames(store), std::vector<std::string>{category + ".txt"});
+  EXPECT_EQ(ReadAll(store, category), "Gris\r\n");
+  EXPECT_EQ(store.CreateList(category), nullptr);
+  ::SetCurrentDirectoryW(dir.path().c_str());
+}
+
+// A missing folder cannot be brought about here (neither Windows nor Wine lets
+// a process remove its working directory), so the reasons are checked by
+// their error numbers.
+TEST_F(WindowsListStoreTest, EachWindowsErrorKeepsItsOwnReason) {
+  const std::pair<DWORD, const char*> cases[] = {
+      {ERROR_FILE_NOT_FOUND, "filen findes ikke"},
+      {ERROR_PATH_NOT_FOUND, "mappen findes ikke"},
+      {ERROR_ACCESS_DENIED, "adgang nægtet"},
+      {ERROR_SHARING_VIOLATION, "filen er i brug"},
+      {ERROR_DISK_FULL, "disken er fuld"},
+      {ERROR_FILENAME_EXCED_RANGE, "navnet er for langt"},
+      {ERROR_INVALID_NAME, "navnet er ugyldigt"},
+  };
+  for (const auto& [error, reason] : cases) EXPECT_EQ(FileErrorReason(error), Ansi(reason)) << error;
+  // One the catalogue lacks is the system's own text, without its full stop.
+  const std::string other = FileErrorReason(ERROR_NOT_SUPPORTED);
+  EXPECT_FALSE(other.empty());
+  EXPECT_NE(other.back(), '.');
 }
 
 TEST_F(WindowsListStoreTest, OthersMayReadButNotWriteAListBeingRead) {
-  Write("Dyr.txt", "Ko");
+  Write(L"Dyr.txt", "Ko");
   {
     const auto reader = store.OpenList("Dyr");
-    const HANDLE writer = ::CreateFileA("Dyr.txt", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                        OPEN_EXISTING, 0, nullptr);
+    const HANDLE writer = Open(L"Dyr.txt", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE);
     EXPECT_EQ(writer, INVALID_HANDLE_VALUE);
     if (writer != INVALID_HANDLE_VALUE) ::CloseHandle(writer);
-    const HANDLE other_reader = ::CreateFileA("Dyr.txt", GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    const HANDLE other_reader = Open(L"Dyr.txt", GENERIC_READ, FILE_SHARE_READ);
     EXPECT_NE(other_reader, INVALID_HANDLE_VALUE);
     if (other_reader != INVALID_HANDLE_VALUE) ::CloseHandle(other_reader);
   }
-  const HANDLE writer =
-      ::CreateFileA("Dyr.txt", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+  const HANDLE writer = Open(L"Dyr.txt", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE);
   ASSERT_NE(writer, INVALID_HANDLE_VALUE);
   EXPECT_EQ(ErrorOf([&] { store.OpenList("Dyr"); }), Ansi("Filen \"Dyr.txt\" kan ikke åbnes: filen er i brug"));
   ::CloseHandle(writer);
 }
 
-TEST_F(WindowsListStoreTest, ReportsWhatIsNoListInDanish) {
-  ASSERT_TRUE(::CreateDirectoryA("Mappe.txt", nullptr));
-  EXPECT_EQ(ErrorOf([&] { store.OpenList("Mappe"); }), Ansi("Filen \"Mappe.txt\" kan ikke åbnes: det er en mappe"));
-  EXPECT_EQ(ErrorOf([&] { store.OpenList("Mangler"); }),
-            Ansi("Filen \"Mangler.txt\" kan ikke åbnes: filen findes ikke"));
-}
-
 TEST_F(WindowsListStoreTest, RefusesNamesNoListCanHaveBeforeCreatingAnything) {
-  ASSERT_TRUE(::CreateDirectoryA("sub", nullptr));
+  ASSERT_TRUE(::CreateDirectoryW(L"sub", nullptr));
   const std::string refused[] = {
       "sub\\Dyr", "sub/Dyr", "../Dyr", "C:Dyr", "a*b", "a?b", "a\"b", "a<b", "a>b", "a|b", "a\tb",
       std::string("a\0b", 3), "CON", "con", "Nul", "Prn", "Aux", "Com1", "LPT9", "Con.Dyr", "Nul .Dyr",
@@ -157,30 +133,20 @@ TEST_F(WindowsListStoreTest, RefusesNamesNoListCanHaveBeforeCreatingAnything) {
   }
   EXPECT_TRUE(fs::is_empty("sub"));
   EXPECT_FALSE(fs::exists("../Dyr.txt"));
+  EXPECT_TRUE(SortedNames(store).empty()) << "no device or odd name was created by the long-path prefix";
   EXPECT_EQ(ErrorOf([&] { store.CreateList("Con"); }),
             Ansi("Filen \"Con.txt\" kan ikke oprettes: navnet hører til en enhed i Windows"));
   EXPECT_EQ(ErrorOf([&] { store.CreateList("a:b"); }),
             Ansi("Filen \"a:b.txt\" kan ikke oprettes: navnet må ikke indeholde \":\""));
+  EXPECT_EQ(ErrorOf([&] { store.CreateList("a\tb"); }),
+            Ansi("Filen \"a\tb.txt\" kan ikke oprettes: navnet må ikke indeholde styretegn"));
 
-  for (const char* allowed : {"Cons", "Com10", "Lpt", "Nulpunkt", "Aux Dyr"}) {
+  for (const char* allowed : {"Cons", "Com10", "Lpt", "Nulpunkt", "Aux Dyr", "  Kat"}) {
     auto file = store.CreateList(allowed);
     ASSERT_NE(file, nullptr) << allowed;
     file->Close();
   }
-}
-
-TEST_F(WindowsListStoreTest, CreatesANewEmptyListButNeverReplacesOne) {
-  auto file = store.CreateList(Ansi("Bjørn"));
-  ASSERT_NE(file, nullptr);
-  file->Write("Is\r\n");
-  file->Close();
-  EXPECT_EQ(Contents(Ansi("Bjørn.txt")), "Is\r\n");
-
-  Write(Ansi("élan.TXT"), "Ko\r\n");
-  EXPECT_EQ(store.CreateList(Ansi("Élan")), nullptr);
-  EXPECT_EQ(store.CreateList(Ansi("bjørn")), nullptr);
-  EXPECT_EQ(Contents(Ansi("élan.TXT")), "Ko\r\n");
-  EXPECT_EQ(Contents(Ansi("Bjørn.txt")), "Is\r\n");
+  EXPECT_NE(::GetFileAttributesW(L"  Kat.txt"), INVALID_FILE_ATTRIBUTES) << "leading spaces are kept";
 }
 
 TEST(WindowsDesktopTest, TheTitleIsTheProgramFilesNameCutBeforeItsExtension) {

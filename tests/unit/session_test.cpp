@@ -110,7 +110,7 @@ TEST_F(SessionTest, StartFallsBackToTheFirstListInTheListingsOrder) {
   store.Add("abe.txt", "Banan");
   session.Init();
   EXPECT_TRUE(desktop.Questions.empty());
-  EXPECT_EQ(session.Category, "Zebra");
+  EXPECT_EQ(session.Category(), "Zebra");
   EXPECT_EQ(session.Box().Text, "Zebra  ");
   EXPECT_EQ(Items(), (std::vector<std::string>{"Abe  ", "Zebra  "}));
   EXPECT_EQ(session.game().CurrentWord(), "Stribe");
@@ -122,7 +122,7 @@ TEST_F(SessionTest, NewWordNeverFallsBack) {
   session.Omraade1("heste");
   session.NewWord(FallBack::Never);
   EXPECT_EQ(desktop.Questions.back(), "Filen \"Heste.txt\" findes ikke. Vil du lave filen nu?");
-  EXPECT_EQ(session.Category, "Heste");
+  EXPECT_EQ(session.Category(), "Heste");
   EXPECT_EQ(session.game().CurrentWord(), "Banan") << "declined: the game on screen stays";
 }
 
@@ -132,7 +132,7 @@ TEST_F(SessionTest, ATypedCategoryIsNormalisedButTheBoxShowsItAsTyped) {
   session.Init();
   session.Omraade1("dyr");
   session.NewWord(FallBack::Never);
-  EXPECT_EQ(session.Category, "Dyr");
+  EXPECT_EQ(session.Category(), "Dyr");
   EXPECT_EQ(session.Box().Text, "dyr  ");
   EXPECT_EQ(session.game().CurrentWord(), "Ko");
 }
@@ -144,7 +144,7 @@ TEST_F(SessionTest, APickedItemKeepsItsSpacesInTheBox) {
   session.Omraade1("Dyr  ");
   session.NewWord(FallBack::Never);
   EXPECT_EQ(session.Box().Text, "Dyr    ");
-  EXPECT_EQ(session.Category, "Dyr");
+  EXPECT_EQ(session.Category(), "Dyr");
   EXPECT_FALSE(session.game().GameOver());
 }
 
@@ -285,7 +285,7 @@ TEST_F(SessionTest, MoreThanAHundredCategoriesAreAllListed) {
   for (int i = 1; i <= 150; ++i) store.Add("Liste" + std::to_string(i) + ".txt", "Ko");
   session.Init();
   EXPECT_EQ(Items().size(), 150u);
-  EXPECT_EQ(session.Category, "Liste1");
+  EXPECT_EQ(session.Category(), "Liste1");
 }
 
 TEST_F(SessionTest, TheGeneratorAdvancesOnlyWhenAWordIsChosen) {
@@ -294,7 +294,7 @@ TEST_F(SessionTest, TheGeneratorAdvancesOnlyWhenAWordIsChosen) {
   session.NewWord(FallBack::Never);
   session.Omraade1("Mangler");
   session.NewWord(FallBack::Never);
-  EXPECT_EQ(session.Random.RandomSeed, 0u);
+  EXPECT_EQ(session.Random().RandomSeed, 0u);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <map>
 #include <random>
 
+#include "core/catalogue.hpp"
 #include "core/text.hpp"
 #include "core/wordlist.hpp"
 

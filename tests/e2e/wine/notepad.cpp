@@ -17,11 +17,14 @@ int main() {
   std::size_t end = line.front() == '"' ? line.find('"', 1) : line.find(' ');
   end = end == std::string::npos ? line.size() : end + 1;
   if (end < line.size() && line[end] == ' ') ++end;
+  std::string name = line.substr(end);
+  // Notepad reads a quoted name without its quotes.
+  if (name.size() >= 2 && name.front() == '"' && name.back() == '"') name = name.substr(1, name.size() - 2);
   char cwd[MAX_PATH] = "";
   GetCurrentDirectoryA(MAX_PATH, cwd);
   std::FILE* out = std::fopen(log, "ab");
   if (out == nullptr) return 3;
-  std::fprintf(out, "%s\t[%s]\n", cwd, line.substr(end).c_str());
+  std::fprintf(out, "%s\t[%s]\n", cwd, name.c_str());
   std::fclose(out);
   return 0;
 }

@@ -1,0 +1,80 @@
+#include "catalogue.hpp"
+
+#include <algorithm>
+
+#include "wordlist.hpp"
+
+std::string ListFileName(std::string_view category) {
+  std::string name;
+  name.reserve(category.size() + kListExtension.size());
+  name += category;
+  name += kListExtension;
+  return name;
+}
+
+bool HasListExtension(std::string_view file_name) {
+  if (file_name.size() < kListExtension.size()) return false;
+  const std::string_view tail = file_name.substr(file_name.size() - kListExtension.size());
+  // The extension is plain ASCII, so only A-Z fold.
+  return std::equal(tail.begin(), tail.end(), kListExtension.begin(), [](char c, char wanted) {
+    return (c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) == wanted;
+  });
+}
+
+std::string ListFilePhrase(std::string_view category) { return "Filen \"" + ListFileName(category) + "\""; }
+
+std::string MissingListQuestion(std::string_view category) {
+  return ListFilePhrase(category) + " findes ikke. Vil du lave filen nu?";
+}
+
+std::string EmptyListQuestion(std::string_view category) {
+  return ListFilePhrase(category) + " er tom. Vil du redigere filen nu?";
+}
+
+std::string TooManyWordsMessage(std::string_view category, std::int64_t word_count) {
+  return ListFilePhrase(category) + " Indeholder mere end " + std::to_string(kMaxWords) + " ord. Resten (" +
+         std::to_string(word_count - kMaxWords) + ") droppes";
+}
+
+std::string FileErrorText(FileError error) {
+  switch (error) {
+    case FileError::NotFound: return "filen findes ikke";
+    case FileError::FolderNotFound: return "mappen findes ikke";
+    case FileError::AccessDenied: return "adgang n\xE6gtet";
+    case FileError::IsFolder: return "det er en mappe";
+    case FileError::NotAFolder: return "en del af stien er ikke en mappe";
+    case FileError::NotRegularFile: return "det er ikke en almindelig fil";
+    case FileError::Exists: return "der findes en fil med det navn";
+    case FileError::ReadOnlyDrive: return "drevet er skrivebeskyttet";
+    case FileError::DiskFull: return "disken er fuld";
+    case FileError::QuotaExceeded: return "diskkvoten er opbrugt";
+    case FileError::FileTooBig: return "filen er for stor";
+    case FileError::NameTooLong: return "navnet er for langt";
+    case FileError::InvalidName: return "navnet er ugyldigt";
+    case FileError::ControlCharacterInName: return "navnet m\xE5 ikke indeholde styretegn";
+    case FileError::DeviceName: return "navnet h\xF8rer til en enhed i Windows";
+    case FileError::TooManyLinks: return "for mange symbolske links";
+    case FileError::TooManyOpenFiles: return "for mange \xE5" "bne filer";
+    case FileError::DiskFault: return "fejl ved l\xE6sning eller skrivning p\xE5 disken";
+    case FileError::InUse: return "filen er i brug";
+  }
+  return "ukendt fejl";
+}
+
+std::string NamedFileErrorText(FileError error) {
+  return error == FileError::NotFound ? "findes ikke" : FileErrorText(error);
+}
+
+std::string ForbiddenCharacterText(char c) { return std::string("navnet m\xE5 ikke indeholde \"") + c + "\""; }
+
+std::string ListFileError(ListOperation operation, std::string_view category, std::string_view reason) {
+  const char* verb = "";
+  switch (operation) {
+    case ListOperation::Open: verb = "\xE5" "bnes"; break;
+    case ListOperation::Read: verb = "l\xE6ses"; break;
+    case ListOperation::Create: verb = "oprettes"; break;
+    case ListOperation::Write: verb = "skrives"; break;
+    case ListOperation::Save: verb = "gemmes"; break;
+  }
+  return ListFilePhrase(category) + " kan ikke " + verb + ": " + std::string(reason);
+}

@@ -1,0 +1,79 @@
+#pragma once
+// The player's texts: every question, message, caption and error reason the
+// game shows, in Windows-1252, and the name of a list's file. The front ends
+// and the platform layers take their texts from here, so that a text is
+// changed in one place and reads the same on every system.
+//
+// An error message about a list reads
+//   Filen "Dyr.txt" kan ikke åbnes: filen findes ikke
+// that is ListFilePhrase, the operation that failed (ListOperation) and the
+// reason (FileError, mapped from the system's own error numbers by each
+// platform; a reason the catalogue lacks is given in the system's words).
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// The caption of the game's own questions and messages.
+inline constexpr std::string_view kMessageCaption = "Meddelelse";
+// The error box's text for a failure that is no error of the game's own.
+inline constexpr std::string_view kUnexpectedError = "Der skete en uventet fejl";
+
+// The extension that makes a file a word list.
+inline constexpr std::string_view kListExtension = ".txt";
+
+// The file name of a category's list: the category followed by ".txt".
+std::string ListFileName(std::string_view category);
+
+// Whether a file name ends in ".txt" in any letter case (the bare ".txt"
+// included). Looked at for every entry of a folder, so it builds no string.
+bool HasListExtension(std::string_view file_name);
+
+// The list's file as the questions and messages name it: Filen "Dyr.txt".
+std::string ListFilePhrase(std::string_view category);
+
+// The question asked when a category has no list yet.
+std::string MissingListQuestion(std::string_view category);
+// The question asked when a category's list holds no word.
+std::string EmptyListQuestion(std::string_view category);
+// The message shown when a list holds more than kMaxWords words, word_count
+// of them in all.
+std::string TooManyWordsMessage(std::string_view category, std::int64_t word_count);
+
+// What was being done to a list when it failed.
+enum class ListOperation { Open, Read, Create, Write, Save };
+
+// Why a file operation failed, whatever the system. Each platform maps its
+// own error numbers (errno, GetLastError) to these.
+enum class FileError {
+  NotFound,                // the file is missing
+  FolderNotFound,          // the folder that should hold it is missing
+  AccessDenied,
+  IsFolder,
+  NotAFolder,              // a part of the path is a file
+  NotRegularFile,          // a device, a pipe or the like
+  Exists,
+  ReadOnlyDrive,
+  DiskFull,
+  QuotaExceeded,
+  FileTooBig,
+  NameTooLong,
+  InvalidName,
+  ControlCharacterInName,
+  DeviceName,              // CON, NUL, COM1 and the other names Windows reserves
+  TooManyLinks,
+  TooManyOpenFiles,
+  DiskFault,
+  InUse,
+};
+
+// The reason as a message about a list's file gives it ("filen findes ikke").
+std::string FileErrorText(FileError error);
+// The reason as a message that names the file or folder itself gives it:
+// the same, except that a missing one "findes ikke".
+std::string NamedFileErrorText(FileError error);
+// The reason for refusing a name that holds a character no file name may hold.
+std::string ForbiddenCharacterText(char c);
+
+// The whole message of a failure on a list: Filen "Dyr.txt" kan ikke åbnes: reason.
+std::string ListFileError(ListOperation operation, std::string_view category, std::string_view reason);

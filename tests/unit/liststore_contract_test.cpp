@@ -1,0 +1,190 @@
+// The rules every list store keeps, checked against each of them: the store
+// in a POSIX folder, the one in a Windows folder (under Wine), and the one in
+// memory that the session's tests play against. The rules that only one
+// system has stay in that store's own tests.
+#include <gtest/gtest.h>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/catalogue.hpp"
+#include "core/cp1252.hpp"
+#include "core/ioerror.hpp"
+#include "core/text.hpp"
+#include "list_store_checks.hpp"
+#include "memory_store.hpp"
+#include "platform/directoryliststore.hpp"
+#include "temp_dir.hpp"
+#ifdef _WIN32
+#include "platform/widetext_win32.hpp"
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Each backend holds a store and lets a test lay out what the store holds.
+// Names are Windows-1252, as the game sees them.
+
+// The store in a folder on disk, made the working directory.
+class FolderBackend {
+ public:
+  ListStore& store() { return store_; }
+
+  void Write(const std::string& name, const std::string& bytes) {
+    std::ofstream(Path(name), std::ios::binary) << bytes;
+    ASSERT_TRUE(fs::exists(Path(name))) << name;
+  }
+  void AddFolder(const std::string& name) { ASSERT_TRUE(fs::create_directory(Path(name))) << name; }
+  void MakeReadOnly(const std::string& name) {
+#ifdef _WIN32
+    ASSERT_TRUE(::SetFileAttributesW(Path(name).c_str(), FILE_ATTRIBUTE_READONLY));
+#else
+    fs::permissions(Path(name), fs::perms::owner_read);
+#endif
+  }
+  std::string Contents(const std::string& name) {
+    std::ifstream in(Path(name), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+  bool Exists(const std::string& name) { return fs::exists(Path(name)); }
+  bool FolderIsEmpty(const std::string& name) { return fs::is_empty(Path(name)); }
+
+ private:
+  // The file system's name: UTF-8 on Linux, UTF-16 on Windows.
+  static fs::path Path(const std::string& name) {
+#ifdef _WIN32
+    return fs::path(Wide(name));
+#else
+    return fs::path(cp1252::ToUtf8(name));
+#endif
+  }
+
+  TempWorkingDirectory dir_;
+  DirectoryListStore store_;
+};
+
+class MemoryBackend {
+ public:
+  ListStore& store() { return store_; }
+
+  void Write(const std::string& name, const std::string& bytes) { store_.Add(name, bytes); }
+  void AddFolder(const std::string& name) { store_.AddFolder(name); }
+  void MakeReadOnly(const std::string&) {}
+  std::string Contents(const std::string& name) {
+    const auto* file = Lookup(name);
+    return file != nullptr ? file->bytes : "";
+  }
+  bool Exists(const std::string& name) { return Lookup(name) != nullptr; }
+  bool FolderIsEmpty(const std::string& name) {
+    return std::none_of(store_.Files.begin(), store_.Files.end(),
+                        [&](const MemoryStore::File& file) { return file.name.starts_with(name + "/"); });
+  }
+
+ private:
+  const MemoryStore::File* Lookup(const std::string& name) {
+    for (const auto& file : store_.Files) {
+      if (file.name == name) return &file;
+    }
+    return nullptr;
+  }
+
+  MemoryStore store_;
+};
+
+template <typename Backend>
+class ListStoreContract : public testing::Test {
+ protected:
+  Backend backend;
+  ListStore& store = backend.store();
+};
+
+using Backends = testing::Types<FolderBackend, MemoryBackend>;
+class BackendNames {
+ public:
+  template <typename Backend>
+  static std::string GetName(int) {
+    if (std::is_same_v<Backend, MemoryBackend>) return "Memory";
+#ifdef _WIN32
+    return "WindowsFolder";
+#else
+    return "PosixFolder";
+#endif
+  }
+};
+TYPED_TEST_SUITE(ListStoreContract, Backends, BackendNames);
+
+TYPED_TEST(ListStoreContract, ListsTxtEntriesOfAnyCaseWithTheirSizes) {
+  this->backend.Write("Dyr.txt", "Gris\r\n");
+  this->backend.Write("FRUGT.TXT", "");
+  this->backend.Write(Ansi("Bjørn.txt"), "");
+  this->backend.Write("noter.doc", "");
+  this->backend.Write("noter.txtx", "");
+  this->backend.Write("txt", "");
+  this->backend.AddFolder("x.txt");
+  EXPECT_EQ(SortedNames(this->store), (std::vector<std::string>{Ansi("Bjørn.txt"), "Dyr.txt", "FRUGT.TXT", "x.txt"}));
+  const auto entries = this->store.Search();
+  const auto dyr = std::find_if(entries.begin(), entries.end(), [](const DirEntry& e) { return e.Name == "Dyr.txt"; });
+  ASSERT_NE(dyr, entries.end());
+  EXPECT_EQ(dyr->Size, 6);
+}
+
+TYPED_TEST(ListStoreContract, ListsMoreThanAHundredLists) {
+  for (int i = 0; i < 150; ++i) this->backend.Write("Liste" + std::to_string(i) + ".txt", "");
+  EXPECT_EQ(this->store.Search().size(), 150u);
+}
+
+TYPED_TEST(ListStoreContract, OpensAListWhateverTheCaseOfItsName) {
+  this->backend.Write("dyr.TXT", "Ko");
+  this->backend.Write(Ansi("Bjørn.txt"), "Is");
+  EXPECT_EQ(ReadAll(this->store, "Dyr"), "Ko");
+  EXPECT_EQ(ReadAll(this->store, Ansi("BJØRN")), "Is");
+  EXPECT_EQ(FoldCase(this->store.FileName("Dyr")), "dyr.txt") << "the name the editor opens is that list's";
+  EXPECT_EQ(this->store.FileName("Frugt"), "Frugt.txt");
+}
+
+TYPED_TEST(ListStoreContract, ReadsAListMarkedReadOnly) {
+  this->backend.Write("Dyr.txt", "Ko");
+  this->backend.MakeReadOnly("Dyr.txt");
+  EXPECT_EQ(ReadAll(this->store, "Dyr"), "Ko");
+}
+
+TYPED_TEST(ListStoreContract, ReportsWhatIsNoListInDanish) {
+  this->backend.AddFolder("Mappe.txt");
+  EXPECT_EQ(ErrorOf([&] { this->store.OpenList("Mappe"); }), Ansi("Filen \"Mappe.txt\" kan ikke åbnes: det er en mappe"));
+  EXPECT_EQ(ErrorOf([&] { this->store.OpenList("Mangler"); }),
+            Ansi("Filen \"Mangler.txt\" kan ikke åbnes: filen findes ikke"));
+}
+
+TYPED_TEST(ListStoreContract, RefusesNamesThatLeaveTheWorkingDirectory) {
+  this->backend.AddFolder("sub");
+  for (const std::string& category : {std::string("sub/Dyr"), std::string("../Dyr"), std::string("a\0b", 3)}) {
+    EXPECT_THROW(this->store.CreateList(category), IoError);
+    EXPECT_THROW(this->store.OpenList(category), IoError);
+    EXPECT_THROW(this->store.FileName(category), IoError);
+  }
+  EXPECT_TRUE(this->backend.FolderIsEmpty("sub"));
+  EXPECT_FALSE(this->backend.Exists("../Dyr.txt"));
+}
+
+TYPED_TEST(ListStoreContract, CreatesANewEmptyListButNeverReplacesOne) {
+  auto file = this->store.CreateList(Ansi("Bjørn"));
+  ASSERT_NE(file, nullptr);
+  file->Write("Is\r\n");
+  file->Close();
+  EXPECT_EQ(this->backend.Contents(Ansi("Bjørn.txt")), "Is\r\n");
+
+  this->backend.Write(Ansi("élan.TXT"), "Ko\r\n");
+  EXPECT_EQ(this->store.CreateList(Ansi("Élan")), nullptr);
+  EXPECT_EQ(this->store.CreateList(Ansi("bjørn")), nullptr);
+  EXPECT_EQ(this->backend.Contents(Ansi("élan.TXT")), "Ko\r\n");
+  EXPECT_EQ(this->backend.Contents(Ansi("Bjørn.txt")), "Is\r\n");
+}
+
+}  // namespace
