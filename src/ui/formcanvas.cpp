@@ -172,15 +172,13 @@ FormCanvas::FormCanvas(QWidget& window, const forms::Form& layout, qreal scale)
   // not loaded at start; dialogs get it back afterwards.
   const QFont desktop_font = QApplication::font();
   QApplication::setFont(window.font());
-  for (const forms::Control& row : layout.controls) MakeWidget(row);
+  for (const forms::Control& row : layout.controls) widgets_.push_back(MakeWidget(row));
   QApplication::setFont(desktop_font);
   SetUpTabOrder(layout);
-  if (!layout.active_control.empty()) Control<QWidget>(layout.active_control)->setFocus();
+  if (layout.active_control >= 0) widgets_.at(static_cast<std::size_t>(layout.active_control))->setFocus();
 }
 
-int FormCanvas::Scaled(int pixels) const {
-  return pixels <= 0 ? pixels : std::max(1, qRound(pixels * scale_));
-}
+int FormCanvas::Scaled(int pixels) const { return forms::ScaledPixels(pixels, scale_); }
 
 QRect FormCanvas::Scaled(const forms::Rect& rect) const {
   return QRect(Scaled(rect.left), Scaled(rect.top), Scaled(rect.width), Scaled(rect.height));
@@ -250,15 +248,9 @@ QWidget* FormCanvas::MakeWidget(const forms::Control& row) {
 }
 
 void FormCanvas::SetUpTabOrder(const forms::Form& layout) {
-  std::vector<const forms::Control*> stops;
-  for (const forms::Control& row : layout.controls) {
-    if (row.tab_position >= 0) stops.push_back(&row);
-  }
-  std::sort(stops.begin(), stops.end(),
-            [](const forms::Control* a, const forms::Control* b) { return a->tab_position < b->tab_position; });
   QWidget* previous = nullptr;
-  for (const forms::Control* row : stops) {
-    QWidget* widget = Control<QWidget>(row->name);
+  for (const std::size_t row : forms::TabOrder(layout)) {
+    QWidget* widget = widgets_[row];
     widget->setFocusPolicy(Qt::StrongFocus);
     if (previous != nullptr) setTabOrder(previous, widget);
     previous = widget;

@@ -7,7 +7,7 @@
 
 #include <QString>
 #include <QWidget>
-#include <string_view>
+#include <vector>
 
 #include "../forms/layout.hpp"
 
@@ -28,13 +28,11 @@ class FormCanvas : public QWidget {
   // The client area at the layout's scale.
   QSize ClientSize() const { return client_size_; }
 
-  // The widget of the row `name`. The row must exist and be of that widget type.
-  template <typename Widget>
-  Widget* Control(std::string_view name) const {
-    auto* widget = findChild<Widget*>(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())),
-                                      Qt::FindDirectChildrenOnly);
-    Q_ASSERT(widget != nullptr);
-    return widget;
+  // The widget of a row, named by its window's enumeration (Form1Control,
+  // Form2Control). The row must be of that widget type.
+  template <typename Widget, typename Name>
+  Widget* Control(Name control) const {
+    return static_cast<Widget*>(widgets_.at(forms::RowOf(control)));
   }
 
   // Gives `window` the layout's client size, plus `extra_height` above the
@@ -56,4 +54,5 @@ class FormCanvas : public QWidget {
   QColor form_colour_;
   QScrollArea* scroller_;
   QSize client_size_;
+  std::vector<QWidget*> widgets_;  // one for each row, in row order
 };

@@ -79,7 +79,7 @@ TEST(Cp1252, CharactersOutsideTheCodePageAreRefusedOrReplaced) {
   // basic plane is a guess at one.
   EXPECT_EQ(cp1252::FromUtf16(u"Łódź.txt"), std::nullopt);
   EXPECT_EQ(cp1252::FromUtf16(u"Bjørn.txt"), Ansi("Bjørn.txt"));
-  EXPECT_EQ(cp1252::FromUtf16Lossy(u"a\U0001F600b\xD800c"), "a?b?c") << "a pair is one character, a lone half one";
+  EXPECT_EQ(cp1252::FromUtf16Lossy(u"a\U0001F600b\xD800" u"c"), "a?b?c") << "a pair is one character, a lone half one";
   EXPECT_EQ(cp1252::FromUtf16Lossy(u"ø€Ω"), Ansi("ø€?"));
 }
 
