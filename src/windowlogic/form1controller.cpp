@@ -58,6 +58,7 @@ void Form1Controller::Guarded(Handler handler) {
 
 void Form1Controller::Init() {
   Guarded([this] {
+    Trace("Init");
     // The empty gallows is shown even when the first word fails to load.
     Refresh();
     session_.Init();
@@ -103,20 +104,41 @@ void Form1Controller::MenuChosen(forms::Form1Menu item) {
   }
 }
 
-void Form1Controller::Button1Click() { session_.NewWord(FallBack::Never); }
+void Form1Controller::Button1Click() {
+  Trace("Button1Click");
+  session_.NewWord(FallBack::Never);
+}
 
-void Form1Controller::Tegn1(unsigned char key) { session_.Tegn1(key); }
+void Form1Controller::Tegn1(unsigned char key) {
+  Trace("Tegn1");
+  session_.Tegn1(key);
+}
 
 // Intended: Exit ends with code 1, closing the window with 0.
-void Form1Controller::E1Click() { view_.EndProgram(1); }
+void Form1Controller::E1Click() {
+  Trace("E1Click");
+  view_.EndProgram(1);
+}
 
-void Form1Controller::Om1Click() { view_.ShowAbout(); }
+void Form1Controller::Om1Click() {
+  Trace("Om1Click");
+  view_.ShowAbout();
+}
 
-void Form1Controller::Omraade1(const std::string& box_text) { session_.Omraade1(box_text); }
+void Form1Controller::Omraade1(const std::string& box_text) {
+  Trace("Omraade1");
+  session_.Omraade1(box_text);
+}
 
-void Form1Controller::Tegn2() { session_.Tegn2(); }
+void Form1Controller::Tegn2() {
+  Trace("Tegn2");
+  session_.Tegn2();
+}
 
-void Form1Controller::finito2() { session_.finito2(); }
+void Form1Controller::finito2() {
+  Trace("finito2");
+  session_.finito2();
+}
 
 int Form1Controller::BoxTypingLimit(std::size_t length) {
   const int limit = Row(Form1Control::ComboBox1).max_length;

@@ -37,6 +37,7 @@
 // and an outcome to announce to screen readers, once.
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -121,6 +122,10 @@ class Form1Controller {
   // Tells the view what changed since the last refresh.
   void Refresh();
 
+  // Has each handler named ("Tegn1", "finito2", ...) as it starts, in the
+  // order they run: for tests and for tracing a fault. Nothing by default.
+  void TraceHandlers(std::function<void(std::string_view handler)> trace) { trace_ = std::move(trace); }
+
   GameSession& Session() { return session_; }
 
   // How many characters the user may type into a box that holds `length`:
@@ -136,6 +141,9 @@ class Form1Controller {
 
   template <typename Handler>
   void Guarded(Handler handler);
+  void Trace(std::string_view handler) const {
+    if (trace_) trace_(handler);
+  }
 
   Form1View& view_;
   std::unique_ptr<RefreshingDesktop> desktop_;
@@ -144,4 +152,5 @@ class Form1Controller {
   int shown_stage_ = 0;  // none yet: the layout shows all seven
   std::string announced_;
   unsigned shown_box_revision_ = 0;
+  std::function<void(std::string_view)> trace_;
 };
