@@ -15,7 +15,7 @@ constexpr int kFirstControlId = 100;
 // that tools outside the process can find it by name.
 constexpr const char* kNameProperty = "Name";
 
-int Scaled(int pixels, double scale) { return std::max(1, static_cast<int>(std::lround(pixels * scale))); }
+int Scaled(int pixels, double scale) { return forms::ScaledPixels(pixels, scale); }
 
 const char* ClassOf(forms::Kind kind) {
   switch (kind) {
@@ -109,20 +109,19 @@ void FormWindow::ForgetNames() {
   }
 }
 
-HWND FormWindow::Control(const char* name) const {
+HWND FormWindow::ControlAt(std::size_t row) const {
   for (const Built& control : controls_) {
-    if (control.row->name == name) return control.hwnd;
+    if (control.row == &layout_.controls[row]) return control.hwnd;
   }
   return nullptr;
 }
 
-WORD FormWindow::MenuCommand(std::string_view name) const {
-  WORD command = kFirstMenuCommand;
-  for (const forms::MenuItem& item : layout_.menu) {
-    if (item.name == name) return command;
-    ++command;
-  }
-  return 0;
+std::optional<std::size_t> FormWindow::RowIndexOf(HWND control) const {
+  // The edit inside the category box stands for the box.
+  while (control != nullptr && GetParent(control) != hwnd_) control = GetParent(control);
+  const forms::Control* row = RowOf(control);
+  if (row == nullptr) return std::nullopt;
+  return static_cast<std::size_t>(row - layout_.controls.data());
 }
 
 const forms::Control* FormWindow::RowOf(HWND control) const {
@@ -133,14 +132,10 @@ const forms::Control* FormWindow::RowOf(HWND control) const {
 }
 
 std::vector<HWND> FormWindow::TabOrder() const {
-  std::vector<const Built*> stops;
-  for (const Built& control : controls_) {
-    if (control.row->tab_position >= 0) stops.push_back(&control);
-  }
-  std::stable_sort(stops.begin(), stops.end(),
-                   [](const Built* a, const Built* b) { return a->row->tab_position < b->row->tab_position; });
   std::vector<HWND> order;
-  for (const Built* stop : stops) order.push_back(stop->hwnd);
+  for (const std::size_t row : forms::TabOrder(layout_)) {
+    if (HWND control = ControlAt(row)) order.push_back(control);
+  }
   return order;
 }
 
@@ -291,26 +286,29 @@ void FormWindow::AnnounceAlert(const std::string&) {}
 
 void FormWindow::SetAccessibleDescription(HWND, const std::string&) {}
 
-void FormWindow::FitLabelsToTexts() {
+int FormWindow::TextWidth(std::size_t row) {
+  HWND label = ControlAt(row);
+  if (label == nullptr) return 0;
+  char text[512];
+  const int length = GetWindowTextA(label, text, sizeof text);
   HDC dc = GetDC(hwnd_);
+  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(label, WM_GETFONT, 0, 0)));
+  SIZE extent{};
+  GetTextExtentPoint32A(dc, text, length, &extent);
+  SelectObject(dc, old);
+  ReleaseDC(hwnd_, dc);
+  return extent.cx;
+}
+
+void FormWindow::PlaceAcross(std::size_t row, forms::Span span) {
   for (Built& control : controls_) {
-    if (control.row->kind != forms::Kind::Label) continue;
-    char text[512];
-    const int length = GetWindowTextA(control.hwnd, text, sizeof text);
-    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(control.hwnd, WM_GETFONT, 0, 0)));
-    SIZE extent{};
-    GetTextExtentPoint32A(dc, text, length, &extent);
-    SelectObject(dc, old);
-    const LONG missing = extent.cx - (control.box.right - control.box.left);
-    if (missing <= 0) continue;
-    const LONG left_shift = control.row->align == forms::Align::Centre ? (missing + 1) / 2 : 0;
-    control.box.left -= left_shift;
-    control.box.right += missing - left_shift;
+    if (control.row != &layout_.controls[row]) continue;
+    control.box.left = span.left;
+    control.box.right = span.left + span.width;
     content_.cx = std::max(content_.cx, control.box.right);
     MoveWindow(control.hwnd, control.box.left - scrolled_.x, control.box.top - scrolled_.y,
                control.box.right - control.box.left, control.box.bottom - control.box.top, FALSE);
   }
-  ReleaseDC(hwnd_, dc);
   UpdateScrollBars();
 }
 

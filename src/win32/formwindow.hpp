@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <map>
+#include <optional>
 #include <string_view>
 #include <string>
 #include <tuple>
@@ -22,14 +23,24 @@ class FormWindow {
   virtual ~FormWindow();
 
   HWND Handle() const { return hwnd_; }
-  // The control built from the row of this name, or nullptr.
-  HWND Control(const char* name) const;
+  // The control of a row, named by its window's enumeration (Form1Control,
+  // Form2Control); nullptr for a bevel, which the window draws itself.
+  template <typename Name>
+  HWND Control(Name control) const {
+    return ControlAt(forms::RowOf(control));
+  }
+  HWND ControlAt(std::size_t row) const;
+  // The row a control (or the edit inside the category box) was built from, if any.
+  std::optional<std::size_t> RowIndexOf(HWND control) const;
   // Whether a window is this one or lies inside it.
   bool Contains(HWND window) const { return window == hwnd_ || (window != nullptr && IsChild(hwnd_, window)); }
 
   static constexpr WORD kFirstMenuCommand = 200;
-  // The command number of the menu item of this name, or 0.
-  WORD MenuCommand(std::string_view name) const;
+  // The command number of a menu item, named by its window's enumeration (Form1Menu).
+  template <typename Item>
+  static WORD MenuCommand(Item item) {
+    return static_cast<WORD>(kFirstMenuCommand + forms::RowOf(item));
+  }
   const forms::Form& Layout() const { return layout_; }
 
   // Tells screen readers a text once, as an alert, without moving the focus
@@ -58,10 +69,11 @@ class FormWindow {
   const forms::Control* RowOf(HWND control) const;
   // The controls in the order the user reaches them with Tab.
   std::vector<HWND> TabOrder() const;
-  // Grows the labels whose texts need more room than the layout gives them
-  // (a substitute for a missing font may be wider); a centred label grows on
-  // both sides.
-  void FitLabelsToTexts();
+  // How wide a label's text is in its font, in pixels.
+  int TextWidth(std::size_t row);
+  // Moves a label across to `span` (its top and height stay); the scroll
+  // range follows.
+  void PlaceAcross(std::size_t row, forms::Span span);
 
   // A colour of the layout; the form's own colour for clFormColour.
   COLORREF ColourOf(forms::Colour colour) const;

@@ -1,8 +1,11 @@
 #include "form2controller.hpp"
 
 Form2Controller::Form2Controller(Form2View& view, double pixels_per_inch)
-    : view_(view),
-      scale_(pixels_per_inch > 0 ? pixels_per_inch / forms::Form2Layout.pixels_per_inch : 1.0) {}
+    : view_(view), scale_(ScaleFor(pixels_per_inch)) {}
+
+double Form2Controller::ScaleFor(double pixels_per_inch) {
+  return pixels_per_inch > 0 ? pixels_per_inch / forms::Form2Layout.pixels_per_inch : 1.0;
+}
 
 void Form2Controller::Show() {
   Showing();

@@ -40,6 +40,7 @@ class Form2Controller {
 
   // The factor between the layout's pixels and the screen's.
   double Scale() const { return scale_; }
+  static double ScaleFor(double pixels_per_inch);
 
   void Show();
   void Showing();
