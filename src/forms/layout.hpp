@@ -2,7 +2,8 @@
 // A window's layout as plain data, read by every front end: each front end
 // walks a form's rows and makes one native control per row, in row order
 // (which is also the painting order: a later row is drawn over an earlier
-// one). Event wiring is not here; it belongs to each front end.
+// one). What the events do is not here: each window's controller in
+// src/windowlogic holds it.
 //
 // Numbers are pixels: positions are left and top in the window's client area
 // (below the menu bar), sizes width x height, font heights the height of the
