@@ -94,12 +94,6 @@ class RecordingView : public Form1View {
   void Log(std::string line) { calls.push_back(std::move(line)); }
 };
 
-std::string ListOf(const std::vector<std::string>& words) {
-  std::string bytes;
-  for (const auto& word : words) bytes += word + "\r\n";
-  return bytes;
-}
-
 class Form1ControllerTest : public testing::Test {
  protected:
   Form1ControllerTest() {
@@ -236,7 +230,8 @@ TEST(Form1ControllerQuestions, EachQuestionAndMessageSeesTheWindowAsItIsAtThatMo
     std::string asked;                             // the question, or the message
     Seen seen;
   };
-  const std::string many = ListOf(std::vector<std::string>(1001, "Ko"));
+  std::string many;
+  for (int i = 0; i < 1001; ++i) many += "Ko\r\n";
   const Case cases[] = {
       {"the missing list at the start", {}, nullptr, "", "Filen \"Dyr.txt\" findes ikke. Vil du lave filen nu?",
        {"", "Dyr  ", {}, 1}},
