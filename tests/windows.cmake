@@ -22,6 +22,8 @@ set(ORDFANGE_WINE_ENVIRONMENT "WINERUN_TEMPLATE=${PROJECT_BINARY_DIR}/wine-templ
 # The tests of the core and the layouts, which need no platform, and the
 # Windows platform's own.
 add_executable(unit_tests
+  unit/form1controller_test.cpp
+  unit/form2controller_test.cpp
   unit/game_test.cpp
   unit/layout_test.cpp
   unit/liststore_contract_test.cpp
@@ -31,7 +33,7 @@ add_executable(unit_tests
   unit/directoryliststore_win32_test.cpp
 )
 target_include_directories(unit_tests PRIVATE support)
-target_link_libraries(unit_tests PRIVATE ordfange_forms ordfange_platform GTest::gtest GTest::gtest_main)
+target_link_libraries(unit_tests PRIVATE ordfange_windowlogic ordfange_platform GTest::gtest GTest::gtest_main)
 # Wine shows the build machine's folders under a drive of their own.
 target_compile_definitions(unit_tests PRIVATE ORDFANGE_RESOURCES_DIR="${PROJECT_SOURCE_DIR}/resources")
 

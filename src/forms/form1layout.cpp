@@ -1,5 +1,7 @@
 #include "form1layout.hpp"
 
+#include <iterator>
+
 namespace forms {
 namespace {
 
@@ -103,6 +105,33 @@ constexpr Control kControls[] = {
      .accessible_name = "Omr\xE5" "de"},
 };
 
+// Each row stands where Form1Control says, under its name and of its kind.
+constexpr bool RowIs(Form1Control control, std::string_view name, Kind kind) {
+  return kControls[RowOf(control)].name == name && kControls[RowOf(control)].kind == kind;
+}
+static_assert(std::size(kControls) == kForm1Controls, "one row for each Form1Control");
+static_assert(RowIs(Form1Control::Image1, "Image1", Kind::Image));
+static_assert(RowIs(Form1Control::Label1, "Label1", Kind::Label));
+static_assert(RowIs(Form1Control::Bevel1, "Bevel1", Kind::Bevel));
+static_assert(RowIs(Form1Control::Image2, "Image2", Kind::Image));
+static_assert(RowIs(Form1Control::Image3, "Image3", Kind::Image));
+static_assert(RowIs(Form1Control::Image4, "Image4", Kind::Image));
+static_assert(RowIs(Form1Control::Image5, "Image5", Kind::Image));
+static_assert(RowIs(Form1Control::Image6, "Image6", Kind::Image));
+static_assert(RowIs(Form1Control::Image7, "Image7", Kind::Image));
+static_assert(RowIs(Form1Control::Bevel2, "Bevel2", Kind::Bevel));
+static_assert(RowIs(Form1Control::Bevel3, "Bevel3", Kind::Bevel));
+static_assert(RowIs(Form1Control::Edit1, "Edit1", Kind::Edit));
+static_assert(RowIs(Form1Control::Button1, "Button1", Kind::Button));
+static_assert(RowIs(Form1Control::Edit2, "Edit2", Kind::Edit));
+static_assert(RowIs(Form1Control::Edit3, "Edit3", Kind::Edit));
+static_assert(RowIs(Form1Control::Edit4, "Edit4", Kind::Edit));
+static_assert(RowIs(Form1Control::ComboBox1, "ComboBox1", Kind::ComboBox));
+static_assert(std::size(kMenu) == kForm1MenuItems, "one item for each Form1Menu");
+static_assert(kMenu[RowOf(Form1Menu::E1)].name == "E1");
+static_assert(kMenu[RowOf(Form1Menu::Om1)].name == "Om1");
+static_assert(kMenu[RowOf(Form1Menu::N1)].name == "N1");
+
 }  // namespace
 
 // 545 x 473 from frame to frame: the client area plus a sizeable frame of 4
@@ -114,7 +143,7 @@ constinit const Form Form1Layout{
     .client = {537, 427},
     .font = {"Arial", 17},
     .colour = cl3DLight,
-    .active_control = "Edit1",
+    .active_control = static_cast<int>(RowOf(Form1Control::Edit1)),
     .menu = kMenu,
     .controls = kControls,
 };

@@ -1,5 +1,7 @@
 #include "form2layout.hpp"
 
+#include <iterator>
+
 namespace forms {
 namespace {
 
@@ -42,6 +44,30 @@ constexpr Control kControls[] = {
     Text("Label12", {184, 80, 110, 22}, "Version 1.0"),
     Text("Label17", {16, 552, 333, 20}, "Fonten SHELLEY skal v\xE6re installeret.", kNoticeFont),
 };
+
+// Each row stands where Form2Control says, under its name.
+constexpr bool RowIs(Form2Control control, std::string_view name) { return kControls[RowOf(control)].name == name; }
+static_assert(std::size(kControls) == kForm2Controls, "one row for each Form2Control");
+static_assert(RowIs(Form2Control::Label1, "Label1"));
+static_assert(RowIs(Form2Control::Label2, "Label2"));
+static_assert(RowIs(Form2Control::Label3, "Label3"));
+static_assert(RowIs(Form2Control::Label4, "Label4"));
+static_assert(RowIs(Form2Control::Label5, "Label5"));
+static_assert(RowIs(Form2Control::Label6, "Label6"));
+static_assert(RowIs(Form2Control::Bevel1, "Bevel1"));
+static_assert(RowIs(Form2Control::Bevel2, "Bevel2"));
+static_assert(RowIs(Form2Control::Bevel3, "Bevel3"));
+static_assert(RowIs(Form2Control::Bevel4, "Bevel4"));
+static_assert(RowIs(Form2Control::Label7, "Label7"));
+static_assert(RowIs(Form2Control::Label8, "Label8"));
+static_assert(RowIs(Form2Control::Label9, "Label9"));
+static_assert(RowIs(Form2Control::Label10, "Label10"));
+static_assert(RowIs(Form2Control::Label13, "Label13"));
+static_assert(RowIs(Form2Control::Label14, "Label14"));
+static_assert(RowIs(Form2Control::Label15, "Label15"));
+static_assert(RowIs(Form2Control::Label16, "Label16"));
+static_assert(RowIs(Form2Control::Label12, "Label12"));
+static_assert(RowIs(Form2Control::Label17, "Label17"));
 
 }  // namespace
 

@@ -2,7 +2,8 @@
 // A window's layout as plain data, read by every front end: each front end
 // walks a form's rows and makes one native control per row, in row order
 // (which is also the painting order: a later row is drawn over an earlier
-// one). Event wiring is not here; it belongs to each front end.
+// one). What the events do is not here: each window's controller in
+// src/windowlogic holds it.
 //
 // Numbers are pixels: positions are left and top in the window's client area
 // (below the menu bar), sizes width x height, font heights the height of the
@@ -15,8 +16,10 @@
 // hex digit after it, so a text continues in a second literal after one
 // followed by a-f: "Omr\xE5" "de".
 
+#include <cstddef>
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace forms {
 
@@ -58,6 +61,8 @@ struct Rect {
   int top = 0;
   int width = 0;
   int height = 0;
+
+  constexpr bool operator==(const Rect&) const = default;
 };
 
 struct Size {
@@ -78,7 +83,10 @@ enum class Align : unsigned char { Left, Centre };
 
 struct Control {
   Kind kind = Kind::Label;
-  std::string_view name{};  // the name the front ends' code uses, e.g. "Edit1"
+  // The control's name, e.g. "Edit1": the widget's object name and what test
+  // tools outside the program find it by. The program's own code names a
+  // control by the enumeration beside its window's table.
+  std::string_view name{};
   Rect bounds{};
   Font font{};  // face empty: the window's font
   Colour background = clFormColour;
@@ -124,12 +132,44 @@ struct Form {
   Font font{};           // the window's font, for every control naming none
   Colour colour{};     // the background
   int pixels_per_inch = 0;  // the resolution the layout is drawn for; 0: never scaled
-  std::string_view active_control{};  // has the focus when the window opens
+  int active_control = -1;  // the row that has the focus when the window opens; -1: none
   std::span<const MenuItem> menu{};
   std::span<const Control> controls{};
 };
 
 // The row named `name`, or nullptr.
 const Control* FindControl(const Form& form, std::string_view name);
+
+// The row of a control named by its window's enumeration (Form1Control,
+// Form2Control), whose values are the rows' indexes.
+template <typename Name>
+constexpr std::size_t RowOf(Name control) {
+  return static_cast<std::size_t>(control);
+}
+
+// The indexes of the rows that take part in the tab order, in the order Tab
+// visits them; rows of the same position keep their order in the table.
+std::vector<std::size_t> TabOrder(const Form& form);
+
+// A length of the layout at another scale: rounded to the nearest pixel, and
+// never below one pixel where the layout has one or more. Zero and negative
+// lengths (a control at the window's edge) stay as they are.
+int ScaledPixels(int pixels, double scale);
+
+// Where a label lies across once it is widened to a text `text_width` pixels
+// wide (a stand-in for a missing font may need more room than the layout
+// gives): a label already wide enough stays; a centred label grows on both
+// sides, the extra odd pixel to the left; any other grows to the right.
+struct Span {
+  int left = 0;
+  int width = 0;
+  constexpr bool operator==(const Span&) const = default;
+};
+Span WidenedToText(Align align, Span label, int text_width);
+
+// Where a label lies once it has room for a text of `text` size: across as
+// WidenedToText gives; for a taller face it grows above and below alike (the
+// odd pixel above), so that its text stays where it was.
+Rect FittedToText(Align align, Rect label, Size text);
 
 }  // namespace forms

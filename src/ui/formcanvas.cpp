@@ -173,15 +173,13 @@ FormCanvas::FormCanvas(QWidget& window, const forms::Form& layout, qreal scale)
   // not loaded at start; dialogs get it back afterwards.
   const QFont desktop_font = QApplication::font();
   QApplication::setFont(window.font());
-  for (const forms::Control& row : layout.controls) MakeWidget(row);
+  for (const forms::Control& row : layout.controls) widgets_.push_back(MakeWidget(row));
   QApplication::setFont(desktop_font);
   SetUpTabOrder(layout);
-  if (!layout.active_control.empty()) Control<QWidget>(layout.active_control)->setFocus();
+  if (layout.active_control >= 0) widgets_.at(static_cast<std::size_t>(layout.active_control))->setFocus();
 }
 
-int FormCanvas::Scaled(int pixels) const {
-  return pixels <= 0 ? pixels : std::max(1, qRound(pixels * scale_));
-}
+int FormCanvas::Scaled(int pixels) const { return forms::ScaledPixels(pixels, scale_); }
 
 QRect FormCanvas::Scaled(const forms::Rect& rect) const {
   return QRect(Scaled(rect.left), Scaled(rect.top), Scaled(rect.width), Scaled(rect.height));
@@ -210,7 +208,7 @@ QColor FormCanvas::ColourOf(forms::Colour colour) const {
 QWidget* FormCanvas::MakeWidget(const forms::Control& row) {
   QWidget* widget = nullptr;
   switch (row.kind) {
-    case forms::Kind::Label: widget = labels_.emplace_back(MakeLabel(row, this)); break;
+    case forms::Kind::Label: widget = MakeLabel(row, this); break;
     case forms::Kind::Edit: widget = MakeEdit(row, this); break;
     case forms::Kind::Button: widget = new QPushButton(ToQt(row.text), this); break;
     case forms::Kind::ComboBox: widget = MakeComboBox(row, this); break;
@@ -251,15 +249,9 @@ QWidget* FormCanvas::MakeWidget(const forms::Control& row) {
 }
 
 void FormCanvas::SetUpTabOrder(const forms::Form& layout) {
-  std::vector<const forms::Control*> stops;
-  for (const forms::Control& row : layout.controls) {
-    if (row.tab_position >= 0) stops.push_back(&row);
-  }
-  std::sort(stops.begin(), stops.end(),
-            [](const forms::Control* a, const forms::Control* b) { return a->tab_position < b->tab_position; });
   QWidget* previous = nullptr;
-  for (const forms::Control* row : stops) {
-    QWidget* widget = Control<QWidget>(row->name);
+  for (const std::size_t row : forms::TabOrder(layout)) {
+    QWidget* widget = widgets_[row];
     widget->setFocusPolicy(Qt::StrongFocus);
     if (previous != nullptr) setTabOrder(previous, widget);
     previous = widget;
@@ -271,38 +263,13 @@ void FormCanvas::PlaceWindow(QWidget& window, const forms::Form& layout, int ext
   window.move(layout.outer.left, layout.outer.top);
 }
 
-void FormCanvas::showEvent(QShowEvent* event) {
-  QWidget::showEvent(event);
-  if (fitted_) return;
-  fitted_ = true;
-  // Queued, the fitting runs once the window is mapped, ahead of the
-  // window system's request for its first paint.
-  QMetaObject::invokeMethod(this, &FormCanvas::FitLabelsToTexts, Qt::QueuedConnection);
+forms::Size FormCanvas::TextSize(const QLabel& label) {
+  const QSize hint = label.sizeHint();
+  return {hint.width(), hint.height()};
 }
 
-void FormCanvas::FitLabelsToTexts() {
-  // The label sizes are those the texts take in the fonts the layout was
-  // drawn with. A substitute font may need more room, across or for its
-  // ascenders and descenders: like an auto-sizing label, the label then
-  // grows to its text rather than cut it off, on both sides where the text
-  // is centred, so that the text stays where it was.
-  for (QLabel* label : labels_) {
-    const QSize missing = label->sizeHint() - label->size();
-    QRect bounds = label->geometry();
-    if (missing.width() > 0) {
-      const int left = label->alignment() & Qt::AlignHCenter ? (missing.width() + 1) / 2 : 0;
-      bounds.adjust(-left, 0, missing.width() - left, 0);
-    }
-    if (missing.height() > 0) {
-      const int above = label->alignment() & Qt::AlignVCenter ? (missing.height() + 1) / 2 : 0;
-      bounds.adjust(0, -above, 0, missing.height() - above);
-    }
-    label->setGeometry(bounds);
-  }
-
-  QSize content = client_size_;
-  for (const QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-    content = content.expandedTo(QSize(child->geometry().right() + 1, child->geometry().bottom() + 1));
-  }
-  setMinimumSize(content);
+void FormCanvas::Place(QWidget& control, const forms::Rect& bounds) {
+  control.setGeometry(bounds.left, bounds.top, bounds.width, bounds.height);
+  const QRect reach = control.geometry();
+  setMinimumSize(minimumSize().expandedTo(QSize(reach.right() + 1, reach.bottom() + 1)));
 }

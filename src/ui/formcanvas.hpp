@@ -8,7 +8,6 @@
 
 #include <QString>
 #include <QWidget>
-#include <string_view>
 #include <vector>
 
 #include "../forms/layout.hpp"
@@ -31,13 +30,11 @@ class FormCanvas : public QWidget {
   // The client area at the layout's scale.
   QSize ClientSize() const { return client_size_; }
 
-  // The widget of the row `name`. The row must exist and be of that widget type.
-  template <typename Widget>
-  Widget* Control(std::string_view name) const {
-    auto* widget = findChild<Widget*>(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())),
-                                      Qt::FindDirectChildrenOnly);
-    Q_ASSERT(widget != nullptr);
-    return widget;
+  // The widget of a row, named by its window's enumeration (Form1Control,
+  // Form2Control). The row must be of that widget type.
+  template <typename Widget, typename Name>
+  Widget* Control(Name control) const {
+    return static_cast<Widget*>(widgets_.at(forms::RowOf(control)));
   }
 
   // Gives `window` the layout's client size, plus `extra_height` above the
@@ -45,17 +42,13 @@ class FormCanvas : public QWidget {
   // the layout's at every scale.
   static void PlaceWindow(QWidget& window, const forms::Form& layout, int extra_height = 0);
 
- protected:
-  // Right after the canvas is first shown, each label grows to its text.
-  void showEvent(QShowEvent* event) override;
+  // How much room a label's text takes in its font.
+  static forms::Size TextSize(const QLabel& label);
+  // Moves a control to `bounds`, in the window's pixels; the window scrolls
+  // to wherever it now reaches.
+  void Place(QWidget& control, const forms::Rect& bounds);
 
  private:
-  // Makes room for texts wider than their labels, in whatever face stands in
-  // for the layout's. Measuring the texts loads the window's fonts, so it
-  // waits until the window is on the screen rather than slow down its
-  // showing; it comes before the window's first paint all the same.
-  void FitLabelsToTexts();
-
   int Scaled(int pixels) const;
   QRect Scaled(const forms::Rect& rect) const;
   QFont FontOf(const forms::Font& font) const;
@@ -69,6 +62,5 @@ class FormCanvas : public QWidget {
   QColor form_colour_;
   QScrollArea* scroller_;
   QSize client_size_;
-  std::vector<QLabel*> labels_;  // the layout's labels of text
-  bool fitted_ = false;
+  std::vector<QWidget*> widgets_;  // one for each row, in row order
 };

@@ -102,7 +102,7 @@ int main(int argc, char* argv[]) {
   DirectoryListStore store;
   QtDesktop desktop;
   TForm1 form1(store, desktop);
-  TForm2 form2(&form1, {form1.E1, form1.Om1});
+  TForm2 form2(&form1, form1.MenuActions());
   form1.show();
   return QApplication::exec();
 }

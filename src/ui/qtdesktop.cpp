@@ -2,11 +2,12 @@
 
 #include <QMessageBox>
 
+#include "../core/catalogue.hpp"
 #include "../platform/desktopservices.hpp"
 #include "qtext.hpp"
 
 namespace {
-const QString kCaption = "Meddelelse";
+const QString kCaption = ToQt(kMessageCaption);
 }
 
 // Every box shows its text as it is: a category or file name that looks like

@@ -14,8 +14,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QShowEvent>
 #include <QSignalBlocker>
-#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -27,10 +27,6 @@
 TForm1* Form1 = nullptr;
 
 namespace {
-
-// The characters the user can type into the category box; what the program
-// puts there is never cut.
-constexpr int kBoxTypingLimit = 255;
 
 // A character a key press types. Its Windows-1252 code is missing when the
 // code page lacks the character: it is then no guess, but it is still typed
@@ -59,6 +55,9 @@ std::optional<TypedCharacter> Typed(const QKeyEvent& event) {
 
 bool IsEnter(const QKeyEvent& event) { return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter; }
 
+using forms::Form1Control;
+using forms::Form1Menu;
+
 // A widget that draws nothing and is there for screen readers only: it shows
 // as a notification, whose appearance they speak without the focus moving.
 class Notice : public QWidget {
@@ -74,7 +73,7 @@ QAccessibleInterface* NoticeAccessible(const QString&, QObject* object) {
 // Gives a field its text, raising the screen reader's text events only for
 // what really changed: nothing for the same text, and only the new letters
 // when the text grows at its end (the wrong letters do).
-void SetFieldText(QLineEdit* field, const QString& text) {
+void ChangeText(QLineEdit* field, const QString& text) {
   const QString old = field->text();
   if (text == old) return;
   if (!old.isEmpty() && text.startsWith(old)) {
@@ -87,38 +86,15 @@ void SetFieldText(QLineEdit* field, const QString& text) {
 
 }  // namespace
 
-// Brings the window up to date before each question, so that a question
-// asked in the middle of a new word sees the fields as they now are.
-class TForm1::RefreshingDesktop : public Desktop {
- public:
-  RefreshingDesktop(TForm1& form, Desktop& inner) : form_(form), inner_(inner) {}
-  bool Ask(const std::string& question) override {
-    form_.Refresh();
-    return inner_.Ask(question);
-  }
-  void Tell(const std::string& message) override {
-    form_.Refresh();
-    inner_.Tell(message);
-  }
-  void LaunchEditor(const std::string& file_name) override { inner_.LaunchEditor(file_name); }
-  int CurrentSecond() override { return inner_.CurrentSecond(); }
-
- private:
-  TForm1& form_;
-  Desktop& inner_;
-};
-
 TForm1::TForm1(ListStore& store, Desktop& desktop, ErrorReporter report_error)
-    : desktop_(std::make_unique<RefreshingDesktop>(*this, desktop)),
-      session_(store, *desktop_),
-      report_error_(std::move(report_error)) {
+    : report_error_(std::move(report_error)), controller_(*this, store, desktop) {
   Form1 = this;
   BuildMenu();
   BuildControls();
   ConnectHandlers();
   FormCanvas::PlaceWindow(*this, forms::Form1Layout, menuBar()->sizeHint().height());
   qApp->installEventFilter(this);
-  Guarded([this] { Init(); });
+  Init();
 }
 
 TForm1::~TForm1() {
@@ -128,28 +104,29 @@ TForm1::~TForm1() {
 void TForm1::BuildControls() {
   canvas_ = new FormCanvas(*this, forms::Form1Layout);
   setCentralWidget(canvas_->Scroller());
-  Label1 = canvas_->Control<QLabel>("Label1");
-  Edit1 = canvas_->Control<QLineEdit>("Edit1");
-  Button1 = canvas_->Control<QPushButton>("Button1");
-  Edit2 = canvas_->Control<QLineEdit>("Edit2");
-  Edit3 = canvas_->Control<QLineEdit>("Edit3");
-  Edit4 = canvas_->Control<QLineEdit>("Edit4");
-  Bevel1 = canvas_->Control<QFrame>("Bevel1");
-  for (std::size_t i = 0; i < Images.size(); ++i) {
-    Images[i] = canvas_->Control<QLabel>("Image" + std::to_string(i + 1));
+  Controls& c = controls_;
+  c.Label1 = canvas_->Control<QLabel>(Form1Control::Label1);
+  c.Edit1 = canvas_->Control<QLineEdit>(Form1Control::Edit1);
+  c.Button1 = canvas_->Control<QPushButton>(Form1Control::Button1);
+  c.Edit2 = canvas_->Control<QLineEdit>(Form1Control::Edit2);
+  c.Edit3 = canvas_->Control<QLineEdit>(Form1Control::Edit3);
+  c.Edit4 = canvas_->Control<QLineEdit>(Form1Control::Edit4);
+  c.Bevel1 = canvas_->Control<QFrame>(Form1Control::Bevel1);
+  for (std::size_t i = 0; i < c.Images.size(); ++i) {
+    c.Images[i] = canvas_->Control<QLabel>(Form1Controller::kStagePictures[i]);
   }
-  Bevel2 = canvas_->Control<QFrame>("Bevel2");
-  Bevel3 = canvas_->Control<QFrame>("Bevel3");
-  ComboBox1 = canvas_->Control<QComboBox>("ComboBox1");
+  c.Bevel2 = canvas_->Control<QFrame>(Form1Control::Bevel2);
+  c.Bevel3 = canvas_->Control<QFrame>(Form1Control::Bevel3);
+  c.ComboBox1 = canvas_->Control<QComboBox>(Form1Control::ComboBox1);
 
   // On Linux a screen reader takes an editable box's name from its text; the
   // box's name reaches it through a label, which takes no room on the window.
-  const QString box_name = ComboBox1->accessibleName();
+  const QString box_name = c.ComboBox1->accessibleName();
   box_label_ = new QLabel(box_name, canvas_);
   box_label_->setObjectName("ComboBox1Label");
-  box_label_->setGeometry(ComboBox1->x(), ComboBox1->y(), 0, 0);
-  box_label_->setBuddy(ComboBox1);
-  ComboBox1->lineEdit()->setAccessibleName(box_name);
+  box_label_->setGeometry(c.ComboBox1->x(), c.ComboBox1->y(), 0, 0);
+  box_label_->setBuddy(c.ComboBox1);
+  c.ComboBox1->lineEdit()->setAccessibleName(box_name);
 
   static const bool factory_installed = [] {
     QAccessible::installFactory(NoticeAccessible);
@@ -158,7 +135,7 @@ void TForm1::BuildControls() {
   (void)factory_installed;
   outcome_notice_ = new Notice(canvas_);
   outcome_notice_->setObjectName("Udfaldsmelding");
-  outcome_notice_->setGeometry(Edit3->geometry());
+  outcome_notice_->setGeometry(c.Edit3->geometry());
   outcome_notice_->setAttribute(Qt::WA_TransparentForMouseEvents);
   outcome_notice_->hide();
 }
@@ -167,36 +144,26 @@ void TForm1::BuildMenu() {
   for (const forms::MenuItem& item : forms::Form1Layout.menu) {
     QAction* action = item.separator ? menuBar()->addSeparator() : menuBar()->addAction(ToQt(item.caption));
     action->setObjectName(QString::fromLatin1(item.name.data(), static_cast<qsizetype>(item.name.size())));
+    menu_.push_back(action);
   }
-  E1 = menuBar()->findChild<QAction*>("E1");
-  Om1 = menuBar()->findChild<QAction*>("Om1");
-  N1 = menuBar()->findChild<QAction*>("N1");
+  controls_.E1 = menu_.at(forms::RowOf(Form1Menu::E1));
+  controls_.Om1 = menu_.at(forms::RowOf(Form1Menu::Om1));
+  controls_.N1 = menu_.at(forms::RowOf(Form1Menu::N1));
 }
+
+QList<QAction*> TForm1::MenuActions() const { return menu_; }
 
 void TForm1::ConnectHandlers() {
-  connect(E1, &QAction::triggered, this, [this] { Guarded([this] { E1Click(); }); });
-  connect(Om1, &QAction::triggered, this, [this] { Guarded([this] { Om1Click(); }); });
-  connect(Button1, &QPushButton::clicked, this, [this] { Guarded([this] { Button1Click(); }); });
-  // Choosing an item gives the box its text first, then ends the game, then
-  // takes the category; typing in the box takes it at once.
-  connect(ComboBox1, &QComboBox::activated, this, [this] {
-    Guarded([this] {
-      finito2();
-      Omraade1();
-    });
-  });
-  connect(ComboBox1->lineEdit(), &QLineEdit::textEdited, this, [this] {
-    KeepBoxLimit();
-    Guarded([this] { Omraade1(); });
-  });
-  KeepBoxLimit();
-}
-
-void TForm1::KeepBoxLimit() {
-  // The limit is never below the text the box holds, so that nothing the
-  // program put there is cut; as the user deletes, it falls back to 255.
-  QLineEdit* edit = ComboBox1->lineEdit();
-  edit->setMaxLength(std::max(kBoxTypingLimit, static_cast<int>(edit->text().size())));
+  for (qsizetype i = 0; i < menu_.size(); ++i) {
+    const auto item = static_cast<Form1Menu>(i);
+    connect(menu_[i], &QAction::triggered, this, [this, item] { controller_.MenuChosen(item); });
+  }
+  connect(controls_.Button1, &QPushButton::clicked, this, [this] { controller_.ButtonPressed(); });
+  // Choosing an item gives the box its text first.
+  connect(controls_.ComboBox1, &QComboBox::activated, this,
+          [this] { controller_.BoxItemPicked(FromQt(controls_.ComboBox1->currentText())); });
+  connect(controls_.ComboBox1->lineEdit(), &QLineEdit::textEdited, this,
+          [this] { controller_.BoxEdited(FromQt(controls_.ComboBox1->currentText())); });
 }
 
 void TForm1::ShowErrorBox(const std::string& message) {
@@ -206,89 +173,81 @@ void TForm1::ShowErrorBox(const std::string& message) {
   box.exec();
 }
 
-template <typename Handler>
-void TForm1::Guarded(Handler handler) {
-  std::optional<std::string> error;
-  try {
-    handler();
-  } catch (const std::exception& failure) {
-    error = failure.what();
+void TForm1::Init() { controller_.Init(); }
+
+void TForm1::Button1Click() { controller_.Button1Click(); }
+
+void TForm1::Tegn1(unsigned char key) { controller_.Tegn1(key); }
+
+void TForm1::E1Click() { controller_.E1Click(); }
+
+void TForm1::Om1Click() { controller_.Om1Click(); }
+
+void TForm1::Omraade1() { controller_.Omraade1(FromQt(controls_.ComboBox1->currentText())); }
+
+void TForm1::Tegn2() { controller_.Tegn2(); }
+
+void TForm1::finito2() { controller_.finito2(); }
+
+void TForm1::Refresh() { controller_.Refresh(); }
+
+std::optional<Form1Control> TForm1::ControlOf(const QWidget* widget) const {
+  if (widget != nullptr && widget == controls_.ComboBox1->lineEdit()) return Form1Control::ComboBox1;
+  for (std::size_t row = 0; row < forms::Form1Layout.controls.size(); ++row) {
+    const auto control = static_cast<Form1Control>(row);
+    if (canvas_->Control<QWidget>(control) == widget) return control;
   }
-  // The window shows the state reached, also behind the error box.
-  Refresh();
-  if (error) report_error_(*error);
+  return std::nullopt;
 }
 
-void TForm1::Init() {
-  // The empty gallows is shown even when the first word fails to load.
-  Refresh();
-  session_.Init();
+void TForm1::SetFieldText(Form1Control field, const std::string& text) {
+  ChangeText(canvas_->Control<QLineEdit>(field), ToQt(text));
 }
 
-void TForm1::Button1Click() { session_.NewWord(FallBack::Never); }
+void TForm1::ShowPicture(Form1Control picture, bool visible) { canvas_->Control<QWidget>(picture)->setVisible(visible); }
 
-void TForm1::Tegn1(unsigned char key) { session_.Tegn1(key); }
-
-// Intended: Exit ends with code 1 (MainWindowTest.ExitEndsTheProgramWithCodeOneAndClosingWithZero).
-void TForm1::E1Click() { QCoreApplication::exit(1); }
-
-void TForm1::Om1Click() {
-  // The about window is made after this one; until it exists there is
-  // nothing to show.
-  if (Form2 == nullptr) return;
-  Form2->show();
-  Form2->raise();
-  Form2->activateWindow();
-}
-
-void TForm1::Omraade1() { session_.Omraade1(FromQt(ComboBox1->currentText())); }
-
-void TForm1::Tegn2() { session_.Tegn2(); }
-
-void TForm1::finito2() { session_.finito2(); }
-
-void TForm1::Refresh() {
-  const GameView& view = session_.View();
-  SetFieldText(Edit1, ToQt(view.Edit1));
-  SetFieldText(Edit2, ToQt(view.Edit2));
-  SetFieldText(Edit3, ToQt(view.Edit3));
-  SetFieldText(Edit4, ToQt(view.Edit4));
-  ShowStage(view.Stage);
-  ShowOutcome();
-
-  // The box is written only when the program refilled it, so that what the
-  // user is typing there is left alone.
-  const CategoryBox& box = session_.Box();
-  if (box.Revision != shown_box_revision_) {
-    const QSignalBlocker blocker(ComboBox1);
-    ComboBox1->clear();
-    for (const std::string& item : box.Items) ComboBox1->addItem(ToQt(item));
-    const QString text = ToQt(box.Text);
-    ComboBox1->lineEdit()->setMaxLength(std::max(kBoxTypingLimit, static_cast<int>(text.size())));
-    ComboBox1->setEditText(text);
-    shown_box_revision_ = box.Revision;
-  }
-}
-
-void TForm1::ShowStage(int stage) {
-  for (std::size_t i = 0; i < Images.size(); ++i) Images[i]->setVisible(static_cast<int>(i) + 1 == stage);
-  if (stage == shown_stage_ || stage < 1 || stage > static_cast<int>(Images.size())) return;
-  shown_stage_ = stage;
-  // The gallows a screen reader finds now describes another stage.
-  QAccessibleEvent changed(Images[static_cast<std::size_t>(stage) - 1], QAccessible::DescriptionChanged);
+void TForm1::StageChanged(Form1Control picture, std::string_view) {
+  // The gallows a screen reader finds now describes another stage; the
+  // picture carries its description from the layout.
+  QAccessibleEvent changed(canvas_->Control<QWidget>(picture), QAccessible::DescriptionChanged);
   QAccessible::updateAccessibility(&changed);
 }
 
-void TForm1::ShowOutcome() {
-  QString outcome = Edit3->text();
-  if (!Edit4->text().isEmpty()) outcome += Edit4->text();
-  outcome = outcome.trimmed();
-  if (outcome == announced_outcome_) return;
-  announced_outcome_ = outcome;
+void TForm1::FillBox(const std::vector<std::string>& items, const std::string& text) {
+  QComboBox* box = controls_.ComboBox1;
+  const QSignalBlocker blocker(box);
+  box->clear();
+  for (const std::string& item : items) box->addItem(ToQt(item));
+  box->setEditText(ToQt(text));
+}
+
+void TForm1::LimitBoxTyping(int characters) { controls_.ComboBox1->lineEdit()->setMaxLength(characters); }
+
+void TForm1::AnnounceOutcome(const std::string& outcome) {
   outcome_notice_->hide();
-  if (outcome.isEmpty()) return;
-  outcome_notice_->setAccessibleName(outcome);
+  if (outcome.empty()) return;
+  outcome_notice_->setAccessibleName(ToQt(outcome));
   outcome_notice_->show();
+}
+
+void TForm1::ShowError(const std::string& message) { report_error_(message); }
+
+void TForm1::PressButton(Form1Control button) { canvas_->Control<QPushButton>(button)->click(); }
+
+void TForm1::ShowAbout() {
+  // The about window is made after this one; until it exists there is
+  // nothing to show.
+  if (Form2 != nullptr) Form2->Open();
+}
+
+void TForm1::EndProgram(int exit_code) { QCoreApplication::exit(exit_code); }
+
+forms::Size TForm1::TextSize(forms::Form1Control label) {
+  return FormCanvas::TextSize(*canvas_->Control<QLabel>(label));
+}
+
+void TForm1::PlaceLabel(forms::Form1Control label, forms::Rect bounds) {
+  canvas_->Place(*canvas_->Control<QLabel>(label), bounds);
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
@@ -299,39 +258,42 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
   auto* target = static_cast<QWidget*>(watched);
   auto* key_event = static_cast<QKeyEvent*>(event);
+  QComboBox* box = controls_.ComboBox1;
 
   // While the category box's list is open its keys go to the list, in a
   // window of its own; they count as typed into the box all the same. The
   // open list is the box's popup window, asked for without making the list,
   // which the box builds only when it first opens.
   QWidget* list = QApplication::activePopupWidget();
-  const bool in_list = list != nullptr && list->parentWidget() == ComboBox1 && target->window() == list;
+  const bool in_list = list != nullptr && list->parentWidget() == box && target->window() == list;
   const QWidget* first = in_list ? (list->focusWidget() != nullptr ? list->focusWidget() : list)
                          : QApplication::focusWidget() != nullptr ? QApplication::focusWidget()
                                                                   : this;
   if (target != first || (!in_list && target->window() != this)) return false;
 
-  // Enter presses the focused button, as on every desktop, and is then no
-  // typed character.
-  if (target == Button1 && IsEnter(*key_event) && !(key_event->modifiers() & ~Qt::KeypadModifier)) {
-    Button1->click();
-    return true;
+  if (!in_list && IsEnter(*key_event) && !(key_event->modifiers() & ~Qt::KeypadModifier)) {
+    if (const auto focused = ControlOf(target); focused && controller_.EnterPressed(*focused)) return true;
   }
 
   const auto typed = Typed(*key_event);
   if (!typed) return false;
-  if (typed->code) Guarded([this, code = *typed->code] { Tegn1(code); });
-  const bool in_box = in_list || target == ComboBox1 || target == ComboBox1->lineEdit();
-  if (!in_box) return false;
-  Guarded([this] { Tegn2(); });
+  const bool in_box = in_list || ControlOf(target) == Form1Control::ComboBox1;
+  controller_.CharacterTyped(typed->code, in_box);
   // In the open list, a character other than Enter and Esc (which choose or
   // close) goes into the box's text, as when the list is closed.
   if (in_list && key_event->key() != Qt::Key_Escape && !IsEnter(*key_event)) {
     QKeyEvent copy(QEvent::KeyPress, key_event->key(), key_event->modifiers(), key_event->text());
-    QCoreApplication::sendEvent(ComboBox1->lineEdit(), &copy);
+    QCoreApplication::sendEvent(box->lineEdit(), &copy);
     return true;
   }
   return false;
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  // Queued, the labels are fitted once the window is mapped (measuring loads
+  // the fonts), ahead of the window system's request for its first paint.
+  QMetaObject::invokeMethod(this, [this] { controller_.Showing(); }, Qt::QueuedConnection);
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

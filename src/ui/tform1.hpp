@@ -1,17 +1,21 @@
 #pragma once
-// The main window: the whole game on one form.
+// The main window: the whole game on one form, in Qt.
 //
-// It builds its controls, forwards every event to the GameSession and shows
-// the session's state afterwards. Every entry from Qt is guarded: an error is
-// reported in the error box and the program goes on with the state reached.
+// It builds its controls from the layout, hands every event to the window's
+// controller (src/windowlogic) and applies what the controller reports. The
+// controller guards every entry: an error is reported in the error box and
+// the program goes on with the state reached.
 
+#include <QList>
 #include <QMainWindow>
 #include <array>
 #include <functional>
-#include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "../core/session.hpp"
+#include "../windowlogic/form1controller.hpp"
 
 class QAction;
 class FormCanvas;
@@ -21,7 +25,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-class TForm1 : public QMainWindow {
+class TForm1 : public QMainWindow, private Form1View {
   Q_OBJECT
 
  public:
@@ -37,22 +41,29 @@ class TForm1 : public QMainWindow {
   // caption, the error icon and one OK button.
   static void ShowErrorBox(const std::string& message);
 
-  GameSession& Session() { return session_; }
+  GameSession& Session() { return controller_.Session(); }
 
-  QLabel* Label1;
-  QLineEdit* Edit1;
-  QPushButton* Button1;
-  QLineEdit* Edit2;
-  QLineEdit* Edit3;
-  QLineEdit* Edit4;
-  QFrame* Bevel1;
-  std::array<QLabel*, 7> Images{};  // Image1 .. Image7
-  QAction* E1;
-  QAction* Om1;
-  QAction* N1;
-  QFrame* Bevel2;
-  QFrame* Bevel3;
-  QComboBox* ComboBox1;
+  // The menu items, whose Alt shortcuts the about window passes on.
+  QList<QAction*> MenuActions() const;
+
+  // The window's controls by their names in the layout. They are the
+  // window's own; the window tests reach them through WindowTestAccess.
+  struct Controls {
+    QLabel* Label1 = nullptr;
+    QLineEdit* Edit1 = nullptr;
+    QPushButton* Button1 = nullptr;
+    QLineEdit* Edit2 = nullptr;
+    QLineEdit* Edit3 = nullptr;
+    QLineEdit* Edit4 = nullptr;
+    QFrame* Bevel1 = nullptr;
+    std::array<QLabel*, Form1Controller::kStagePictures.size()> Images{};  // Image1 .. Image7
+    QAction* E1 = nullptr;
+    QAction* Om1 = nullptr;
+    QAction* N1 = nullptr;
+    QFrame* Bevel2 = nullptr;
+    QFrame* Bevel3 = nullptr;
+    QComboBox* ComboBox1 = nullptr;
+  };
 
   void Button1Click();
   void Tegn1(unsigned char key);
@@ -63,38 +74,47 @@ class TForm1 : public QMainWindow {
   void Tegn2();
   void finito2();
 
-  // Copies the session's state into the controls.
+  // Brings the controls up to date with the game.
   void Refresh();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
-  class RefreshingDesktop;
+  friend class WindowTestAccess;
 
   void BuildMenu();
   void BuildControls();
   void ConnectHandlers();
-  void KeepBoxLimit();
-  template <typename Handler>
-  void Guarded(Handler handler);
+  // The control a widget is, or belongs to (the category box's field).
+  std::optional<forms::Form1Control> ControlOf(const QWidget* widget) const;
 
-  void ShowStage(int stage);
-  void ShowOutcome();
+  // What the controller reports.
+  void SetFieldText(forms::Form1Control field, const std::string& text) override;
+  void ShowPicture(forms::Form1Control picture, bool visible) override;
+  void StageChanged(forms::Form1Control picture, std::string_view description) override;
+  void FillBox(const std::vector<std::string>& items, const std::string& text) override;
+  void LimitBoxTyping(int characters) override;
+  void AnnounceOutcome(const std::string& outcome) override;
+  void ShowError(const std::string& message) override;
+  void PressButton(forms::Form1Control button) override;
+  void ShowAbout() override;
+  void EndProgram(int exit_code) override;
+  forms::Size TextSize(forms::Form1Control label) override;
+  void PlaceLabel(forms::Form1Control label, forms::Rect bounds) override;
 
+  Controls controls_;
+  QList<QAction*> menu_;  // by Form1Menu
   FormCanvas* canvas_ = nullptr;
   // What screen readers are told of the game besides the controls: the
   // category box's label, and the outcome of a game, raised as a
   // notification when it appears.
   QLabel* box_label_ = nullptr;
   QWidget* outcome_notice_ = nullptr;
-  QString announced_outcome_;
-  int shown_stage_ = 0;
-  std::unique_ptr<RefreshingDesktop> desktop_;
-  GameSession session_;
   ErrorReporter report_error_;
-  unsigned shown_box_revision_ = 0;
+  Form1Controller controller_;
 };
 
 // The program's two windows, each created once at start.

@@ -1,6 +1,7 @@
 #include "tform2.hpp"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QKeySequence>
@@ -15,35 +16,38 @@
 
 TForm2* Form2 = nullptr;
 
+using forms::Form2Control;
+
 TForm2::TForm2(QWidget* parent, const QList<QAction*>& main_menu, qreal pixels_per_inch)
-    : QWidget(parent, Qt::Window) {
+    : QWidget(parent, Qt::Window), controller_(*this, pixels_per_inch) {
   Form2 = this;
   setAttribute(Qt::WA_QuitOnClose, false);
-  canvas_ = new FormCanvas(*this, forms::Form2Layout, pixels_per_inch / forms::Form2Layout.pixels_per_inch);
+  canvas_ = new FormCanvas(*this, forms::Form2Layout, controller_.Scale());
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(canvas_->Scroller());
 
-  Label1 = canvas_->Control<QLabel>("Label1");
-  Label2 = canvas_->Control<QLabel>("Label2");
-  Label3 = canvas_->Control<QLabel>("Label3");
-  Label4 = canvas_->Control<QLabel>("Label4");
-  Label5 = canvas_->Control<QLabel>("Label5");
-  Label6 = canvas_->Control<QLabel>("Label6");
-  Bevel1 = canvas_->Control<QFrame>("Bevel1");
-  Bevel2 = canvas_->Control<QFrame>("Bevel2");
-  Bevel3 = canvas_->Control<QFrame>("Bevel3");
-  Bevel4 = canvas_->Control<QFrame>("Bevel4");
-  Label7 = canvas_->Control<QLabel>("Label7");
-  Label8 = canvas_->Control<QLabel>("Label8");
-  Label9 = canvas_->Control<QLabel>("Label9");
-  Label10 = canvas_->Control<QLabel>("Label10");
-  Label13 = canvas_->Control<QLabel>("Label13");
-  Label14 = canvas_->Control<QLabel>("Label14");
-  Label15 = canvas_->Control<QLabel>("Label15");
-  Label16 = canvas_->Control<QLabel>("Label16");
-  Label12 = canvas_->Control<QLabel>("Label12");
-  Label17 = canvas_->Control<QLabel>("Label17");
+  Controls& c = controls_;
+  c.Label1 = canvas_->Control<QLabel>(Form2Control::Label1);
+  c.Label2 = canvas_->Control<QLabel>(Form2Control::Label2);
+  c.Label3 = canvas_->Control<QLabel>(Form2Control::Label3);
+  c.Label4 = canvas_->Control<QLabel>(Form2Control::Label4);
+  c.Label5 = canvas_->Control<QLabel>(Form2Control::Label5);
+  c.Label6 = canvas_->Control<QLabel>(Form2Control::Label6);
+  c.Bevel1 = canvas_->Control<QFrame>(Form2Control::Bevel1);
+  c.Bevel2 = canvas_->Control<QFrame>(Form2Control::Bevel2);
+  c.Bevel3 = canvas_->Control<QFrame>(Form2Control::Bevel3);
+  c.Bevel4 = canvas_->Control<QFrame>(Form2Control::Bevel4);
+  c.Label7 = canvas_->Control<QLabel>(Form2Control::Label7);
+  c.Label8 = canvas_->Control<QLabel>(Form2Control::Label8);
+  c.Label9 = canvas_->Control<QLabel>(Form2Control::Label9);
+  c.Label10 = canvas_->Control<QLabel>(Form2Control::Label10);
+  c.Label13 = canvas_->Control<QLabel>(Form2Control::Label13);
+  c.Label14 = canvas_->Control<QLabel>(Form2Control::Label14);
+  c.Label15 = canvas_->Control<QLabel>(Form2Control::Label15);
+  c.Label16 = canvas_->Control<QLabel>(Form2Control::Label16);
+  c.Label12 = canvas_->Control<QLabel>(Form2Control::Label12);
+  c.Label17 = canvas_->Control<QLabel>(Form2Control::Label17);
 
   // Keys typed here reach neither the game nor anything else, but the main
   // menu's shortcuts still act.
@@ -61,6 +65,30 @@ TForm2::TForm2(QWidget* parent, const QList<QAction*>& main_menu, qreal pixels_p
 TForm2::~TForm2() {
   if (Form2 == this) Form2 = nullptr;
 }
+
+void TForm2::Open() { controller_.Show(); }
+
+void TForm2::showEvent(QShowEvent* event) {
+  controller_.Showing();
+  QWidget::showEvent(event);
+}
+
+void TForm2::closeEvent(QCloseEvent* event) {
+  controller_.Closing();
+  QWidget::closeEvent(event);
+}
+
+forms::Size TForm2::TextSize(Form2Control label) { return FormCanvas::TextSize(*canvas_->Control<QLabel>(label)); }
+
+void TForm2::PlaceLabel(Form2Control label, forms::Rect bounds) { canvas_->Place(*canvas_->Control<QLabel>(label), bounds); }
+
+void TForm2::ShowInFront() {
+  show();
+  raise();
+  activateWindow();
+}
+
+void TForm2::Hide() { hide(); }
 
 qreal TForm2::ScreenPixelsPerInch() {
   const QScreen* screen = QGuiApplication::primaryScreen();

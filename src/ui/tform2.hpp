@@ -6,12 +6,14 @@
 #include <QList>
 #include <QWidget>
 
+#include "../windowlogic/form2controller.hpp"
+
 class FormCanvas;
 class QAction;
 class QFrame;
 class QLabel;
 
-class TForm2 : public QWidget {
+class TForm2 : public QWidget, private Form2View {
   Q_OBJECT
 
  public:
@@ -27,29 +29,50 @@ class TForm2 : public QWidget {
   // The primary screen's logical vertical resolution, in pixels per inch.
   static qreal ScreenPixelsPerInch();
 
-  QLabel* Label1;
-  QLabel* Label2;
-  QLabel* Label3;
-  QLabel* Label4;
-  QLabel* Label5;
-  QLabel* Label6;
-  QFrame* Bevel1;
-  QFrame* Bevel2;
-  QFrame* Bevel3;
-  QFrame* Bevel4;
-  QLabel* Label7;
-  QLabel* Label8;
-  QLabel* Label9;
-  QLabel* Label10;
-  QLabel* Label13;
-  QLabel* Label14;
-  QLabel* Label15;
-  QLabel* Label16;
-  QLabel* Label12;
-  QLabel* Label17;
+  // Shows the window, or brings it to the front when it is shown already.
+  void Open();
+
+  // The window's controls by their names in the layout. They are the
+  // window's own; the window tests reach them through WindowTestAccess.
+  struct Controls {
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* Label5 = nullptr;
+    QLabel* Label6 = nullptr;
+    QFrame* Bevel1 = nullptr;
+    QFrame* Bevel2 = nullptr;
+    QFrame* Bevel3 = nullptr;
+    QFrame* Bevel4 = nullptr;
+    QLabel* Label7 = nullptr;
+    QLabel* Label8 = nullptr;
+    QLabel* Label9 = nullptr;
+    QLabel* Label10 = nullptr;
+    QLabel* Label13 = nullptr;
+    QLabel* Label14 = nullptr;
+    QLabel* Label15 = nullptr;
+    QLabel* Label16 = nullptr;
+    QLabel* Label12 = nullptr;
+    QLabel* Label17 = nullptr;
+  };
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
 
  private:
+  friend class WindowTestAccess;
+
+  // What the controller asks.
+  forms::Size TextSize(forms::Form2Control label) override;
+  void PlaceLabel(forms::Form2Control label, forms::Rect bounds) override;
+  void ShowInFront() override;
+  void Hide() override;
+
+  Form2Controller controller_;
   FormCanvas* canvas_ = nullptr;
+  Controls controls_;
 };
 
 // The about window, created once at start right after the main window.

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "../core/catalogue.hpp"
 #include "../core/text.hpp"
 #include "../platform/desktopservices.hpp"
 #include "../platform/widetext_win32.hpp"
@@ -24,7 +25,7 @@ constexpr const wchar_t* kSystemProcProperty = L"OrdfangeSystemProc";
 // The first form built, the application's main window, while it exists.
 FormWindow* main_window = nullptr;
 
-int Scaled(int pixels, double scale) { return std::max(1, static_cast<int>(std::lround(pixels * scale))); }
+int Scaled(int pixels, double scale) { return forms::ScaledPixels(pixels, scale); }
 
 const wchar_t* ClassOf(forms::Kind kind) {
   switch (kind) {
@@ -135,20 +136,19 @@ void FormWindow::ForgetNames() {
   }
 }
 
-HWND FormWindow::Control(const char* name) const {
+HWND FormWindow::ControlAt(std::size_t row) const {
   for (const Built& control : controls_) {
-    if (control.row->name == name) return control.hwnd;
+    if (control.row == &layout_.controls[row]) return control.hwnd;
   }
   return nullptr;
 }
 
-WORD FormWindow::MenuCommand(std::string_view name) const {
-  WORD command = kFirstMenuCommand;
-  for (const forms::MenuItem& item : layout_.menu) {
-    if (item.name == name) return command;
-    ++command;
-  }
-  return 0;
+std::optional<std::size_t> FormWindow::RowIndexOf(HWND control) const {
+  // The edit inside the category box stands for the box.
+  while (control != nullptr && GetParent(control) != hwnd_) control = GetParent(control);
+  const forms::Control* row = RowOf(control);
+  if (row == nullptr) return std::nullopt;
+  return static_cast<std::size_t>(row - layout_.controls.data());
 }
 
 const forms::Control* FormWindow::RowOf(HWND control) const {
@@ -159,14 +159,10 @@ const forms::Control* FormWindow::RowOf(HWND control) const {
 }
 
 std::vector<HWND> FormWindow::TabOrder() const {
-  std::vector<const Built*> stops;
-  for (const Built& control : controls_) {
-    if (control.row->tab_position >= 0) stops.push_back(&control);
-  }
-  std::stable_sort(stops.begin(), stops.end(),
-                   [](const Built* a, const Built* b) { return a->row->tab_position < b->row->tab_position; });
   std::vector<HWND> order;
-  for (const Built* stop : stops) order.push_back(stop->hwnd);
+  for (const std::size_t row : forms::TabOrder(layout_)) {
+    if (HWND control = ControlAt(row)) order.push_back(control);
+  }
   return order;
 }
 
@@ -296,6 +292,9 @@ void FormWindow::DrawLabel(const DRAWITEMSTRUCT& item, const forms::Control& row
   const int length = GetWindowTextW(item.hwndItem, text, static_cast<int>(std::size(text)));
   RECT box = item.rcItem;
   FillRect(item.hDC, &box, BrushFor(ColourOf(row.background)));
+  // A label grown for a taller face grew around its place; its text stays
+  // where the layout put it.
+  box.top += std::max(0, static_cast<int>(box.bottom - box.top) - forms::ScaledPixels(row.bounds.height, scale_) + 1) / 2;
   SetBkMode(item.hDC, TRANSPARENT);
   SetTextColor(item.hDC, ColourOf(FontOf(row).colour));
   HGDIOBJ old = SelectObject(item.hDC, reinterpret_cast<HGDIOBJ>(SendMessageW(item.hwndItem, WM_GETFONT, 0, 0)));
@@ -379,33 +378,29 @@ LRESULT CALLBACK FormWindow::PictureProc(HWND hwnd, UINT message, WPARAM wparam,
   return CallWindowProcW(system, hwnd, message, wparam, lparam);
 }
 
-void FormWindow::FitLabelsToTexts() {
-  fitted_ = true;
+forms::Size FormWindow::TextSize(std::size_t row) {
+  HWND label = ControlAt(row);
+  if (label == nullptr) return {};
+  wchar_t text[512];
+  const int length = GetWindowTextW(label, text, static_cast<int>(std::size(text)));
   HDC dc = GetDC(hwnd_);
+  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(label, WM_GETFONT, 0, 0)));
+  SIZE extent{};
+  GetTextExtentPoint32W(dc, text, length, &extent);
+  SelectObject(dc, old);
+  ReleaseDC(hwnd_, dc);
+  return {extent.cx, extent.cy};
+}
+
+void FormWindow::PlaceLabel(std::size_t row, const forms::Rect& bounds) {
   for (Built& control : controls_) {
-    if (control.row->kind != forms::Kind::Label) continue;
-    wchar_t text[512];
-    const int length = GetWindowTextW(control.hwnd, text, static_cast<int>(std::size(text)));
-    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(control.hwnd, WM_GETFONT, 0, 0)));
-    SIZE extent{};
-    GetTextExtentPoint32W(dc, text, length, &extent);
-    SelectObject(dc, old);
-    const LONG missing = extent.cx - (control.box.right - control.box.left);
-    // A face taller than the one laid out gets the room below.
-    const LONG missing_below = extent.cy - (control.box.bottom - control.box.top);
-    if (missing <= 0 && missing_below <= 0) continue;
-    if (missing > 0) {
-      const LONG left_shift = control.row->align == forms::Align::Centre ? (missing + 1) / 2 : 0;
-      control.box.left -= left_shift;
-      control.box.right += missing - left_shift;
-    }
-    if (missing_below > 0) control.box.bottom += missing_below;
+    if (control.row != &layout_.controls[row]) continue;
+    control.box = {bounds.left, bounds.top, bounds.left + bounds.width, bounds.top + bounds.height};
     content_.cx = std::max(content_.cx, control.box.right);
     content_.cy = std::max(content_.cy, control.box.bottom);
     MoveWindow(control.hwnd, control.box.left - scrolled_.x, control.box.top - scrolled_.y,
                control.box.right - control.box.left, control.box.bottom - control.box.top, FALSE);
   }
-  ReleaseDC(hwnd_, dc);
   UpdateScrollBars();
 }
 
@@ -466,7 +461,7 @@ LRESULT CALLBACK FormWindow::WindowProc(HWND hwnd, UINT message, WPARAM wparam, 
   } catch (const std::exception& error) {
     ShowErrorBox(error.what());
   } catch (...) {
-    ShowErrorBox(Ansi("Der skete en uventet fejl"));
+    ShowErrorBox(std::string(kUnexpectedError));
   }
   return 0;
 }
@@ -482,8 +477,6 @@ LRESULT FormWindow::Dispatch(UINT message, WPARAM wparam, LPARAM lparam) {
     hwnd_ = nullptr;
     return DefWindowProcW(gone, message, wparam, lparam);
   }
-  // Measuring the texts realises the fonts, so it waits for the first showing.
-  if (message == WM_SHOWWINDOW && wparam && !fitted_) FitLabelsToTexts();
   if (ready_ && OnMessage(message, wparam, lparam, result)) return result;
   switch (message) {
     case WM_GETOBJECT:

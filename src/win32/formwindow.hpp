@@ -16,6 +16,7 @@
 #include <windows.h>
 
 #include <map>
+#include <optional>
 #include <string_view>
 #include <string>
 #include <tuple>
@@ -30,14 +31,24 @@ class FormWindow {
   virtual ~FormWindow();
 
   HWND Handle() const { return hwnd_; }
-  // The control built from the row of this name, or nullptr.
-  HWND Control(const char* name) const;
+  // The control of a row, named by its window's enumeration (Form1Control,
+  // Form2Control); nullptr for a bevel, which the window draws itself.
+  template <typename Name>
+  HWND Control(Name control) const {
+    return ControlAt(forms::RowOf(control));
+  }
+  HWND ControlAt(std::size_t row) const;
+  // The row a control (or the edit inside the category box) was built from, if any.
+  std::optional<std::size_t> RowIndexOf(HWND control) const;
   // Whether a window is this one or lies inside it.
   bool Contains(HWND window) const { return window == hwnd_ || (window != nullptr && IsChild(hwnd_, window)); }
 
   static constexpr WORD kFirstMenuCommand = 200;
-  // The command number of the menu item of this name, or 0.
-  WORD MenuCommand(std::string_view name) const;
+  // The command number of a menu item, named by its window's enumeration (Form1Menu).
+  template <typename Item>
+  static WORD MenuCommand(Item item) {
+    return static_cast<WORD>(kFirstMenuCommand + forms::RowOf(item));
+  }
   const forms::Form& Layout() const { return layout_; }
 
   // Tells screen readers a text once, as an alert, without moving the focus
@@ -77,10 +88,11 @@ class FormWindow {
   const forms::Control* RowOf(HWND control) const;
   // The controls in the order the user reaches them with Tab.
   std::vector<HWND> TabOrder() const;
-  // Grows the labels whose texts need more room than the layout gives them
-  // (a substitute for a missing font may be wider); a centred label grows on
-  // both sides. Done by the window itself when it is first shown.
-  void FitLabelsToTexts();
+  // How much room a label's text takes in its font, in pixels.
+  forms::Size TextSize(std::size_t row);
+  // Moves a label to `bounds` (in the window's pixels, scroll position 0);
+  // the scroll range follows.
+  void PlaceLabel(std::size_t row, const forms::Rect& bounds);
 
   // A colour of the layout; the form's own colour for clFormColour.
   COLORREF ColourOf(forms::Colour colour) const;
@@ -130,7 +142,6 @@ class FormWindow {
   POINT scrolled_{};  // how far the contents are scrolled
   bool updating_scroll_bars_ = false;
   bool ready_ = false;
-  bool fitted_ = false;  // the labels have been fitted to their texts
 };
 
 // Shows an error to the user: the message and ".", the application title as

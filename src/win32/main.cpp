@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "../core/text.hpp"
+#include "../core/catalogue.hpp"
 #include "../platform/directoryliststore.hpp"
 #include "tform1.hpp"
 #include "tform2.hpp"
@@ -26,7 +26,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   } catch (const std::exception& error) {
     ShowErrorBox(error.what());
   } catch (...) {
-    ShowErrorBox(Ansi("Der skete en uventet fejl"));
+    ShowErrorBox(std::string(kUnexpectedError));
   }
   return 1;
 }

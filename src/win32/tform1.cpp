@@ -2,13 +2,17 @@
 
 #include <cctype>
 #include <cstdlib>
-#include <optional>
+#include <vector>
 
-#include "../core/text.hpp"
+#include "../core/cp1252.hpp"
 #include "../forms/form1layout.hpp"
+#include "../platform/widetext_win32.hpp"
 #include "tform2.hpp"
 
 TForm1* Form1 = nullptr;
+
+using forms::Form1Control;
+using forms::Form1Menu;
 
 namespace {
 
@@ -16,41 +20,32 @@ namespace {
 // after "&"), which act wherever the focus is in either window.
 HACCEL BuildShortcuts(const FormWindow& form) {
   std::vector<ACCEL> keys;
-  for (const forms::MenuItem& item : form.Layout().menu) {
+  const auto& menu = form.Layout().menu;
+  for (std::size_t i = 0; i < menu.size(); ++i) {
+    const forms::MenuItem& item = menu[i];
     const std::size_t mark = item.caption.find('&');
     if (item.separator || mark == std::string_view::npos || mark + 1 >= item.caption.size()) continue;
     const auto letter = static_cast<WORD>(std::toupper(static_cast<unsigned char>(item.caption[mark + 1])));
-    keys.push_back({FVIRTKEY | FALT, letter, form.MenuCommand(item.name)});
+    keys.push_back({FVIRTKEY | FALT, letter, FormWindow::MenuCommand(static_cast<Form1Menu>(i))});
   }
-  return CreateAcceleratorTableA(keys.data(), static_cast<int>(keys.size()));
+  return CreateAcceleratorTableW(keys.data(), static_cast<int>(keys.size()));
 }
 
-// The Windows-1252 code of a typed UTF-16 character, if the code page has it.
-std::optional<unsigned char> CodePageCharacter(wchar_t unit) {
-  char byte = 0;
-  BOOL lacking = FALSE;
-  if (WideCharToMultiByte(1252, WC_NO_BEST_FIT_CHARS, &unit, 1, &byte, 1, nullptr, &lacking) != 1 || lacking) {
-    return std::nullopt;
-  }
-  return static_cast<unsigned char>(byte);
-}
+bool KeyDown(int key) { return GetKeyState(key) < 0; }
+
+bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
 }  // namespace
 
 TForm1::TForm1(HINSTANCE instance, ListStore& store, Desktop& desktop)
-    : FormWindow(instance, forms::Form1Layout, 1.0), session_(store, desktop) {
+    : FormWindow(instance, forms::Form1Layout, 1.0), controller_(*this, store, desktop) {
   Form1 = this;
   shortcuts_ = BuildShortcuts(*this);
-  Edit1 = Control("Edit1");
-  Edit2 = Control("Edit2");
-  Edit3 = Control("Edit3");
-  Edit4 = Control("Edit4");
-  Button1 = Control("Button1");
-  ComboBox1 = Control("ComboBox1");
-  for (std::size_t i = 0; i < Images.size(); ++i) Images[i] = Control(("Image" + std::to_string(i + 1)).c_str());
-  last_focus_ = Control(std::string(Layout().active_control).c_str());
+  box_ = Control(Form1Control::ComboBox1);
+  if (Layout().active_control >= 0) last_focus_ = ControlAt(static_cast<std::size_t>(Layout().active_control));
   Ready();
-  Guarded([this] { Init(); });
+  controller_.Init();
 }
 
 TForm1::~TForm1() {
@@ -67,8 +62,7 @@ void TForm1::Show() {
 
 int TForm1::Run() {
   // The loop takes messages as Unicode, so that a typed character the code
-  // page lacks is told apart from a typed "?"; the window procedures still
-  // get them in the code page.
+  // page lacks is told apart from a typed "?".
   MSG message{};
   for (;;) {
     const BOOL got = GetMessageW(&message, nullptr, 0, 0);
@@ -78,12 +72,18 @@ int TForm1::Run() {
     try {
       used = PreTranslate(message);
     } catch (...) {
-      // PreTranslate guards its handlers; nothing else in it throws.
+      // The controller guards its handlers; nothing else in here throws.
     }
     if (used) continue;
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }
+}
+
+std::optional<Form1Control> TForm1::ControlOf(HWND window) const {
+  const auto row = RowIndexOf(window);
+  if (!row) return std::nullopt;
+  return static_cast<Form1Control>(*row);
 }
 
 bool TForm1::PreTranslate(const MSG& message) {
@@ -98,29 +98,38 @@ bool TForm1::PreTranslate(const MSG& message) {
   }
   if (!in_main) return false;
 
-  if (message.message == WM_KEYDOWN && message.wParam == VK_TAB && GetKeyState(VK_CONTROL) >= 0 &&
-      GetKeyState(VK_MENU) >= 0) {
-    MoveFocus(GetKeyState(VK_SHIFT) < 0);
+  if (message.message == WM_KEYDOWN && message.wParam == VK_TAB && !KeyDown(VK_CONTROL) && !KeyDown(VK_MENU)) {
+    MoveFocus(KeyDown(VK_SHIFT));
     return true;
   }
-  // Enter presses the focused button, as on every desktop, and is then no
-  // typed character.
-  if (message.message == WM_KEYDOWN && message.wParam == VK_RETURN && message.hwnd == Button1 &&
-      GetKeyState(VK_CONTROL) >= 0 && GetKeyState(VK_SHIFT) >= 0 && GetKeyState(VK_MENU) >= 0) {
-    Guarded([this] { Button1Click(); });
-    return true;
+  if (message.message == WM_KEYDOWN && message.wParam == VK_RETURN && !KeyDown(VK_CONTROL) &&
+      !KeyDown(VK_SHIFT) && !KeyDown(VK_MENU)) {
+    if (const auto focused = ControlOf(message.hwnd); focused && controller_.EnterPressed(*focused)) return true;
   }
-  // Key preview: each character typed while this window is active is judged
-  // once, before the control with the focus gets it. Tab is no typed
-  // character here (it moves the focus), whichever way it arrives.
-  if (message.message == WM_CHAR && message.wParam != '\t') {
-    // A character Windows-1252 cannot hold is no guess.
-    if (const auto key = CodePageCharacter(static_cast<wchar_t>(message.wParam))) {
-      Guarded([this, key] { Tegn1(*key); });
-    }
-    if (message.hwnd == ComboBox1 || IsChild(ComboBox1, message.hwnd)) Guarded([this] { Tegn2(); });
-  }
+  // Tab is no typed character here (it moves the focus), whichever way it arrives.
+  if (message.message == WM_CHAR && message.wParam != '\t') return OnCharacter(message);
   return false;
+}
+
+bool TForm1::OnCharacter(const MSG& message) {
+  // Key preview: each character typed while this window is active is judged
+  // once, before the control with the focus gets it. A character Windows-1252
+  // lacks is no guess, and goes on as "?", the game's text for it; a
+  // character beyond the basic plane comes as two halves, and is one "?".
+  const auto unit = static_cast<char16_t>(message.wParam);
+  if (IsLowSurrogate(unit) && high_surrogate_typed_) {
+    high_surrogate_typed_ = false;
+    return true;
+  }
+  high_surrogate_typed_ = IsHighSurrogate(unit);
+  const std::optional<unsigned char> code =
+      IsHighSurrogate(unit) || IsLowSurrogate(unit) ? std::nullopt : cp1252::FromUnicode(unit);
+  controller_.CharacterTyped(code, ControlOf(message.hwnd) == Form1Control::ComboBox1);
+  if (code) return false;
+  MSG question_mark = message;
+  question_mark.wParam = '?';
+  DispatchMessageW(&question_mark);
+  return true;
 }
 
 void TForm1::MoveFocus(bool backwards) {
@@ -139,16 +148,18 @@ void TForm1::MoveFocus(bool backwards) {
 
 bool TForm1::OnMessage(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result) {
   switch (message) {
+    case WM_SHOWWINDOW:
+      // Measuring the labels' texts loads the fonts, so it waits for the first showing.
+      if (wparam) controller_.Showing();
+      return false;
     case WM_COMMAND: {
       const WORD id = LOWORD(wparam);
       const HWND from = reinterpret_cast<HWND>(lparam);
-      if (from == nullptr && id == MenuCommand("E1")) {
-        Guarded([this] { E1Click(); });
-      } else if (from == nullptr && id == MenuCommand("Om1")) {
-        Guarded([this] { Om1Click(); });
-      } else if (from == Button1 && HIWORD(wparam) == BN_CLICKED) {
-        Guarded([this] { Button1Click(); });
-      } else if (from == ComboBox1) {
+      if (from == nullptr && id >= kFirstMenuCommand && id < kFirstMenuCommand + forms::kForm1MenuItems) {
+        controller_.MenuChosen(static_cast<Form1Menu>(id - kFirstMenuCommand));
+      } else if (from == Control(Form1Control::Button1) && HIWORD(wparam) == BN_CLICKED) {
+        controller_.ButtonPressed();
+      } else if (from == box_) {
         OnBoxCommand(HIWORD(wparam));
       } else {
         return false;
@@ -190,24 +201,23 @@ void TForm1::OnBoxCommand(WORD code) {
     case CBN_SELCHANGE:
     case CBN_SELENDOK: {
       // An item was picked: with the arrow keys in the closed box, or from the
-      // open list once it closes on the choice. The box takes the item's text
-      // first; then the game ends, then the category follows the text.
-      if (code == CBN_SELCHANGE && SendMessageA(ComboBox1, CB_GETDROPPEDSTATE, 0, 0)) return;
-      const LRESULT index = SendMessageA(ComboBox1, CB_GETCURSEL, 0, 0);
+      // open list once it closes on the choice.
+      if (code == CBN_SELCHANGE && SendMessageW(box_, CB_GETDROPPEDSTATE, 0, 0)) return;
+      const LRESULT index = SendMessageW(box_, CB_GETCURSEL, 0, 0);
       if (index == CB_ERR) return;
-      const LRESULT length = SendMessageA(ComboBox1, CB_GETLBTEXTLEN, index, 0);
+      const LRESULT length = SendMessageW(box_, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
       if (length == CB_ERR) return;
-      std::string item(static_cast<std::size_t>(length) + 1, '\0');
-      SendMessageA(ComboBox1, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(item.data()));
-      item.resize(static_cast<std::size_t>(length));
-      Guarded([this] { finito2(); });
-      Guarded([this, &item] { Omraade1(item); });
+      std::wstring item(static_cast<std::size_t>(length) + 1, L'\0');
+      const LRESULT copied =
+          SendMessageW(box_, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(item.data()));
+      item.resize(copied == CB_ERR ? 0 : static_cast<std::size_t>(copied));
+      controller_.BoxItemPicked(Narrow(item));
       break;
     }
     case CBN_EDITCHANGE: {
-      std::string text(static_cast<std::size_t>(GetWindowTextLengthA(ComboBox1)) + 1, '\0');
-      text.resize(static_cast<std::size_t>(GetWindowTextA(ComboBox1, text.data(), static_cast<int>(text.size()))));
-      Guarded([this, &text] { Omraade1(text); });
+      std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(box_)) + 1, L'\0');
+      text.resize(static_cast<std::size_t>(GetWindowTextW(box_, text.data(), static_cast<int>(text.size()))));
+      controller_.BoxEdited(Narrow(text));
       break;
     }
     default:
@@ -215,83 +225,51 @@ void TForm1::OnBoxCommand(WORD code) {
   }
 }
 
-template <typename Handler>
-void TForm1::Guarded(Handler handler) {
-  std::optional<std::string> error;
-  try {
-    handler();
-  } catch (const std::exception& failure) {
-    error = failure.what();
-  } catch (...) {
-    error = Ansi("Der skete en uventet fejl");
+void TForm1::SetFieldText(Form1Control field, const std::string& text) {
+  SetWindowTextW(Control(field), Wide(text).c_str());
+}
+
+void TForm1::ShowPicture(Form1Control picture, bool visible) {
+  ShowWindow(Control(picture), visible ? SW_SHOWNA : SW_HIDE);
+}
+
+void TForm1::StageChanged(Form1Control picture, std::string_view description) {
+  SetAccessibleDescription(Control(picture), std::string(description));
+}
+
+void TForm1::FillBox(const std::vector<std::string>& items, const std::string& text) {
+  writing_box_ = true;
+  SendMessageW(box_, CB_RESETCONTENT, 0, 0);
+  for (const std::string& item : items) {
+    SendMessageW(box_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(item).c_str()));
   }
-  // The window shows the state reached, also behind the error box.
-  Refresh();
-  if (error) ShowErrorBox(*error);
+  SetWindowTextW(box_, Wide(text).c_str());
+  writing_box_ = false;
 }
 
-void TForm1::Init() {
-  // The empty gallows is shown even when the first word fails to load.
-  Refresh();
-  session_.Init();
+void TForm1::LimitBoxTyping(int characters) {
+  SendMessageW(box_, CB_LIMITTEXT, static_cast<WPARAM>(characters), 0);
 }
 
-void TForm1::Button1Click() { session_.NewWord(FallBack::Never); }
-
-void TForm1::Tegn1(unsigned char key) { session_.Tegn1(key); }
-
-void TForm1::E1Click() {
-  // At once, asking nothing; the windows go as they do at any end.
-  if (Form2 != nullptr) DestroyWindow(Form2->Handle());
-  DestroyWindow(Handle());
-  // Intended: Exit ends with code 1 (the end-to-end scenario exit_alt_e).
-  std::exit(1);
+void TForm1::AnnounceOutcome(const std::string& outcome) {
+  if (!outcome.empty()) AnnounceAlert(outcome);
 }
 
-void TForm1::Om1Click() {
+void TForm1::ShowError(const std::string& message) { ShowErrorBox(message); }
+
+void TForm1::PressButton(Form1Control) { controller_.ButtonPressed(); }
+
+void TForm1::ShowAbout() {
   if (Form2 != nullptr) Form2->Show();
 }
 
-void TForm1::Omraade1(const std::string& box_text) { session_.Omraade1(box_text); }
-
-void TForm1::Tegn2() { session_.Tegn2(); }
-
-void TForm1::finito2() { session_.finito2(); }
-
-void TForm1::SetText(HWND control, const std::string& text, std::string& shown) {
-  // A field shows at most its layout's number of characters of a longer word.
-  const forms::Control* row = RowOf(control);
-  const std::size_t limit = row != nullptr && row->max_length > 0 ? row->max_length : text.size();
-  const std::string_view visible = std::string_view(text).substr(0, limit);
-  if (visible == shown) return;
-  shown.assign(visible);
-  SetWindowTextA(control, shown.c_str());
+void TForm1::EndProgram(int exit_code) {
+  // At once, asking nothing; the windows go as they do at any end.
+  if (Form2 != nullptr) DestroyWindow(Form2->Handle());
+  DestroyWindow(Handle());
+  std::exit(exit_code);
 }
 
-void TForm1::Refresh() {
-  const GameView& view = session_.View();
-  SetText(Edit1, view.Edit1, shown_texts_[0]);
-  SetText(Edit2, view.Edit2, shown_texts_[1]);
-  SetText(Edit3, view.Edit3, shown_texts_[2]);
-  SetText(Edit4, view.Edit4, shown_texts_[3]);
-  if (view.Stage != shown_stage_) {
-    for (std::size_t i = 0; i < Images.size(); ++i) {
-      ShowWindow(Images[i], static_cast<int>(i) + 1 == view.Stage ? SW_SHOWNA : SW_HIDE);
-    }
-    shown_stage_ = view.Stage;
-  }
+forms::Size TForm1::TextSize(Form1Control label) { return FormWindow::TextSize(forms::RowOf(label)); }
 
-  // The box is written only when the program refilled it, so that what the
-  // user is typing there is left alone.
-  const CategoryBox& box = session_.Box();
-  if (box.Revision != shown_box_revision_) {
-    writing_box_ = true;
-    SendMessageA(ComboBox1, CB_RESETCONTENT, 0, 0);
-    for (const std::string& item : box.Items) {
-      SendMessageA(ComboBox1, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
-    }
-    SetWindowTextA(ComboBox1, box.Text.c_str());
-    writing_box_ = false;
-    shown_box_revision_ = box.Revision;
-  }
-}
+void TForm1::PlaceLabel(Form1Control label, forms::Rect bounds) { FormWindow::PlaceLabel(forms::RowOf(label), bounds); }

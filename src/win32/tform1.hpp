@@ -1,20 +1,22 @@
 #pragma once
-// The main window: the whole game on one form.
+// The main window: the whole game on one form, on Windows.
 //
-// It builds its controls from the layout table, forwards every event to the
-// GameSession and shows the session's state afterwards. Every entry from the
-// message loop is guarded: an error is reported in the error box and the
-// program goes on with the state reached.
+// It builds its controls from the layout table, hands every event to the
+// window's controller (src/windowlogic) and applies what the controller
+// reports. The controller guards every entry: an error is reported in the
+// error box and the program goes on with the state reached.
 
 #include <windows.h>
 
-#include <array>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "../core/session.hpp"
+#include "../windowlogic/form1controller.hpp"
 #include "formwindow.hpp"
 
-class TForm1 : public FormWindow {
+class TForm1 : public FormWindow, private Form1View {
  public:
   // Builds the window, still hidden, and runs Init: the first word, with any
   // question about the word lists asked before the window is shown.
@@ -27,42 +29,54 @@ class TForm1 : public FormWindow {
   // Runs the message loop until the main window is closed; returns the exit code.
   int Run();
 
-  // Copies the session's state into the controls.
-  void Refresh();
+  // Brings the controls up to date with the game.
+  void Refresh() { controller_.Refresh(); }
 
-  GameSession& Session() { return session_; }
+  GameSession& Session() { return controller_.Session(); }
 
-  void Button1Click();
-  void Tegn1(unsigned char key);
-  void Init();
-  void E1Click();
-  void Om1Click();
-  void Omraade1(const std::string& box_text);
-  void Tegn2();
-  void finito2();
+  void Button1Click() { controller_.Button1Click(); }
+  void Tegn1(unsigned char key) { controller_.Tegn1(key); }
+  void Init() { controller_.Init(); }
+  void E1Click() { controller_.E1Click(); }
+  void Om1Click() { controller_.Om1Click(); }
+  void Omraade1(const std::string& box_text) { controller_.Omraade1(box_text); }
+  void Tegn2() { controller_.Tegn2(); }
+  void finito2() { controller_.finito2(); }
 
  protected:
   bool OnMessage(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result) override;
 
  private:
   // The message loop's look at a message before it is dispatched: the menu
-  // shortcuts, Tab, and the key preview. True when the message was used up.
+  // shortcuts, Tab, Enter and the key preview. True when the message was
+  // used up.
   bool PreTranslate(const MSG& message);
+  // A typed character (a UTF-16 unit of WM_CHAR); true when it was used up.
+  bool OnCharacter(const MSG& message);
   void MoveFocus(bool backwards);
   void OnBoxCommand(WORD code);
-  template <typename Handler>
-  void Guarded(Handler handler);
-  void SetText(HWND control, const std::string& text, std::string& shown);
+  // The control a window is, or belongs to (the edit inside the category box).
+  std::optional<forms::Form1Control> ControlOf(HWND window) const;
 
-  GameSession session_;
+  // What the controller reports.
+  void SetFieldText(forms::Form1Control field, const std::string& text) override;
+  void ShowPicture(forms::Form1Control picture, bool visible) override;
+  void StageChanged(forms::Form1Control picture, std::string_view description) override;
+  void FillBox(const std::vector<std::string>& items, const std::string& text) override;
+  void LimitBoxTyping(int characters) override;
+  void AnnounceOutcome(const std::string& outcome) override;
+  void ShowError(const std::string& message) override;
+  void PressButton(forms::Form1Control button) override;
+  void ShowAbout() override;
+  void EndProgram(int exit_code) override;
+  forms::Size TextSize(forms::Form1Control label) override;
+  void PlaceLabel(forms::Form1Control label, forms::Rect bounds) override;
+
+  Form1Controller controller_;
   HACCEL shortcuts_ = nullptr;
-  HWND Edit1 = nullptr, Edit2 = nullptr, Edit3 = nullptr, Edit4 = nullptr;
-  HWND Button1 = nullptr, ComboBox1 = nullptr;
-  std::array<HWND, 7> Images{};
-  std::array<std::string, 4> shown_texts_;
-  int shown_stage_ = 0;
-  unsigned shown_box_revision_ = 0;
+  HWND box_ = nullptr;  // the category box
   bool writing_box_ = false;  // the program is changing the category box
+  bool high_surrogate_typed_ = false;  // the first half of a character typed as "?"
   HWND last_focus_ = nullptr;
 };
 

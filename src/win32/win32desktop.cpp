@@ -2,20 +2,17 @@
 
 #include <windows.h>
 
+#include "../core/catalogue.hpp"
 #include "../platform/desktopservices.hpp"
-#include "tform1.hpp"
+#include "../platform/widetext_win32.hpp"
 
 namespace {
 
-constexpr const char* kCaption = "Meddelelse";
-
 // Task-modal with no owner: every window of the program is disabled while
-// the box is open, also before the main window is shown. The main window is
-// brought up to date first, so that a question asked in the middle of a new
-// word sees the fields as they now are.
+// the box is open, also before the main window is shown. (The main window's
+// controller brings the window up to date before each question.)
 int Box(const std::string& text, UINT buttons) {
-  if (Form1 != nullptr) Form1->Refresh();
-  return MessageBoxA(nullptr, text.c_str(), kCaption, buttons | MB_TASKMODAL);
+  return MessageBoxW(nullptr, Wide(text).c_str(), Wide(kMessageCaption).c_str(), buttons | MB_TASKMODAL);
 }
 
 }  // namespace

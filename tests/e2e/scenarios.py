@@ -442,6 +442,24 @@ def tab_to_button_and_enter(s):
     close_normally(game)
 
 
+@scenario("characters_the_code_page_lacks", only_on="wine")
+def characters_the_code_page_lacks(s):
+    """A character that Windows-1252 lacks is no guess. Typed into the category
+    box it still ends the game, and stands there as "?": one "?" also for a
+    character beyond the basic plane, which comes as two halves."""
+    s.write("Dyr.txt", b"Ko\r\n")
+    game = first_game(s)
+    game.type("\u0142x")
+    game.wait_main(lambda v: v.text("Forkerte bogstaver") == "x", "one miss, and no guess before it")
+    game.click("box")
+    game.key("ctrl+a")
+    game.type("\u0142\U0001F600o")
+    view = game.wait_main(lambda v: v.box_text == "??o", "the box to read \"??o\"")
+    check_equal((view.text("Ordet"), view.text("Forkerte bogstaver")), ("..", "x"),
+                "the game ended by the first character, so \"o\" revealed nothing")
+    close_normally(game)
+
+
 @scenario("tab_round", only_on="linux")
 def tab_round(s):
     from harness import EventLog

@@ -15,6 +15,7 @@
 
 #include "memory_store.hpp"
 #include "scripted_desktop.hpp"
+#include "window_test_access.hpp"
 #include "ui/tform1.hpp"
 
 namespace {
@@ -42,28 +43,28 @@ TEST_F(AccessibilityTest, TheOutcomeShowsOnceAsANotificationWithoutMovingTheFocu
   ASSERT_NE(accessible, nullptr);
   EXPECT_EQ(accessible->role(), QAccessible::Notification);
 
-  QTest::keyClicks(form->Edit1, "bcdefg");
+  QTest::keyClicks(Ui(*form).Edit1, "bcdefg");
   EXPECT_TRUE(notice->isVisible());
   EXPECT_EQ(accessible->text(QAccessible::Name), QString::fromUtf8("Du er hængt! Ordet var Kat"));
-  EXPECT_EQ(QApplication::focusWidget(), form->Edit1);
-  QTest::keyClick(form->Edit1, 'h');
+  EXPECT_EQ(QApplication::focusWidget(), Ui(*form).Edit1);
+  QTest::keyClick(Ui(*form).Edit1, 'h');
   EXPECT_TRUE(notice->isVisible()) << "the same outcome stays";
 
-  form->Button1->click();
+  Ui(*form).Button1->click();
   EXPECT_TRUE(notice->isHidden());
-  QTest::keyClicks(form->Edit1, "kat");
+  QTest::keyClicks(Ui(*form).Edit1, "kat");
   EXPECT_EQ(accessible->text(QAccessible::Name), QString::fromUtf8("Hurra, det er gættet"));
   EXPECT_TRUE(notice->isVisible());
 }
 
 TEST_F(AccessibilityTest, TheCategoryBoxIsLabelledOmraade) {
   auto form = Open("Kat\r\n");
-  QAccessibleInterface* box = QAccessible::queryAccessibleInterface(form->ComboBox1);
+  QAccessibleInterface* box = QAccessible::queryAccessibleInterface(Ui(*form).ComboBox1);
   ASSERT_NE(box, nullptr);
   const auto labels = box->relations(QAccessible::Label);
   ASSERT_EQ(labels.size(), 1);
   EXPECT_EQ(labels[0].first->text(QAccessible::Name), QString::fromUtf8("Område"));
-  EXPECT_EQ(QAccessible::queryAccessibleInterface(form->ComboBox1->lineEdit())->text(QAccessible::Name),
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(Ui(*form).ComboBox1->lineEdit())->text(QAccessible::Name),
             QString::fromUtf8("Område"));
 }
 

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "main_window_fixture.hpp"
+#include "window_test_access.hpp"
 #include "ui/qtdesktop.hpp"
 #include "ui/qtext.hpp"
 #include "ui/tform1.hpp"
@@ -30,7 +31,7 @@ namespace {
 class KeyboardTest : public MainWindowFixture {
  protected:
   static std::vector<QWidget*> Controls(TForm1& form) {
-    return {form.Edit1, form.Button1, form.Edit2, form.Edit3, form.Edit4, form.ComboBox1};
+    return {Ui(form).Edit1, Ui(form).Button1, Ui(form).Edit2, Ui(form).Edit3, Ui(form).Edit4, Ui(form).ComboBox1};
   }
 };
 
@@ -55,7 +56,7 @@ std::string Name(const QWidget* widget) {
 TEST_F(KeyboardTest, TabVisitsExactlyTheSixControlsInOrderAndComesRoundAgain) {
   auto form = Open();
   const std::vector<QWidget*> order = Controls(*form);
-  ASSERT_EQ(FocusedControl(), form->Edit1);
+  ASSERT_EQ(FocusedControl(), Ui(*form).Edit1);
   for (std::size_t i = 1; i <= 2 * order.size(); ++i) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(Name(FocusedControl()), Name(order[i % order.size()])) << "Tab number " << i;
@@ -64,7 +65,7 @@ TEST_F(KeyboardTest, TabVisitsExactlyTheSixControlsInOrderAndComesRoundAgain) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(Name(FocusedControl()), Name(order[(order.size() - i) % order.size()])) << "Shift+Tab number " << i;
   }
-  EXPECT_EQ(form->Edit1->text(), "...") << "Tab is no guess";
+  EXPECT_EQ(Ui(*form).Edit1->text(), "...") << "Tab is no guess";
 }
 
 TEST_F(KeyboardTest, NothingButTheSixControlsCanTakeTheFocus) {
@@ -75,7 +76,7 @@ TEST_F(KeyboardTest, NothingButTheSixControlsCanTakeTheFocus) {
       continue;
     }
     const bool control = std::find(controls.begin(), controls.end(), widget) != controls.end();
-    const bool box_edit = widget == form->ComboBox1->lineEdit();
+    const bool box_edit = widget == Ui(*form).ComboBox1->lineEdit();
     EXPECT_TRUE(control || box_edit) << widget->metaObject()->className() << " "
                                      << widget->objectName().toStdString() << " takes the focus";
   }
@@ -89,75 +90,75 @@ TEST_F(KeyboardTest, ClicksOnTheBackgroundAPictureOrALabelLeaveTheFocusWhereItIs
   };
   const Spot spots[] = {
       {"background", [](TForm1&) { return QPoint(20, 120); }},
-      {"picture", [](TForm1& f) { return f.Images[0]->geometry().center(); }},
-      {"heading", [](TForm1& f) { return f.Label1->geometry().center(); }},
+      {"picture", [](TForm1& f) { return Ui(f).Images[0]->geometry().center(); }},
+      {"heading", [](TForm1& f) { return Ui(f).Label1->geometry().center(); }},
   };
   for (const Spot& spot : spots) {
-    form->Edit2->setFocus();
-    QWidget* canvas = form->Edit1->parentWidget();
+    Ui(*form).Edit2->setFocus();
+    QWidget* canvas = Ui(*form).Edit1->parentWidget();
     QWidget* under = canvas->childAt(spot.at(*form));
     QTest::mouseClick(under != nullptr ? under : canvas, Qt::LeftButton, {},
                       (under != nullptr ? under : canvas)->mapFrom(canvas, spot.at(*form)));
     EXPECT_EQ(Name(QApplication::focusWidget()), "Edit2") << spot.what;
   }
   QTest::keyClick(QApplication::focusWidget(), 'k');
-  EXPECT_EQ(form->Edit1->text(), "K..") << "a letter typed after the clicks is still a guess";
+  EXPECT_EQ(Ui(*form).Edit1->text(), "K..") << "a letter typed after the clicks is still a guess";
 }
 
 TEST_F(KeyboardTest, TheAboutWindowOffersNothingToFocus) {
   auto form = Open();
-  TForm2 about(form.get(), {form->E1, form->Om1}, 120);
-  form->Om1->trigger();
+  TForm2 about(form.get(), {Ui(*form).E1, Ui(*form).Om1}, 120);
+  Ui(*form).Om1->trigger();
   ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &about; }));
   for (QWidget* widget : about.findChildren<QWidget*>()) {
     EXPECT_EQ(widget->focusPolicy(), Qt::NoFocus) << widget->metaObject()->className();
   }
-  QTest::mouseClick(about.Label2, Qt::LeftButton);
+  QTest::mouseClick(Ui(about).Label2, Qt::LeftButton);
   QTest::keyClick(&about, Qt::Key_Tab);
   EXPECT_EQ(Name(QApplication::focusWidget()), "nothing");
 }
 
 TEST_F(KeyboardTest, ACharacterTheCodePageLacksEndsTheGameFromTheBoxWithoutBeingAGuess) {
   auto form = Open("Kat\r\n");
-  form->ComboBox1->setFocus();
-  form->ComboBox1->lineEdit()->selectAll();
+  Ui(*form).ComboBox1->setFocus();
+  Ui(*form).ComboBox1->lineEdit()->selectAll();
   TypeText(QApplication::focusWidget(), QString::fromUtf8("ł"));
   EXPECT_TRUE(form->Session().game().GameOver()) << "Tegn2 ran";
   EXPECT_EQ(form->Session().Category(), "?") << "Omraade1 ran";
-  EXPECT_EQ(form->Edit1->text(), "...");
-  EXPECT_EQ(form->Edit2->text(), "") << "no guess, no miss";
+  EXPECT_EQ(Ui(*form).Edit1->text(), "...");
+  EXPECT_EQ(Ui(*form).Edit2->text(), "") << "no guess, no miss";
 }
 
 TEST_F(KeyboardTest, ACharacterTheCodePageLacksIsNoGuessElsewhere) {
   auto form = Open("Kat\r\n");
-  TypeText(form->Edit1, QString::fromUtf8("łΩ"));
-  EXPECT_EQ(form->Edit2->text(), "");
+  TypeText(Ui(*form).Edit1, QString::fromUtf8("łΩ"));
+  EXPECT_EQ(Ui(*form).Edit2->text(), "");
   EXPECT_FALSE(form->Session().game().GameOver());
 }
 
 TEST_F(KeyboardTest, TypingWhileTheBoxsListIsOpenIsJudgedAndEndsTheGame) {
   store.Add("Frugt.txt", "Banan\r\n");
   auto form = Open("Kat\r\n");
-  form->ComboBox1->setFocus();
-  form->ComboBox1->showPopup();
-  QWidget* list = form->ComboBox1->view();
+  Ui(*form).ComboBox1->setFocus();
+  Ui(*form).ComboBox1->showPopup();
+  QWidget* list = Ui(*form).ComboBox1->view();
   ASSERT_TRUE(QTest::qWaitFor([list] { return list->isVisible(); }));
   QTest::keyClick(list->window()->focusWidget() != nullptr ? list->window()->focusWidget() : list, 'a');
-  EXPECT_EQ(form->Edit1->text(), ".a.");
+  EXPECT_EQ(Ui(*form).Edit1->text(), ".a.");
   EXPECT_TRUE(form->Session().game().GameOver());
-  EXPECT_TRUE(form->ComboBox1->currentText().endsWith("a")) << form->ComboBox1->currentText().toStdString();
-  EXPECT_EQ(FromQt(form->ComboBox1->currentText()), form->Session().Category()) << "Omraade1 ran";
+  EXPECT_TRUE(Ui(*form).ComboBox1->currentText().endsWith("a")) << Ui(*form).ComboBox1->currentText().toStdString();
+  EXPECT_EQ(FromQt(Ui(*form).ComboBox1->currentText()), form->Session().Category()) << "Omraade1 ran";
 }
 
 TEST_F(KeyboardTest, TheBoxCompletesNothingTyped) {
   store.Add("Frugt.txt", "Banan\r\n");
   auto form = Open("Kat\r\n");
-  ASSERT_GE(form->ComboBox1->findText("Frugt  "), 0);
-  form->ComboBox1->setFocus();
-  form->ComboBox1->lineEdit()->selectAll();
+  ASSERT_GE(Ui(*form).ComboBox1->findText("Frugt  "), 0);
+  Ui(*form).ComboBox1->setFocus();
+  Ui(*form).ComboBox1->lineEdit()->selectAll();
   QTest::keyClick(QApplication::focusWidget(), 'F');
-  EXPECT_EQ(form->ComboBox1->currentText(), "F");
-  EXPECT_EQ(form->ComboBox1->completer(), nullptr);
+  EXPECT_EQ(Ui(*form).ComboBox1->currentText(), "F");
+  EXPECT_EQ(Ui(*form).ComboBox1->completer(), nullptr);
 }
 
 TEST_F(KeyboardTest, TheBoxLimitsTypingTo255CharactersButNeverCutsWhatTheProgramPutsThere) {
@@ -168,39 +169,39 @@ TEST_F(KeyboardTest, TheBoxLimitsTypingTo255CharactersButNeverCutsWhatTheProgram
   form->Session().Omraade1(long_category);
   form->Button1Click();
   form->Refresh();
-  EXPECT_EQ(form->ComboBox1->currentText().size(), 302);
+  EXPECT_EQ(Ui(*form).ComboBox1->currentText().size(), 302);
 
   // Typing adds nothing to a text over the limit, while deleting works.
-  form->ComboBox1->setFocus();
-  form->ComboBox1->lineEdit()->end(false);
+  Ui(*form).ComboBox1->setFocus();
+  Ui(*form).ComboBox1->lineEdit()->end(false);
   QTest::keyClick(QApplication::focusWidget(), 'x');
-  EXPECT_EQ(form->ComboBox1->currentText().size(), 302);
+  EXPECT_EQ(Ui(*form).ComboBox1->currentText().size(), 302);
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
-  EXPECT_EQ(form->ComboBox1->currentText().size(), 301);
+  EXPECT_EQ(Ui(*form).ComboBox1->currentText().size(), 301);
   QTest::keyClick(QApplication::focusWidget(), 'x');
-  EXPECT_EQ(form->ComboBox1->currentText().size(), 301);
+  EXPECT_EQ(Ui(*form).ComboBox1->currentText().size(), 301);
 
   // From an empty box the user types at most 255 characters.
-  form->ComboBox1->lineEdit()->selectAll();
+  Ui(*form).ComboBox1->lineEdit()->selectAll();
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
   QTest::keyClicks(QApplication::focusWidget(), QString(300, 'y'));
-  EXPECT_EQ(form->ComboBox1->currentText().size(), 255);
+  EXPECT_EQ(Ui(*form).ComboBox1->currentText().size(), 255);
 }
 
 TEST_F(KeyboardTest, EnterOnTheFocusedButtonPressesItAndIsNoGuess) {
   auto form = Open("A-b\r\n");
-  QSignalSpy pressed(form->Button1, &QPushButton::clicked);
-  QTest::keyClick(form->Edit1, 'x');
-  ASSERT_EQ(form->Edit2->text(), "x");
-  form->Button1->setFocus();
-  QTest::keyClick(form->Button1, Qt::Key_Return);
+  QSignalSpy pressed(Ui(*form).Button1, &QPushButton::clicked);
+  QTest::keyClick(Ui(*form).Edit1, 'x');
+  ASSERT_EQ(Ui(*form).Edit2->text(), "x");
+  Ui(*form).Button1->setFocus();
+  QTest::keyClick(Ui(*form).Button1, Qt::Key_Return);
   EXPECT_EQ(pressed.count(), 1);
-  EXPECT_EQ(form->Edit2->text(), "") << "a new word was drawn";
+  EXPECT_EQ(Ui(*form).Edit2->text(), "") << "a new word was drawn";
   // With the list failing to open the game stays; Enter would reveal "-".
   store.FailOpen = true;
-  QTest::keyClick(form->Button1, Qt::Key_Enter, Qt::KeypadModifier);
+  QTest::keyClick(Ui(*form).Button1, Qt::Key_Enter, Qt::KeypadModifier);
   EXPECT_EQ(pressed.count(), 2);
-  EXPECT_EQ(form->Edit1->text(), "...");
+  EXPECT_EQ(Ui(*form).Edit1->text(), "...");
   EXPECT_EQ(errors, std::vector<std::string>{"cannot open Dyr"});
 }
 

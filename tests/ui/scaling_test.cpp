@@ -27,6 +27,7 @@
 #include "forms/form1layout.hpp"
 #include "forms/form2layout.hpp"
 #include "main_window_fixture.hpp"
+#include "window_test_access.hpp"
 #include "ui/tform1.hpp"
 #include "ui/tform2.hpp"
 
@@ -202,27 +203,27 @@ TEST_F(ScaledScreenTest, TheMainWindowIsItsLayoutStretchedByTheDesktopsFactor) {
 
 TEST_F(ScaledScreenTest, NoTextOfTheMainWindowIsCut) {
   auto form = Open(Ansi("Mariehøne\r\n"));
-  ExpectFits(*form->Label1);
-  ExpectFits(*form->Button1);
+  ExpectFits(*Ui(*form).Label1);
+  ExpectFits(*Ui(*form).Button1);
   // The category box's own text, and the longest animal of the built-in list.
-  ExpectFits(*form->ComboBox1->lineEdit(), form->ComboBox1->currentText(), "ComboBox1");
-  ExpectFits(*form->ComboBox1->lineEdit(), QString::fromUtf8("Mariehøne"), "ComboBox1");
-  for (QAction* item : {form->E1, form->Om1}) {
+  ExpectFits(*Ui(*form).ComboBox1->lineEdit(), Ui(*form).ComboBox1->currentText(), "ComboBox1");
+  ExpectFits(*Ui(*form).ComboBox1->lineEdit(), QString::fromUtf8("Mariehøne"), "ComboBox1");
+  for (QAction* item : {Ui(*form).E1, Ui(*form).Om1}) {
     const QRect room = form->menuBar()->actionGeometry(item);
     ExpectInkInside(QString(item->text()).remove('&'), form->menuBar()->font(), room, Qt::AlignCenter, room,
                     item->objectName().toStdString());
   }
 
-  QTest::keyClicks(form->Edit1, "bcdfgj");
-  ASSERT_EQ(form->Edit2->text(), "bcdfgj");
-  ASSERT_FALSE(form->Edit4->text().isEmpty());
-  for (QLineEdit* edit : {form->Edit1, form->Edit2, form->Edit3, form->Edit4}) {
+  QTest::keyClicks(Ui(*form).Edit1, "bcdfgj");
+  ASSERT_EQ(Ui(*form).Edit2->text(), "bcdfgj");
+  ASSERT_FALSE(Ui(*form).Edit4->text().isEmpty());
+  for (QLineEdit* edit : {Ui(*form).Edit1, Ui(*form).Edit2, Ui(*form).Edit3, Ui(*form).Edit4}) {
     ExpectFits(*edit, edit->text(), edit->objectName().toStdString() + " after a loss");
   }
-  form->Button1->click();
-  QTest::keyClicks(form->Edit1, QString::fromUtf8("MARIEHØNE"));
-  ASSERT_EQ(form->Edit1->text(), QString::fromUtf8("Mariehøne"));
-  for (QLineEdit* edit : {form->Edit1, form->Edit3}) {
+  Ui(*form).Button1->click();
+  QTest::keyClicks(Ui(*form).Edit1, QString::fromUtf8("MARIEHØNE"));
+  ASSERT_EQ(Ui(*form).Edit1->text(), QString::fromUtf8("Mariehøne"));
+  for (QLineEdit* edit : {Ui(*form).Edit1, Ui(*form).Edit3}) {
     ExpectFits(*edit, edit->text(), edit->objectName().toStdString() + " after a win");
   }
 }
@@ -234,8 +235,8 @@ TEST_F(ScaledScreenTest, TheAboutWindowFollowsItsOwnRuleAndThenTheDesktopsFactor
   const qreal scale = DesktopScale();
   EXPECT_EQ(TForm2::ScreenPixelsPerInch(), 96);
   auto form = Open();
-  TForm2 about(form.get(), {form->E1, form->Om1});
-  form->Om1->trigger();
+  TForm2 about(form.get(), form->MenuActions());
+  Ui(*form).Om1->trigger();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&about));
   ASSERT_DOUBLE_EQ(about.devicePixelRatioF(), scale);
   auto* scroller = about.findChild<QScrollArea*>();

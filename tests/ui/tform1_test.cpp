@@ -15,6 +15,7 @@
 #include <cstdlib>
 
 #include "main_window_fixture.hpp"
+#include "window_test_access.hpp"
 #include "forms/form1layout.hpp"
 #include "forms/form2layout.hpp"
 #include "ui/apptitle.hpp"
@@ -29,8 +30,8 @@ class MainWindowTest : public MainWindowFixture {
  protected:
   static int VisibleStage(TForm1& form) {
     int visible = 0;
-    for (std::size_t i = 0; i < form.Images.size(); ++i) {
-      if (!form.Images[i]->isHidden()) visible = visible == 0 ? static_cast<int>(i) + 1 : -1;
+    for (std::size_t i = 0; i < Ui(form).Images.size(); ++i) {
+      if (!Ui(form).Images[i]->isHidden()) visible = visible == 0 ? static_cast<int>(i) + 1 : -1;
     }
     return visible;
   }
@@ -39,76 +40,76 @@ class MainWindowTest : public MainWindowFixture {
 TEST_F(MainWindowTest, StartsWithTheWordHiddenAndTheFocusInTheWordField) {
   auto form = Open();
   EXPECT_EQ(form->windowTitle(), "Ordfange");
-  EXPECT_EQ(form->Edit1->text(), "...");
-  EXPECT_EQ(QApplication::focusWidget(), form->Edit1);
-  EXPECT_FALSE(form->Edit1->hasSelectedText());
-  EXPECT_EQ(form->ComboBox1->currentText(), "Dyr  ");
-  EXPECT_EQ(form->ComboBox1->count(), 1);
+  EXPECT_EQ(Ui(*form).Edit1->text(), "...");
+  EXPECT_EQ(QApplication::focusWidget(), Ui(*form).Edit1);
+  EXPECT_FALSE(Ui(*form).Edit1->hasSelectedText());
+  EXPECT_EQ(Ui(*form).ComboBox1->currentText(), "Dyr  ");
+  EXPECT_EQ(Ui(*form).ComboBox1->count(), 1);
   EXPECT_EQ(form->Session().Category(), "Dyr") << "the program's own changes to the box raise no handler";
   EXPECT_EQ(VisibleStage(*form), 1);
-  for (QWidget* widget : std::initializer_list<QWidget*>{form->Edit1, form->Edit2, form->ComboBox1}) {
+  for (QWidget* widget : std::initializer_list<QWidget*>{Ui(*form).Edit1, Ui(*form).Edit2, Ui(*form).ComboBox1}) {
     EXPECT_TRUE(widget->toolTip().isEmpty());
   }
 }
 
 TEST_F(MainWindowTest, TheWordFieldGainsTheFocusWithoutSelectingItsText) {
   auto form = Open();
-  form->Edit2->setFocus(Qt::TabFocusReason);
-  form->Edit1->setFocus(Qt::TabFocusReason);
-  EXPECT_FALSE(form->Edit1->hasSelectedText());
+  Ui(*form).Edit2->setFocus(Qt::TabFocusReason);
+  Ui(*form).Edit1->setFocus(Qt::TabFocusReason);
+  EXPECT_FALSE(Ui(*form).Edit1->hasSelectedText());
 }
 
 TEST_F(MainWindowTest, EveryControlPassesTypedCharactersToTheGameFirst) {
   auto form = Open("Kat\r\n");
-  for (QWidget* control : std::initializer_list<QWidget*>{form->Edit1, form->Button1, form->Edit2, form->Edit3,
-                                                           form->Edit4}) {
+  for (QWidget* control : std::initializer_list<QWidget*>{Ui(*form).Edit1, Ui(*form).Button1, Ui(*form).Edit2, Ui(*form).Edit3,
+                                                           Ui(*form).Edit4}) {
     form->Session().NewWord(FallBack::Never);
     form->Refresh();
     control->setFocus();
     QTest::keyClicks(QApplication::focusWidget(), "kx");
-    EXPECT_EQ(form->Edit1->text(), "K..") << control->accessibleName().toStdString();
-    EXPECT_EQ(form->Edit2->text(), "x");
+    EXPECT_EQ(Ui(*form).Edit1->text(), "K..") << control->accessibleName().toStdString();
+    EXPECT_EQ(Ui(*form).Edit2->text(), "x");
     EXPECT_EQ(VisibleStage(*form), 2);
   }
 }
 
 TEST_F(MainWindowTest, ACharacterTypedIntoTheCategoryBoxIsAGuessThatEndsTheGame) {
   auto form = Open("Kat\r\n");
-  form->ComboBox1->setFocus();
-  form->ComboBox1->lineEdit()->selectAll();
+  Ui(*form).ComboBox1->setFocus();
+  Ui(*form).ComboBox1->lineEdit()->selectAll();
   QTest::keyClick(QApplication::focusWidget(), 'a');
-  EXPECT_EQ(form->Edit1->text(), ".a.");
+  EXPECT_EQ(Ui(*form).Edit1->text(), ".a.");
   EXPECT_TRUE(form->Session().game().GameOver());
-  EXPECT_EQ(form->ComboBox1->currentText(), "a");
+  EXPECT_EQ(Ui(*form).ComboBox1->currentText(), "a");
   EXPECT_EQ(form->Session().Category(), "a") << "the box's change handler ran after the key";
   QTest::keyClick(QApplication::focusWidget(), 'k');
-  EXPECT_EQ(form->Edit1->text(), ".a.") << "the game is over";
+  EXPECT_EQ(Ui(*form).Edit1->text(), ".a.") << "the game is over";
 }
 
 TEST_F(MainWindowTest, BackspaceEnterAndEscAreTypedWhileTabAndShortcutsAreNot) {
   auto form = Open("(-;!\r\n");
-  QTest::keyClick(form->Edit1, Qt::Key_Tab);
+  QTest::keyClick(Ui(*form).Edit1, Qt::Key_Tab);
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
-  QTest::keyClick(form->Edit1, Qt::Key_A, Qt::AltModifier);
-  EXPECT_EQ(form->Edit1->text(), "....");
-  QTest::keyClick(form->Edit1, Qt::Key_Backspace);  // 8 reveals 40 "("
-  QTest::keyClick(form->Edit1, Qt::Key_Return);     // 13 reveals 45 "-"
-  QTest::keyClick(form->Edit1, Qt::Key_Escape);     // 27 reveals 59 ";"
-  EXPECT_EQ(form->Edit1->text(), "(-;.");
-  EXPECT_TRUE(form->Edit2->text().isEmpty());
+  QTest::keyClick(Ui(*form).Edit1, Qt::Key_A, Qt::AltModifier);
+  EXPECT_EQ(Ui(*form).Edit1->text(), "....");
+  QTest::keyClick(Ui(*form).Edit1, Qt::Key_Backspace);  // 8 reveals 40 "("
+  QTest::keyClick(Ui(*form).Edit1, Qt::Key_Return);     // 13 reveals 45 "-"
+  QTest::keyClick(Ui(*form).Edit1, Qt::Key_Escape);     // 27 reveals 59 ";"
+  EXPECT_EQ(Ui(*form).Edit1->text(), "(-;.");
+  EXPECT_TRUE(Ui(*form).Edit2->text().isEmpty());
 }
 
 TEST_F(MainWindowTest, PickingFromTheBoxEndsTheGameAndThenTakesTheCategory) {
   store.Add("Frugt.txt", "Banan\r\n");
   auto form = Open("Kat\r\n");
-  ASSERT_EQ(form->ComboBox1->count(), 2);
-  form->ComboBox1->setFocus();
-  QTest::keyClick(form->ComboBox1, Qt::Key_Down);
+  ASSERT_EQ(Ui(*form).ComboBox1->count(), 2);
+  Ui(*form).ComboBox1->setFocus();
+  QTest::keyClick(Ui(*form).ComboBox1, Qt::Key_Down);
   EXPECT_TRUE(form->Session().game().GameOver());
   EXPECT_EQ(form->Session().Category(), "Frugt  ");
-  QTest::mouseClick(form->Button1, Qt::LeftButton);
-  EXPECT_EQ(form->Edit1->text(), ".....");
-  EXPECT_EQ(form->ComboBox1->currentText(), "Frugt    ");
+  QTest::mouseClick(Ui(*form).Button1, Qt::LeftButton);
+  EXPECT_EQ(Ui(*form).Edit1->text(), ".....");
+  EXPECT_EQ(Ui(*form).ComboBox1->currentText(), "Frugt    ");
   EXPECT_FALSE(form->Session().game().GameOver());
 }
 
@@ -116,23 +117,23 @@ TEST_F(MainWindowTest, EachMissShowsTheNextStageAndTheSixthLoses) {
   auto form = Open("Kat\r\n");
   const std::string misses = "bcdefg";
   for (std::size_t i = 0; i < misses.size(); ++i) {
-    QTest::keyClick(form->Edit1, misses[i]);
+    QTest::keyClick(Ui(*form).Edit1, misses[i]);
     EXPECT_EQ(VisibleStage(*form), static_cast<int>(i) + 2);
-    EXPECT_EQ(form->Images[i + 1]->accessibleName(), "Galge");
+    EXPECT_EQ(Ui(*form).Images[i + 1]->accessibleName(), "Galge");
   }
-  EXPECT_EQ(form->Edit3->text(), QString::fromUtf8("Du er hængt! Ordet var "));
-  EXPECT_EQ(form->Edit4->text(), "Kat");
-  EXPECT_EQ(form->Edit1->text(), "...");
+  EXPECT_EQ(Ui(*form).Edit3->text(), QString::fromUtf8("Du er hængt! Ordet var "));
+  EXPECT_EQ(Ui(*form).Edit4->text(), "Kat");
+  EXPECT_EQ(Ui(*form).Edit1->text(), "...");
 }
 
 // Pictures and fonts that are not needed when the window opens are set up
 // when first needed; by then they must be as the layout has them.
 TEST_F(MainWindowTest, EveryStagePictureAndFieldFontIsThereWhenItsTimeComes) {
   auto form = Open("Kat\r\n");
-  QTest::keyClicks(form->Edit1, "bcdefg");
+  QTest::keyClicks(Ui(*form).Edit1, "bcdefg");
   ASSERT_EQ(VisibleStage(*form), 7);
   QImage previous;
-  for (const QLabel* image : form->Images) {
+  for (const QLabel* image : Ui(*form).Images) {
     SCOPED_TRACE(image->objectName().toStdString());
     const QImage picture = image->pixmap().toImage();
     // In device pixels, on a scaled desktop too.
@@ -151,18 +152,18 @@ TEST_F(MainWindowTest, EveryStagePictureAndFieldFontIsThereWhenItsTimeComes) {
   // The category box's text, and its list once open.
   const forms::Control& box_row = *std::find_if(forms::Form1Layout.controls.begin(), forms::Form1Layout.controls.end(),
                                                 [](const forms::Control& row) { return row.name == "ComboBox1"; });
-  EXPECT_EQ(form->ComboBox1->lineEdit()->font().pixelSize(), box_row.font.height);
-  EXPECT_EQ(form->ComboBox1->lineEdit()->font().bold(), box_row.font.bold);
-  form->ComboBox1->showPopup();
-  EXPECT_EQ(form->ComboBox1->view()->font(), form->ComboBox1->lineEdit()->font());
-  form->ComboBox1->hidePopup();
+  EXPECT_EQ(Ui(*form).ComboBox1->lineEdit()->font().pixelSize(), box_row.font.height);
+  EXPECT_EQ(Ui(*form).ComboBox1->lineEdit()->font().bold(), box_row.font.bold);
+  Ui(*form).ComboBox1->showPopup();
+  EXPECT_EQ(Ui(*form).ComboBox1->view()->font(), Ui(*form).ComboBox1->lineEdit()->font());
+  Ui(*form).ComboBox1->hidePopup();
 }
 
 TEST_F(MainWindowTest, AWinIsAnnounced) {
   auto form = Open(Ansi("Ærø\r\n"));
-  QTest::keyClicks(form->Edit1, QString::fromUtf8("æRØ"));
-  EXPECT_EQ(form->Edit1->text(), QString::fromUtf8("Ærø"));
-  EXPECT_EQ(form->Edit3->text(), QString::fromUtf8("Hurra, det er gættet"));
+  QTest::keyClicks(Ui(*form).Edit1, QString::fromUtf8("æRØ"));
+  EXPECT_EQ(Ui(*form).Edit1->text(), QString::fromUtf8("Ærø"));
+  EXPECT_EQ(Ui(*form).Edit3->text(), QString::fromUtf8("Hurra, det er gættet"));
 }
 
 TEST_F(MainWindowTest, AnErrorAtStartIsReportedAndTheEmptyGallowsShown) {
@@ -171,16 +172,16 @@ TEST_F(MainWindowTest, AnErrorAtStartIsReportedAndTheEmptyGallowsShown) {
   TForm1 form(store, desktop, [this](const std::string& m) { errors.push_back(m); });
   EXPECT_EQ(errors, std::vector<std::string>{"cannot read"});
   EXPECT_EQ(VisibleStage(form), 1);
-  EXPECT_EQ(form.ComboBox1->currentText(), "Dyr  ") << "the state reached stays";
+  EXPECT_EQ(Ui(form).ComboBox1->currentText(), "Dyr  ") << "the state reached stays";
 }
 
 TEST_F(MainWindowTest, AnErrorInAHandlerIsReportedAndTheProgramGoesOn) {
   auto form = Open("Kat\r\n");
   store.FailOpen = true;
-  QTest::mouseClick(form->Button1, Qt::LeftButton);
+  QTest::mouseClick(Ui(*form).Button1, Qt::LeftButton);
   EXPECT_EQ(errors, std::vector<std::string>{"cannot open Dyr"});
   QTest::keyClick(QApplication::focusWidget(), 'k');
-  EXPECT_EQ(form->Edit1->text(), "K..");
+  EXPECT_EQ(Ui(*form).Edit1->text(), "K..");
 }
 
 TEST_F(MainWindowTest, AQuestionSeesTheFieldsAsTheyAreAtThatMoment) {
@@ -189,7 +190,7 @@ TEST_F(MainWindowTest, AQuestionSeesTheFieldsAsTheyAreAtThatMoment) {
     TForm1* form = nullptr;
     QString seen = "unset";
     bool Ask(const std::string& question) override {
-      seen = form->Edit2->text();
+      seen = Ui(*form).Edit2->text();
       return ScriptedDesktop::Ask(question);
     }
   } peek;
@@ -211,18 +212,18 @@ TEST_F(MainWindowTest, ExitEndsTheProgramWithCodeOneAndClosingWithZero) {
     int code;
   };
   const Case cases[] = {
-      {[](TForm1& f) { QTest::keyClick(f.Edit1, Qt::Key_E, Qt::AltModifier); }, 1},
-      {[](TForm1& f) { QTest::keyClick(f.ComboBox1, Qt::Key_E, Qt::AltModifier); }, 1},
-      {[](TForm1& f) { f.E1->trigger(); }, 1},
+      {[](TForm1& f) { QTest::keyClick(Ui(f).Edit1, Qt::Key_E, Qt::AltModifier); }, 1},
+      {[](TForm1& f) { QTest::keyClick(Ui(f).ComboBox1, Qt::Key_E, Qt::AltModifier); }, 1},
+      {[](TForm1& f) { Ui(f).E1->trigger(); }, 1},
       {[](TForm1& f) { f.close(); }, 0},
   };
   for (const Case& c : cases) {
     auto form = Open();
-    const std::string before = form->Edit1->text().toStdString();
+    const std::string before = Ui(*form).Edit1->text().toStdString();
     QTimer::singleShot(0, form.get(), [&] { c.action(*form); });
     QTimer::singleShot(5000, [] { QCoreApplication::exit(99); });  // never hang
     EXPECT_EQ(QApplication::exec(), c.code);
-    EXPECT_EQ(form->Edit1->text().toStdString(), before) << "Alt+E is no guess";
+    EXPECT_EQ(Ui(*form).Edit1->text().toStdString(), before) << "Alt+E is no guess";
     store.Files.clear();
   }
 }
@@ -261,14 +262,14 @@ TEST_F(MainWindowTest, EveryRowOfTheLayoutsIsAWidgetAtItsPlace) {
       }
     }
   }
-  EXPECT_EQ(main->Label1->text(), QString::fromUtf8("Gæt Ord  "));
-  EXPECT_EQ(main->ComboBox1->accessibleName(), QString::fromUtf8("Område"));
+  EXPECT_EQ(Ui(*main).Label1->text(), QString::fromUtf8("Gæt Ord  "));
+  EXPECT_EQ(Ui(*main).ComboBox1->accessibleName(), QString::fromUtf8("Område"));
 }
 
 TEST_F(MainWindowTest, AboutWithoutAnAboutWindowDoesNothing) {
   auto form = Open();
   ASSERT_EQ(Form2, nullptr);
-  form->Om1->trigger();
+  Ui(*form).Om1->trigger();
   EXPECT_TRUE(errors.empty());
   EXPECT_EQ(QApplication::activeWindow(), form.get());
 }
@@ -278,7 +279,7 @@ TEST_F(MainWindowTest, DialogsKeepTheDesktopsFontWhileTheWindowsHaveTheirOwn) {
   // desktop's is handed back when they are done.
   const QFont desktop_font = QApplication::font();
   auto form = Open();
-  TForm2 about(form.get(), {form->E1, form->Om1});
+  TForm2 about(form.get(), {Ui(*form).E1, Ui(*form).Om1});
   EXPECT_EQ(QApplication::font(), desktop_font);
 }
 

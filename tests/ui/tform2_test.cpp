@@ -18,6 +18,7 @@
 
 #include "memory_store.hpp"
 #include "scripted_desktop.hpp"
+#include "window_test_access.hpp"
 #include "ui/tform1.hpp"
 #include "ui/tform2.hpp"
 
@@ -37,7 +38,7 @@ class AboutWindowTest : public testing::Test {
   AboutWindowTest() {
     store.Add("Dyr.txt", "Kat\r\n");
     main = std::make_unique<TForm1>(store, desktop, [this](const std::string& message) { errors.push_back(message); });
-    about = std::make_unique<TForm2>(main.get(), QList<QAction*>{main->E1, main->Om1}, 120);
+    about = std::make_unique<TForm2>(main.get(), QList<QAction*>{Ui(*main).E1, Ui(*main).Om1}, 120);
   }
 
   ~AboutWindowTest() override {
@@ -58,7 +59,7 @@ class AboutWindowTest : public testing::Test {
   }
 
   void OpenAbout() {
-    main->Om1->trigger();
+    Ui(*main).Om1->trigger();
     ASSERT_TRUE(BecomesActive(about.get()));
   }
 
@@ -134,25 +135,25 @@ TEST(AboutWindowOnItsOwn, ClosingItNeverEndsTheProgram) {
 
 TEST_F(AboutWindowTest, KeysTypedThereAreNoGuessesButTheMainWindowStillTakesThem) {
   ShowMain();
-  ASSERT_EQ(main->Edit1->text(), "...");
+  ASSERT_EQ(Ui(*main).Edit1->text(), "...");
   OpenAbout();
   QTest::keyClicks(KeyTarget(), "kq");
-  EXPECT_EQ(main->Edit1->text(), "...");
-  EXPECT_EQ(main->Edit2->text(), "");
+  EXPECT_EQ(Ui(*main).Edit1->text(), "...");
+  EXPECT_EQ(Ui(*main).Edit2->text(), "");
 
   main->activateWindow();
   ASSERT_TRUE(BecomesActive(main.get()));
   ASSERT_TRUE(about->isVisible());
   ASSERT_EQ(KeyTarget()->window(), main.get());
   QTest::keyClicks(KeyTarget(), "kq");
-  EXPECT_EQ(main->Edit1->text(), "K..");
-  EXPECT_EQ(main->Edit2->text(), "q");
+  EXPECT_EQ(Ui(*main).Edit1->text(), "K..");
+  EXPECT_EQ(Ui(*main).Edit2->text(), "q");
 }
 
 TEST_F(AboutWindowTest, MenuShortcutsActThroughTheMainWindow) {
   ShowMain();
   OpenAbout();
-  QSignalSpy om_chosen(main->Om1, &QAction::triggered);
+  QSignalSpy om_chosen(Ui(*main).Om1, &QAction::triggered);
   QTest::keyClick(KeyTarget(), Qt::Key_O, Qt::AltModifier);
   EXPECT_EQ(om_chosen.count(), 1);
   EXPECT_EQ(QApplication::activeWindow(), about.get());
@@ -178,13 +179,13 @@ class AboutWindowScaleTest : public testing::TestWithParam<ScaleCase> {};
 TEST_P(AboutWindowScaleTest, LabelsFramesAndFontsFollowTheResolutionButNotTheWindow) {
   const ScaleCase& c = GetParam();
   TForm2 about(nullptr, {}, c.pixels_per_inch);
-  EXPECT_EQ(about.Bevel4->geometry(), c.bevel4);
-  EXPECT_EQ(about.Bevel3->geometry(), c.bevel3);
-  EXPECT_EQ(about.Label2->pos(), c.label2_at);
-  EXPECT_EQ(about.Label2->font().pixelSize(), c.window_font);
-  EXPECT_EQ(about.Label1->font().pixelSize(), c.title_font);
-  EXPECT_EQ(about.Label7->font().pixelSize(), c.notice_font);
-  EXPECT_EQ(about.Label17->font().pixelSize(), c.notice_font);
+  EXPECT_EQ(Ui(about).Bevel4->geometry(), c.bevel4);
+  EXPECT_EQ(Ui(about).Bevel3->geometry(), c.bevel3);
+  EXPECT_EQ(Ui(about).Label2->pos(), c.label2_at);
+  EXPECT_EQ(Ui(about).Label2->font().pixelSize(), c.window_font);
+  EXPECT_EQ(Ui(about).Label1->font().pixelSize(), c.title_font);
+  EXPECT_EQ(Ui(about).Label7->font().pixelSize(), c.notice_font);
+  EXPECT_EQ(Ui(about).Label17->font().pixelSize(), c.notice_font);
   EXPECT_EQ(about.size(), QSize(489, 627));
   EXPECT_EQ(about.pos(), QPoint(435, 55));
 

@@ -45,10 +45,9 @@ TEST_P(LayoutTest, TheTabOrderRunsFromZeroWithoutGapsAndHoldsTheFirstFocus) {
   }
   std::sort(positions.begin(), positions.end());
   for (std::size_t i = 0; i < positions.size(); ++i) EXPECT_EQ(positions[i], static_cast<int>(i));
-  if (!form.active_control.empty()) {
-    const forms::Control* first = forms::FindControl(form, form.active_control);
-    ASSERT_NE(first, nullptr);
-    EXPECT_GE(first->tab_position, 0);
+  if (form.active_control >= 0) {
+    ASSERT_LT(static_cast<std::size_t>(form.active_control), form.controls.size());
+    EXPECT_GE(form.controls[static_cast<std::size_t>(form.active_control)].tab_position, 0);
   }
 }
 
@@ -73,6 +72,53 @@ TEST_P(LayoutTest, EveryMenuItemHasOneAccessLetterOfItsOwn) {
     EXPECT_TRUE(std::isalnum(static_cast<unsigned char>(letter)));
     EXPECT_TRUE(letters.insert(letter).second) << "two items answer to Alt+" << letter;
   }
+}
+
+TEST(LayoutScale, RoundsToTheNearestPixelAndKeepsEveryLengthAtLeastOnePixel) {
+  struct Case {
+    int pixels;
+    double scale;
+    int scaled;
+  };
+  const Case cases[] = {
+      {120, 0.8, 96}, {43, 0.8, 34}, {17, 1.2, 20}, {5, 0.1, 1}, {1, 0.01, 1},
+      {0, 0.8, 0}, {0, 1.0, 0},  // a control at the window's edge stays there
+      {-3, 2.0, -3}, {473, 1.0, 473},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(forms::ScaledPixels(c.pixels, c.scale), c.scaled) << c.pixels << " x " << c.scale;
+  }
+}
+
+TEST(LayoutLabels, ALabelTooNarrowForItsTextGrowsCentredOrToTheRight) {
+  struct Case {
+    forms::Align align;
+    forms::Span label;
+    int text_width;
+    forms::Span widened;
+  };
+  const Case cases[] = {
+      {forms::Align::Left, {16, 100}, 90, {16, 100}},    // wide enough
+      {forms::Align::Left, {16, 100}, 100, {16, 100}},   // exactly
+      {forms::Align::Left, {16, 100}, 130, {16, 130}},   // grows to the right
+      {forms::Align::Centre, {160, 139}, 149, {155, 149}},
+      {forms::Align::Centre, {160, 139}, 150, {154, 150}},  // the odd pixel goes left
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(forms::WidenedToText(c.align, c.label, c.text_width), c.widened)
+        << c.label.left << "+" << c.label.width << " for " << c.text_width;
+  }
+}
+
+TEST(LayoutTabOrder, FollowsThePositionsAndKeepsRowsOfOnePositionInTableOrder) {
+  const forms::Control rows[] = {
+      {.name = "a", .tab_position = 2}, {.name = "b"},  {.name = "c", .tab_position = 0},
+      {.name = "d", .tab_position = 1}, {.name = "e", .tab_position = 1},
+  };
+  const forms::Form form{.controls = rows};
+  EXPECT_EQ(forms::TabOrder(form), (std::vector<std::size_t>{2, 3, 4, 0}));
+  EXPECT_EQ(forms::TabOrder(forms::Form1Layout).size(), 6U);
+  EXPECT_TRUE(forms::TabOrder(forms::Form2Layout).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, LayoutTest, testing::Values(&forms::Form1Layout, &forms::Form2Layout),

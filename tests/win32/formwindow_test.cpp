@@ -22,18 +22,36 @@
 #include "forms/form2layout.hpp"
 #include "platform/widetext_win32.hpp"
 #include "win32/formwindow.hpp"
+#include "windowlogic/labelfitting.hpp"
 
 namespace {
 
 class TestForm : public FormWindow {
  public:
   explicit TestForm(const forms::Form& layout, double scale = 1.0)
-      : FormWindow(GetModuleHandleW(nullptr), layout, scale) {
+      : FormWindow(GetModuleHandleW(nullptr), layout, scale), scale_(scale) {
     Ready();
+  }
+
+  // What the windows' controllers do when a window first shows.
+  template <typename Name>
+  void FitLabels() {
+    FitLabelsToTexts<Name>(Layout(), scale_, *this);
+  }
+  template <typename Name>
+  forms::Size TextSize(Name label) {
+    return FormWindow::TextSize(forms::RowOf(label));
+  }
+  template <typename Name>
+  void PlaceLabel(Name label, forms::Rect bounds) {
+    FormWindow::PlaceLabel(forms::RowOf(label), bounds);
   }
 
  protected:
   bool OnMessage(UINT, WPARAM, LPARAM, LRESULT&) override { return false; }
+
+ private:
+  double scale_;
 };
 
 std::wstring TextOf(HWND window) {
@@ -123,17 +141,17 @@ TEST_F(WindowTest, TextsAreWideAndTypedCharactersArriveAsUnicode) {
   TestForm form(forms::Form1Layout);
   EXPECT_TRUE(IsWindowUnicode(form.Handle()));
   EXPECT_EQ(TextOf(form.Handle()), L"Ordfange");
-  EXPECT_EQ(TextOf(form.Control("Label1")), L"G\u00E6t Ord  ");
+  EXPECT_EQ(TextOf(form.Control(forms::Form1Control::Label1)), L"G\u00E6t Ord  ");
   HMENU menu = GetMenu(form.Handle());
   ASSERT_NE(menu, nullptr);
   wchar_t item[32] = L"";
   GetMenuStringW(menu, 1, item, 32, MF_BYPOSITION);
   EXPECT_STREQ(item, L"&Om");
-  for (const char* name : {"Edit1", "ComboBox1", "Button1"}) {
-    EXPECT_TRUE(IsWindowUnicode(form.Control(name))) << name;
+  for (const auto name : {forms::Form1Control::Edit1, forms::Form1Control::ComboBox1, forms::Form1Control::Button1}) {
+    EXPECT_TRUE(IsWindowUnicode(form.Control(name))) << forms::RowOf(name);
   }
   TestForm about(forms::Form2Layout, 0.8);
-  EXPECT_EQ(TextOf(about.Control("Label16")), L"\u00A9 2026 Ordfange-holdet");
+  EXPECT_EQ(TextOf(about.Control(forms::Form2Control::Label16)), L"\u00A9 2026 Ordfange-holdet");
 }
 
 TEST_F(WindowTest, TheAboutWindowIsOwnedByTheMainWindowAndGoesWithIt) {
@@ -153,10 +171,16 @@ TEST_F(WindowTest, EveryLabelFitsItsTextOnceShown) {
   for (const forms::Form* layout : {&forms::Form1Layout, &forms::Form2Layout}) {
     TestForm form(*layout);
     ShowWindow(form.Handle(), SW_SHOWNA);
+    if (layout == &forms::Form1Layout) {
+      form.FitLabels<forms::Form1Control>();
+    } else {
+      form.FitLabels<forms::Form2Control>();
+    }
     HDC dc = GetDC(form.Handle());
-    for (const forms::Control& row : layout->controls) {
+    for (std::size_t index = 0; index < layout->controls.size(); ++index) {
+      const forms::Control& row = layout->controls[index];
       if (row.kind != forms::Kind::Label) continue;
-      HWND label = form.Control(std::string(row.name).c_str());
+      HWND label = form.ControlAt(index);
       const std::wstring text = TextOf(label);
       HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(label, WM_GETFONT, 0, 0)));
       SIZE extent{};
@@ -179,9 +203,10 @@ TEST_F(WindowTest, EveryLabelFitsItsTextOnceShown) {
 
 TEST_F(WindowTest, EachControlIsNamedAsScreenReadersLookForTheName) {
   TestForm form(forms::Form1Layout);
-  for (const forms::Control& row : forms::Form1Layout.controls) {
+  for (std::size_t index = 0; index < forms::Form1Layout.controls.size(); ++index) {
+    const forms::Control& row = forms::Form1Layout.controls[index];
     if (row.kind == forms::Kind::Bevel || row.kind == forms::Kind::Label) continue;
-    HWND control = form.Control(std::string(row.name).c_str());
+    HWND control = form.ControlAt(index);
     ASSERT_NE(control, nullptr) << row.name;
     const std::wstring name = Wide(row.accessible_name);
     ASSERT_FALSE(name.empty()) << row.name;
@@ -201,7 +226,7 @@ TEST_F(WindowTest, EachControlIsNamedAsScreenReadersLookForTheName) {
 
 TEST_F(WindowTest, APictureAnswersWithItsNameRoleAndTheDescriptionOfItsStage) {
   TestForm form(forms::Form1Layout);
-  HWND picture = form.Control("Image2");
+  HWND picture = form.Control(forms::Form1Control::Image2);
   Read read = ReadObject(picture, OBJID_CLIENT);
   EXPECT_EQ(read.name, L"Galge");
   EXPECT_EQ(read.role, ROLE_SYSTEM_GRAPHIC);

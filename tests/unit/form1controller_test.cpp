@@ -1,0 +1,463 @@
+// The main window's behaviour without a toolkit: the order of its events,
+// the refresh before each question, what each refresh reports, and the
+// error guard, seen through a view that records what it is told.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/text.hpp"
+#include "forms/form1layout.hpp"
+#include "memory_store.hpp"
+#include "scripted_desktop.hpp"
+#include "windowlogic/form1controller.hpp"
+
+namespace {
+
+using forms::Form1Control;
+using forms::Form1Menu;
+
+std::string NameOf(Form1Control control) { return std::string(forms::Form1Layout.controls[forms::RowOf(control)].name); }
+
+// Keeps what a front end would show, and a line for every call.
+class RecordingView : public Form1View {
+ public:
+  RecordingView() {
+    // As laid out: every stage picture visible.
+    for (Form1Control picture : Form1Controller::kStagePictures) visible.insert(picture);
+  }
+
+  void SetFieldText(Form1Control field, const std::string& text) override {
+    Log("SetFieldText " + NameOf(field) + " " + text);
+    fields[field] = text;
+  }
+  void ShowPicture(Form1Control picture, bool shown) override {
+    Log("ShowPicture " + NameOf(picture) + (shown ? " shown" : " hidden"));
+    if (shown) {
+      visible.insert(picture);
+    } else {
+      visible.erase(picture);
+    }
+  }
+  void StageChanged(Form1Control picture, std::string_view description) override {
+    Log("StageChanged " + NameOf(picture));
+    described.push_back(std::string(description));
+  }
+  void FillBox(const std::vector<std::string>& items, const std::string& text) override {
+    Log("FillBox " + text);
+    box_items = items;
+    box_text = text;
+  }
+  void LimitBoxTyping(int characters) override {
+    Log("LimitBoxTyping " + std::to_string(characters));
+    box_limit = characters;
+  }
+  void AnnounceOutcome(const std::string& outcome) override {
+    Log("AnnounceOutcome " + outcome);
+    announced.push_back(outcome);
+  }
+  void ShowError(const std::string& message) override {
+    Log("ShowError " + message);
+    errors.push_back(message);
+  }
+  void PressButton(Form1Control button) override {
+    Log("PressButton " + NameOf(button));
+    // As a toolkit does: the press comes back as the button's event.
+    if (controller != nullptr) controller->ButtonPressed();
+  }
+  void ShowAbout() override { Log("ShowAbout"); }
+  void EndProgram(int exit_code) override { Log("EndProgram " + std::to_string(exit_code)); }
+  forms::Size TextSize(Form1Control label) override {
+    Log("TextSize " + NameOf(label));
+    const auto found = text_sizes.find(label);
+    return found != text_sizes.end() ? found->second : forms::Size{1, 1};
+  }
+  void PlaceLabel(Form1Control label, forms::Rect bounds) override { placed[label] = bounds; }
+
+  std::map<Form1Control, forms::Size> text_sizes;  // 1 x 1 for any other label
+  std::map<Form1Control, forms::Rect> placed;
+
+  // The one stage picture shown, 1 to 7; 0 for none or several.
+  int VisibleStage() const {
+    if (visible.size() != 1) return 0;
+    const auto& pictures = Form1Controller::kStagePictures;
+    return static_cast<int>(std::find(pictures.begin(), pictures.end(), *visible.begin()) - pictures.begin()) + 1;
+  }
+
+  Form1Controller* controller = nullptr;
+  std::vector<std::string> calls;
+  std::map<Form1Control, std::string> fields;
+  std::set<Form1Control> visible;
+  std::vector<std::string> described;
+  std::vector<std::string> box_items;
+  std::string box_text;
+  int box_limit = 255;
+  std::vector<std::string> announced;
+  std::vector<std::string> errors;
+
+ private:
+  void Log(std::string line) { calls.push_back(std::move(line)); }
+};
+
+class Form1ControllerTest : public testing::Test {
+ protected:
+  Form1ControllerTest() {
+    view.controller = &controller;
+    controller.TraceHandlers([this](std::string_view handler) { handlers.emplace_back(handler); });
+  }
+
+  // The window started on "Dyr", with the records of the start cleared.
+  void Start(const std::string& list = "Kat\r\n") {
+    store.Add("Dyr.txt", list);
+    controller.Init();
+    ASSERT_TRUE(view.errors.empty());
+    handlers.clear();
+    view.calls.clear();
+  }
+
+  void Type(std::string_view keys, bool in_box = false) {
+    for (const char key : keys) controller.CharacterTyped(static_cast<unsigned char>(key), in_box);
+  }
+
+  std::string Field(Form1Control field) { return view.fields[field]; }
+
+  MemoryStore store;
+  ScriptedDesktop desktop;
+  RecordingView view;
+  Form1Controller controller{view, store, desktop};
+  std::vector<std::string> handlers;
+};
+
+TEST_F(Form1ControllerTest, EachEventRunsItsHandlersInTheWindowsOrder) {
+  struct Case {
+    const char* what;
+    std::function<void(Form1Controller&)> act;
+    std::vector<std::string> handlers;
+    std::string edit1;  // what the word field shows afterwards, on the word "Kat"
+    bool game_over;
+    std::string view_call = {};  // a call the view must have had
+  };
+  const Case cases[] = {
+      {"a character typed in a field", [](Form1Controller& c) { c.CharacterTyped('a', false); }, {"Tegn1"}, ".a.",
+       false},
+      // Key preview: the guess is judged before the box ends the game.
+      {"a character typed in the box", [](Form1Controller& c) { c.CharacterTyped('a', true); }, {"Tegn1", "Tegn2"},
+       ".a.", true},
+      {"a character the code page lacks, in a field",
+       [](Form1Controller& c) { c.CharacterTyped(std::nullopt, false); }, {}, "...", false},
+      {"a character the code page lacks, in the box",
+       [](Form1Controller& c) { c.CharacterTyped(std::nullopt, true); }, {"Tegn2"}, "...", true},
+      {"an item picked from the box", [](Form1Controller& c) { c.BoxItemPicked("Dyr  "); }, {"finito2", "Omraade1"},
+       "...", true},
+      {"the box's text edited", [](Form1Controller& c) { c.BoxEdited("Dy"); }, {"Omraade1"}, "...", false},
+      {"the button", [](Form1Controller& c) { c.ButtonPressed(); }, {"Button1Click"}, "...", false},
+      {"Enter on the button", [](Form1Controller& c) { EXPECT_TRUE(c.EnterPressed(Form1Control::Button1)); },
+       {"Button1Click"}, "...", false, "PressButton Button1"},
+      {"Exit", [](Form1Controller& c) { c.MenuChosen(Form1Menu::E1); }, {"E1Click"}, "...", false, "EndProgram 1"},
+      {"Om", [](Form1Controller& c) { c.MenuChosen(Form1Menu::Om1); }, {"Om1Click"}, "...", false, "ShowAbout"},
+      {"the menu's separator", [](Form1Controller& c) { c.MenuChosen(Form1Menu::N1); }, {}, "...", false},
+  };
+  Start();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    controller.ButtonPressed();  // a fresh game on "Kat"
+    handlers.clear();
+    view.calls.clear();
+    c.act(controller);
+    EXPECT_EQ(handlers, c.handlers);
+    EXPECT_EQ(Field(Form1Control::Edit1), c.edit1);
+    EXPECT_EQ(controller.Session().game().GameOver(), c.game_over);
+    if (!c.view_call.empty()) {
+      EXPECT_NE(std::find(view.calls.begin(), view.calls.end(), c.view_call), view.calls.end());
+    }
+  }
+}
+
+TEST_F(Form1ControllerTest, EnterAnywhereButOnTheButtonIsATypedCharacter) {
+  Start("(-;!\r\n");
+  for (Form1Control focused : {Form1Control::Edit1, Form1Control::Edit2, Form1Control::ComboBox1}) {
+    EXPECT_FALSE(controller.EnterPressed(focused)) << NameOf(focused);
+  }
+  EXPECT_TRUE(handlers.empty());
+  EXPECT_TRUE(view.calls.empty());
+}
+
+TEST_F(Form1ControllerTest, APickedItemIsTheCategoryOfTheNextWord) {
+  store.Add("Frugt.txt", "Banan\r\n");
+  Start();
+  controller.BoxItemPicked("Frugt  ");
+  controller.ButtonPressed();
+  EXPECT_EQ(Field(Form1Control::Edit1), ".....");
+  EXPECT_EQ(view.box_text, "Frugt    ");
+  EXPECT_FALSE(controller.Session().game().GameOver());
+}
+
+// What the window shows when a question or message comes up.
+struct Seen {
+  std::string edit2;
+  std::string box_text;
+  std::vector<std::string> box_items;
+  int stage = 0;
+  bool operator==(const Seen&) const = default;
+};
+
+void PrintTo(const Seen& seen, std::ostream* out) {
+  *out << "Edit2 \"" << seen.edit2 << "\", box \"" << seen.box_text << "\" with " << seen.box_items.size()
+       << " items, stage " << seen.stage;
+}
+
+class PeekingDesktop : public ScriptedDesktop {
+ public:
+  explicit PeekingDesktop(RecordingView& view) : view_(view) {}
+  bool Ask(const std::string& question) override {
+    Peek();
+    return ScriptedDesktop::Ask(question);
+  }
+  void Tell(const std::string& message) override {
+    Peek();
+    ScriptedDesktop::Tell(message);
+  }
+  std::vector<Seen> seen;
+
+ private:
+  void Peek() {
+    seen.push_back({view_.fields[Form1Control::Edit2], view_.box_text, view_.box_items, view_.VisibleStage()});
+  }
+  RecordingView& view_;
+};
+
+TEST(Form1ControllerQuestions, EachQuestionAndMessageSeesTheWindowAsItIsAtThatMoment) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> lists;
+    std::function<void(Form1Controller&)> before;  // after the start
+    std::string box;                               // the category then typed into the box
+    std::string asked;                             // the question, or the message
+    Seen seen;
+  };
+  std::string many;
+  for (int i = 0; i < 1001; ++i) many += "Ko\r\n";
+  const Case cases[] = {
+      {"the missing list at the start", {}, nullptr, "", "Filen \"Dyr.txt\" findes ikke. Vil du lave filen nu?",
+       {"", "Dyr  ", {}, 1}},
+      {"a missing list from the button, the wrong letter still shown",
+       {{"Dyr.txt", "Kat\r\n"}},
+       [](Form1Controller& c) { c.CharacterTyped('x', false); },
+       "Ny",
+       "Filen \"Ny.txt\" findes ikke. Vil du lave filen nu?",
+       {"x", "Ny  ", {"Dyr  "}, 2}},
+      {"an empty list, after the outcome was cleared",
+       {{"Dyr.txt", "Kat\r\n"}, {"Tom.txt", ""}},
+       [](Form1Controller& c) { c.CharacterTyped('x', false); },
+       "Tom",
+       "Filen \"Tom.txt\" er tom. Vil du redigere filen nu?",
+       {"", "Tom  ", {"Dyr  ", "Tom  "}, 2}},
+      {"too many words, after the outcome was cleared",
+       {{"Dyr.txt", "Kat\r\n"}, {"Mange.txt", many}},
+       [](Form1Controller& c) { c.CharacterTyped('x', false); },
+       "Mange",
+       TooManyWordsMessage("Mange", 1001),
+       {"", "Mange  ", {"Dyr  ", "Mange  "}, 2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MemoryStore store;
+    RecordingView view;
+    PeekingDesktop desktop(view);
+    for (const auto& [name, bytes] : c.lists) store.Add(name, bytes);
+    Form1Controller controller(view, store, desktop);
+    controller.Init();
+    if (c.before) c.before(controller);
+    if (!c.box.empty()) {
+      desktop.seen.clear();
+      controller.BoxEdited(c.box);
+      controller.ButtonPressed();
+    }
+    ASSERT_EQ(desktop.seen.size(), 1U);
+    const std::vector<std::string>& asked = desktop.Questions.empty() ? desktop.Messages : desktop.Questions;
+    EXPECT_EQ(asked, std::vector<std::string>{c.asked});
+    EXPECT_EQ(desktop.seen.front(), c.seen);
+    EXPECT_TRUE(view.errors.empty());
+  }
+}
+
+TEST_F(Form1ControllerTest, ARefreshReportsOnlyWhatChanged) {
+  Start();
+  controller.Refresh();
+  EXPECT_TRUE(view.calls.empty()) << view.calls.front();
+
+  Type("k");
+  EXPECT_EQ(view.calls, std::vector<std::string>{"SetFieldText Edit1 K.."});
+
+  view.calls.clear();
+  Type("k");
+  EXPECT_TRUE(view.calls.empty()) << "a correct letter again changes nothing";
+
+  // The box is the user's while they type: the program leaves it alone.
+  view.calls.clear();
+  controller.BoxEdited("Dy");
+  EXPECT_EQ(view.calls, std::vector<std::string>{"LimitBoxTyping 255"});
+}
+
+TEST_F(Form1ControllerTest, EachMissShowsTheNextStageAloneAndDescribesIt) {
+  Start();
+  EXPECT_EQ(view.VisibleStage(), 1);
+  ASSERT_EQ(view.described.size(), 1U);
+  const std::string misses = "bcdefg";
+  for (std::size_t i = 0; i < misses.size(); ++i) {
+    Type(misses.substr(i, 1));
+    const int stage = static_cast<int>(i) + 2;
+    EXPECT_EQ(view.VisibleStage(), stage);
+    const auto& row = forms::Form1Layout.controls[forms::RowOf(Form1Controller::kStagePictures[i + 1])];
+    EXPECT_EQ(view.described.back(), row.accessible_description);
+    EXPECT_EQ(view.described.size(), i + 2);
+  }
+  EXPECT_EQ(Field(Form1Control::Edit3), Ansi("Du er hængt! Ordet var "));
+  EXPECT_EQ(Field(Form1Control::Edit4), "Kat");
+  EXPECT_EQ(Field(Form1Control::Edit1), "...");
+}
+
+TEST(Form1ControllerLayout, TheStagePicturesAreTheLayoutsSevenPicturesOneForEachMissCount) {
+  static_assert(Form1Controller::kStagePictures.size() == kMaxMisses + 1);
+  std::size_t pictures_in_layout = 0;
+  for (const forms::Control& row : forms::Form1Layout.controls) pictures_in_layout += row.kind == forms::Kind::Image;
+  EXPECT_EQ(pictures_in_layout, Form1Controller::kStagePictures.size());
+  for (std::size_t i = 0; i < Form1Controller::kStagePictures.size(); ++i) {
+    const auto& row = forms::Form1Layout.controls[forms::RowOf(Form1Controller::kStagePictures[i])];
+    EXPECT_EQ(row.kind, forms::Kind::Image);
+    EXPECT_EQ(row.picture, "stage" + std::to_string(i + 1) + ".bmp");
+  }
+}
+
+TEST_F(Form1ControllerTest, AnOutcomeIsAnnouncedOnceAndWithdrawnWithTheNextWord) {
+  Start();
+  Type("bcdefg");
+  EXPECT_EQ(view.announced, std::vector<std::string>{Ansi("Du er hængt! Ordet var Kat")});
+  Type("hk");
+  EXPECT_EQ(view.announced.size(), 1U) << "the same outcome is not told twice";
+
+  controller.ButtonPressed();
+  EXPECT_EQ(view.announced.back(), "");
+  Type("kat");
+  EXPECT_EQ(view.announced.back(), Ansi("Hurra, det er gættet"));
+  EXPECT_EQ(view.announced.size(), 3U);
+}
+
+TEST_F(Form1ControllerTest, TheBoxIsFilledOnlyWhenTheProgramRefillsIt) {
+  store.Add("Frugt.txt", "Banan\r\n");
+  Start();
+  EXPECT_EQ(view.box_items, (std::vector<std::string>{"Dyr  ", "Frugt  "}));
+  EXPECT_EQ(view.box_text, "Dyr  ");
+  controller.BoxEdited("frugt");
+  EXPECT_EQ(view.box_text, "Dyr  ") << "the user's typing is left alone";
+  controller.ButtonPressed();
+  EXPECT_EQ(view.box_text, "frugt  ");
+  EXPECT_EQ(Field(Form1Control::Edit1), ".....");
+}
+
+TEST_F(Form1ControllerTest, TheBoxTakes255TypedCharactersButNeverCutsWhatItHolds) {
+  Start();
+  struct Case {
+    std::size_t length;
+    int limit;
+  };
+  for (const Case& c : {Case{0, 255}, Case{1, 255}, Case{255, 255}, Case{256, 256}, Case{300, 300}}) {
+    controller.BoxEdited(std::string(c.length, 'q'));
+    EXPECT_EQ(view.box_limit, c.limit) << c.length;
+  }
+  // The program's own long text: the limit is raised before the text goes in.
+  desktop.Answers.clear();
+  view.calls.clear();
+  controller.ButtonPressed();  // the missing-list question for "Qqq...", answered Cancel
+  const auto limit = std::find(view.calls.begin(), view.calls.end(), "LimitBoxTyping 302");
+  ASSERT_NE(limit, view.calls.end());
+  ASSERT_NE(limit + 1, view.calls.end());
+  EXPECT_EQ((limit + 1)->substr(0, 8), "FillBox ");
+  EXPECT_EQ(view.box_text.size(), 302U);
+}
+
+TEST_F(Form1ControllerTest, AFieldShowsAtMostItsLayoutsLengthOfALongerWord) {
+  Start(std::string(40000, 'a') + "\r\n");
+  const auto& row = forms::Form1Layout.controls[forms::RowOf(Form1Control::Edit1)];
+  ASSERT_GT(row.max_length, 0);
+  EXPECT_EQ(Field(Form1Control::Edit1), std::string(static_cast<std::size_t>(row.max_length), '.'));
+  Type("a");
+  EXPECT_EQ(Field(Form1Control::Edit1).size(), static_cast<std::size_t>(row.max_length));
+  EXPECT_EQ(Field(Form1Control::Edit3), Ansi("Hurra, det er gættet")) << "the whole word was played";
+}
+
+TEST_F(Form1ControllerTest, TheHeadingMakesRoomForAWiderOrTallerFaceOnceAtTheFirstShowing) {
+  // Label1 lies at 136, 16, 249 x 74, its text centred.
+  struct Case {
+    forms::Size text;
+    std::map<Form1Control, forms::Rect> placed;
+  };
+  const Case cases[] = {
+      {{200, 60}, {}},
+      {{295, 60}, {{Form1Control::Label1, {113, 16, 295, 74}}}},
+      {{249, 91}, {{Form1Control::Label1, {136, 7, 249, 91}}}},
+  };
+  for (const Case& c : cases) {
+    RecordingView fresh;
+    Form1Controller shown(fresh, store, desktop);
+    fresh.text_sizes[Form1Control::Label1] = c.text;
+    shown.Showing();
+    EXPECT_EQ(fresh.placed, c.placed) << c.text.width << " x " << c.text.height;
+    fresh.calls.clear();
+    shown.Showing();
+    EXPECT_TRUE(fresh.calls.empty()) << "measured once";
+  }
+}
+
+TEST(Form1ControllerErrors, AnErrorIsShownAfterTheWindowShowsTheStateReachedAndTheProgramGoesOn) {
+  // A desktop whose questions fail with something other than a std::exception.
+  struct Throwing : ScriptedDesktop {
+    bool Ask(const std::string&) override { throw 42; }
+  };
+  struct Case {
+    const char* what;
+    std::function<void(MemoryStore&)> arrange;
+    std::function<void(Form1Controller&, MemoryStore&)> act;  // after the start
+    std::string error;
+    std::string edit1;
+    bool throwing_desktop = false;
+  };
+  const Case cases[] = {
+      {"reading the first list", [](MemoryStore& s) { s.FailRead = true; }, nullptr, "cannot read", ""},
+      {"opening the list from the button", nullptr,
+       [](Form1Controller& c, MemoryStore& s) {
+         s.FailOpen = true;
+         c.ButtonPressed();
+       },
+       "cannot open Dyr", "..."},
+      {"anything else", [](MemoryStore& s) { s.Files.clear(); }, nullptr, "Der skete en uventet fejl", "", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MemoryStore store;
+    store.Add("Dyr.txt", "Kat\r\n");
+    if (c.arrange) c.arrange(store);
+    RecordingView view;
+    ScriptedDesktop plain;
+    Throwing throwing;
+    Form1Controller controller(view, store, c.throwing_desktop ? static_cast<Desktop&>(throwing) : plain);
+    controller.Init();
+    if (c.act) c.act(controller, store);
+    EXPECT_EQ(view.errors, std::vector<std::string>{c.error});
+    EXPECT_EQ(view.calls.back(), "ShowError " + c.error) << "the window was brought up to date first";
+    EXPECT_EQ(view.VisibleStage(), 1) << "the empty gallows";
+    EXPECT_EQ(view.box_text, "Dyr  ") << "the state reached stays";
+    EXPECT_EQ(view.fields[Form1Control::Edit1], c.edit1);
+
+    store.FailOpen = store.FailRead = false;
+    controller.CharacterTyped('x', false);
+    EXPECT_EQ(view.errors.size(), 1U) << "the program goes on";
+  }
+}
+
+}  // namespace
