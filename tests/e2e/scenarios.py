@@ -1,8 +1,14 @@
 """End-to-end scenarios of the built game in a real X server.
 
-    scenarios.py [--wine] PROGRAM NAME...   runs the named scenarios against PROGRAM
-    scenarios.py [--wine] PROGRAM --all     runs them all
-    scenarios.py [--wine] --list            prints the names, one a line
+    scenarios.py [OPTIONS] PROGRAM NAME...   runs the named scenarios against PROGRAM
+    scenarios.py [OPTIONS] PROGRAM --all     runs them all
+    scenarios.py [OPTIONS] --list            prints the names, one a line
+
+    --wine            the Windows program (64-bit) under Wine
+    --wine32          the 32-bit Windows program under the 32-bit Wine
+                      (through qemu-user; see scripts/winerun.py)
+    --codepage=N      with either: Wine's ANSI code page (1252, the default,
+                      or 1250, as on a Polish or Czech Windows)
 
 Each scenario starts the program in a fresh working directory, plays it with
 the keyboard and the mouse, reads the window back and checks the files left
@@ -13,6 +19,9 @@ One table serves both builds of the game, each through a driver of its own:
 the Linux program through harness.py (xdotool and the accessibility bus), the
 Windows program with --wine through wineharness.py (Wine and a Win32 test
 driver). A scenario that needs what only one platform has runs on that one.
+A scenario that fails under Wine for a known fault of the Windows program at
+one code page is marked with the reason; it still runs, and is reported as
+an expected failure (or, once mended, as passing unexpectedly).
 """
 
 import hashlib
@@ -24,7 +33,9 @@ import sys
 import traceback
 
 sys.dont_write_bytecode = True  # keep the source tree clean
-PLATFORM = "wine" if "--wine" in sys.argv[1:] else "linux"
+WINE_OPTIONS = ("--wine", "--wine32")
+PLATFORM = "wine" if any(arg in WINE_OPTIONS for arg in sys.argv[1:]) else "linux"
+CODEPAGE = next((int(arg.split("=", 1)[1]) for arg in sys.argv[1:] if arg.startswith("--codepage=")), 1252)
 if PLATFORM == "wine":
     from wineharness import Failure, Scenario  # noqa: E402
 else:
@@ -52,17 +63,26 @@ SCENARIO_SECONDS = 90
 
 SCENARIOS = {}   # name -> scenario, for every platform
 ONLY_ON = {}     # name -> the one platform a scenario needs
+FAILS_AT = {}    # name -> {code page: why the Windows program fails it there}
 
 
-def scenario(name, only_on=None):
+def scenario(name, only_on=None, fails_at=None):
     """Registers a scenario for both platforms, or with only_on ("linux" or
-    "wine") for the one that has what it needs."""
+    "wine") for the one that has what it needs. fails_at maps a code page to
+    the known fault of the Windows program that makes it fail under Wine."""
     def register(function):
         SCENARIOS[name] = function
         if only_on:
             ONLY_ON[name] = only_on
+        if fails_at:
+            FAILS_AT[name] = fails_at
         return function
     return register
+
+
+def known_fault(name):
+    """Why the scenario is expected to fail in this run, or None."""
+    return FAILS_AT.get(name, {}).get(CODEPAGE) if PLATFORM == "wine" else None
 
 
 def platform_scenarios():
@@ -680,35 +700,49 @@ def _stopped(signum, frame):
     raise Failure(f"stopped by signal {signum}")
 
 
-def run_one(program, name):
+def run_one(program, name, options):
     # Turn these into exceptions, so that every process and file of the
     # scenario is still cleaned up.
     signal.signal(signal.SIGTERM, _stopped)
     signal.signal(signal.SIGINT, _stopped)
     signal.signal(signal.SIGALRM, _timeout)
     signal.alarm(SCENARIO_SECONDS)
+    fault = known_fault(name)
     try:
-        with Scenario(program) as s:
+        with Scenario(program, **options) as s:
             SCENARIOS[name](s)
     except Exception:
         traceback.print_exc()
+        if fault:
+            print(f"XFAIL {name} (code page {CODEPAGE}): {fault}")
+            return 0
         print(f"FAIL {name}")
         return 1
     finally:
         signal.alarm(0)
+    if fault:
+        print(f"XPASS {name} (code page {CODEPAGE}): passes now; the mark \"{fault}\" can go")
+        return 0
     print(f"PASS {name}")
     return 0
 
 
 def main(argv):
-    options = [arg for arg in argv[1:] if arg == "--wine"]
-    argv = [argv[0]] + [arg for arg in argv[1:] if arg != "--wine"]
+    options = [arg for arg in argv[1:] if arg in WINE_OPTIONS or arg.startswith("--codepage=")]
+    argv = [argv[0]] + [arg for arg in argv[1:] if arg not in options]
     if argv[1:] == ["--list"]:
         print("\n".join(platform_scenarios()))
         return 0
     if len(argv) < 3:
         print(__doc__, file=sys.stderr)
         return 2
+    scenario_options = {}
+    if PLATFORM == "wine":
+        scenario_options = {"wine32": "--wine32" in options, "codepage": CODEPAGE}
+        if "--wine32" in options:
+            # Before anything else: the run goes on in a namespace of its own.
+            from winerun import enter_wine32_namespace
+            enter_wine32_namespace()
     program, names = os.path.abspath(argv[1]), argv[2:]
     if names == ["--all"]:
         names = platform_scenarios()
@@ -717,7 +751,7 @@ def main(argv):
         print(f"unknown scenarios: {unknown}", file=sys.stderr)
         return 2
     if len(names) == 1:
-        return run_one(program, names[0])
+        return run_one(program, names[0], scenario_options)
     # The accessibility library stays bound to the first bus it meets, so
     # every scenario runs in a process of its own.
     failed = [name for name in names
