@@ -26,6 +26,7 @@ an expected failure (or, once mended, as passing unexpectedly).
 
 import hashlib
 import os
+import re
 import signal
 import stat
 import subprocess
@@ -139,6 +140,14 @@ def check_error_box(game, file_name):
     check(box.text.endswith(".") and file_name in box.text,
           f"the error box should name {file_name!r} and end with a full stop: {box.text!r}")
     check_equal(box.buttons, ["OK"], "buttons of the error box")
+    if PLATFORM == "wine":
+        # The error icon: the box shows an icon, drawn in red (a warning's
+        # is yellow, a question's or a notice's blue).
+        check(box.icon, "the error box should show an icon")
+        red, yellow, blue, pixels = game.colours(box.icon)
+        check(red > pixels // 10 and yellow < red and blue < red,
+              f"the error box's icon should be the red error icon: {red} red, {yellow} yellow, {blue} blue "
+              f"of {pixels} pixels")
     return box
 
 
@@ -378,6 +387,8 @@ def too_many_words(s):
 
 
 # -- the folder of lists (the Linux command line) -----------------------------
+# The Windows program takes no command line: its lists are its working
+# directory's.
 
 @scenario("list_folder_option", only_on="linux")
 def list_folder_option(s):
@@ -457,29 +468,59 @@ def tab_to_button_and_enter(s):
     close_normally(game)
 
 
-@scenario("tab_round", only_on="linux")
+TAB_ORDER = ["Nyt ord", "Forkerte bogstaver", "Udfald", "Ordet var", "Område", "Ordet"]
+EVENT_OBJECT_FOCUS = 0x8005
+
+
+@scenario("tab_round")
 def tab_round(s):
-    from harness import EventLog
     s.write("Dyr.txt", b"Ko\r\n")
     game = first_game(s)
     game.type("x")
     game.wait_main(lambda v: v.text("Forkerte bogstaver") == "x", "one miss")
     game.focus()
     game.wait_focused("Ordet")
-    with EventLog(game.process.pid) as log:
-        # A screen reader hears each control's Danish name as Tab reaches it, and
-        # the round ends where it began.
-        for name in ["Nyt ord", "Forkerte bogstaver", "Udfald", "Ordet var", "Område", "Ordet"]:
+    if PLATFORM == "linux":
+        from harness import EventLog
+        with EventLog(game.process.pid) as log:
+            # A screen reader hears each control's Danish name as Tab reaches it, and
+            # the round ends where it began.
+            for name in TAB_ORDER:
+                game.key("Tab")
+                game.wait_focused(name)
+            log.pump(1.0)
+            # With the name goes the text of each word field.
+            heard = {r[2]: r[4] for r in log.records if r[0] == "object:state-changed:focused" and r[3] == 1}
+            check_equal({name: heard.get(name, "<not focused>") for name in ["Forkerte bogstaver", "Udfald", "Ordet"]},
+                        {"Forkerte bogstaver": "x", "Udfald": "", "Ordet": ".."},
+                        f"texts heard with the focus in {log.records}")
+    else:
+        # Exactly the six controls, forwards with Tab and back with Shift+Tab,
+        # each announced to a screen reader by a focus event; Tab types
+        # nothing into the word fields.
+        game.events()
+        for name in TAB_ORDER:
             game.key("Tab")
             game.wait_focused(name)
-        log.pump(1.0)
-        # With the name goes the text of each word field.
-        heard = {r[2]: r[4] for r in log.records if r[0] == "object:state-changed:focused" and r[3] == 1}
-        check_equal({name: heard.get(name, "<not focused>") for name in ["Forkerte bogstaver", "Udfald", "Ordet"]},
-                    {"Forkerte bogstaver": "x", "Udfald": "", "Ordet": ".."}, f"texts heard with the focus in {log.records}")
+        for name in reversed(TAB_ORDER[:-1]):
+            game.key("shift+Tab")
+            game.wait_focused(name)
+        game.key("shift+Tab")
+        view = game.wait_main(lambda v: v.focused == "Ordet", "the focus back in the word")
+        check_equal((view.text("Ordet"), view.text("Forkerte bogstaver"), view.text("Udfald")), ("..", "x", ""),
+                    "the word fields after the Tab round")
+        focused = [name for event, _, _, name in game.events() if event == EVENT_OBJECT_FOCUS]
+        expected = TAB_ORDER + list(reversed(TAB_ORDER[:-1])) + ["Ordet"]
+        names = {"Edit1": "Ordet", "Edit2": "Forkerte bogstaver", "Edit3": "Udfald", "Edit4": "Ordet var",
+                 "ComboBox1": "Område", "Button1": "Nyt ord"}
+        focused = [names.get(name, name) for name in focused]
+        # The category box's edit field and the box may each report the focus.
+        check_equal([name for i, name in enumerate(focused) if i == 0 or name != focused[i - 1]], expected,
+                    "focus events of the Tab round")
     close_normally(game)
 
 
+# Qt shows rich text where it guesses markup; a Windows box never does.
 @scenario("markup_category_shown_literally", only_on="linux")
 def markup_category_shown_literally(s):
     s.write("Dyr.txt", b"Ko\r\n")
@@ -493,7 +534,7 @@ def markup_category_shown_literally(s):
     close_normally(game)
 
 
-@scenario("typing_with_list_open", only_on="linux")
+@scenario("typing_with_list_open")
 def typing_with_list_open(s):
     s.write("Dyr.txt", b"Ko\r\n")
     s.write("Frugt.txt", b"Kiwi\r\n")
@@ -512,6 +553,8 @@ def typing_with_list_open(s):
     close_normally(game)
 
 
+# The accessibility bus and Orca are Linux's; Wine's oleacc answers no
+# screen reader for standard controls.
 @scenario("screen_reader_hears_a_game", only_on="linux")
 def screen_reader_hears_a_game(s):
     from harness import EventLog
@@ -587,6 +630,56 @@ def about_shown_and_hidden(s):
     game.wait_main(lambda v: v.text("Ordet") == "K.", "a guess after the about window closed")
     game.key("alt+o")
     game.wait_for("the about window once more", lambda v: v.windows.count("Ordfange") == 2)
+    close_normally(game)
+
+
+def layout_rows(source):
+    """Each control's row of a window's layout: name -> (left, top, width,
+    height), read from the layout's source file."""
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "src", "forms", source)
+    with open(path, encoding="latin-1") as text:
+        code = text.read()
+    number = r"\s*(-?\d+)\s*"
+    bounds = r"\.bounds\s*=\s*\{" + ",".join([number] * 4) + r"\}"
+    rows = {name: tuple(map(int, box)) for name, *box in re.findall(r'\.name\s*=\s*"(\w+)",\s*' + bounds, code)}
+    # Rows built by a helper function with the bounds inside it.
+    for helper, *box in re.findall(r"constexpr Control (\w+)\(std::string_view name[^{]*\{.*?" + bounds, code,
+                                   re.DOTALL):
+        for name in re.findall(helper + r'\("(\w+)"', code):
+            rows[name] = tuple(map(int, box))
+    return rows
+
+
+# On Linux the window tests compare the layout at each scale.
+@scenario("layout_at_96_dpi", only_on="wine")
+def layout_at_96_dpi(s):
+    s.write("Dyr.txt", b"Ko\r\n")
+    game = first_game(s)
+    view = game.view()
+    rows = layout_rows("form1layout.cpp")
+    boxes = game.layout(view.handles["main"])
+    expected = {name: row for name, row in rows.items() if not name.startswith("Bevel")}
+    check_equal({name: boxes.get(name) for name in expected}, expected,
+                "each control's client rectangle against its row of the layout")
+    close_normally(game)
+
+
+@scenario("keys_in_about_window")
+def keys_in_about_window(s):
+    s.write("Dyr.txt", b"Ko\r\n")
+    game = first_game(s)
+    game.key("alt+o")
+    game.wait_for("the about window", lambda v: v.windows.count("Ordfange") == 2)
+    # Characters typed while the about window is active never reach the game.
+    game.type("kxæ", main=False)
+    game.key("Return", "Escape", "BackSpace", main=False)
+    view = game.wait_for("the about window after the keys", lambda v: v.windows.count("Ordfange") == 2)
+    check_equal((view.text("Ordet"), view.text("Forkerte bogstaver"), view.text("Udfald"), view.stage),
+                ("..", "", "", 1), "the game after keys typed in the about window")
+    game.close_about()
+    game.wait_for("the about window to hide", lambda v: v.windows.count("Ordfange") == 1)
+    game.type("k")
+    game.wait_main(lambda v: v.text("Ordet") == "K.", "a guess in the main window")
     close_normally(game)
 
 
