@@ -322,6 +322,32 @@ def new_category_empty_list(s):
     check_equal(read_bytes(s.path("Dyr.txt")), b"Ko\r\n", "the first list")
 
 
+@scenario("new_category_with_danish_letters")
+def new_category_with_danish_letters(s):
+    s.write("Dyr.txt", b"Ko\r\n")
+    game = first_game(s)
+    type_category(game, "blåbær")
+    game.click("Nyt ord")
+    game.wait_dialog(QUESTION, MISSING.format("Blåbær"))
+    game.answer(QUESTION, "Return")
+    game.wait_dialog(QUESTION, EMPTY.format("Blåbær"))
+    game.answer(QUESTION, "Escape")
+    game.wait_main()
+    # The file's name is the category's, as the file manager shows it.
+    check_equal(sorted(os.listdir(s.work)), ["Blåbær.txt", "Dyr.txt"], "files in the working directory")
+    check_equal(game.wait_editor_calls(1), [[s.work, "[Blåbær.txt]"]], "editor launches")
+
+    # With a word in it, the next new word lists the category and plays it.
+    s.write("Blåbær.txt", "ørred\r\n".encode("cp1252"))
+    game.click("Nyt ord")
+    view = game.wait_main(lambda v: v.text("Ordet") == ".....", "a word from the new list")
+    check_equal(view.box_items, ["Blåbær  ", "Dyr  "], "category box items")
+    game.type("ØRED")
+    view = game.wait_main(lambda v: v.text("Udfald") == WON, "the win")
+    check_equal(view.text("Ordet"), "Ørred", "the won word")
+    close_normally(game)
+
+
 @scenario("pick_category")
 def pick_category(s):
     s.write("Dyr.txt", b"Ko\r\n")

@@ -54,6 +54,8 @@ MODIFIERS = {"alt": VK_MENU, "ctrl": VK_CONTROL, "shift": 0x10}
 # Keys that a Windows edit field knows otherwise: its text is selected from
 # its start to its end.
 SAME_ON_WINDOWS = {"ctrl+a": ["Home", "shift+End"]}
+# A message box's buttons by their identifiers (IDOK, IDCANCEL, IDYES, IDNO).
+BUTTONS = {1: "OK", 2: "Cancel", 6: "Yes", 7: "No"}
 
 
 def decode(hex_text):
@@ -124,7 +126,9 @@ def parse_view(lines):
         elif fields[0] == "label" and dialog is not None:
             dialog.text = "\n".join(filter(None, [dialog.text, decode(fields[1])]))
         elif fields[0] == "button" and dialog is not None:
-            dialog.buttons.append(decode(fields[2]).replace("&", ""))
+            # The standard buttons by their role, in whatever language the
+            # system labels them.
+            dialog.buttons.append(BUTTONS.get(int(fields[1]), decode(fields[2]).replace("&", "")))
         elif fields[0] == "icon" and dialog is not None:
             dialog.icon = fields[1]
         elif fields[0] == "control" and top == "TForm1":
