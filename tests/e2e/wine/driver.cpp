@@ -23,6 +23,8 @@
 //   codepage             the ANSI and OEM code pages       -> codepage ACP OEMCP
 //   events               the WinEvents of the program since the last call
 //                                                          -> event ID HWND OBJECT CHILD NAME lines
+//                        (Wine 8 delivers none to a hook out of context in
+//                        another process: under Wine this stays empty)
 //
 // The view's lines: "window HWND CLASS VISIBLE TEXT" for each top-level
 // window; in the program's own windows "control NAME HWND VISIBLE LENGTH
