@@ -139,11 +139,11 @@ def enter_wine32_namespace():
             raise WineError("cannot enter a namespace of our own: " + str(error))
     if os.path.exists(os.path.join(BINFMT, BINFMT_NAME)):
         return
-    if not os.path.exists(os.path.join(BINFMT, "register")):
-        result = subprocess.run(["mount", "-t", "binfmt_misc", "binfmt_misc", BINFMT], stdin=subprocess.DEVNULL,
-                                capture_output=True, text=True, timeout=STEP_TIMEOUT)
-        if result.returncode != 0:
-            raise WineError("no binfmt_misc of our own (Linux 6.7 or later): " + result.stderr.strip())
+    # A binfmt_misc of the namespace's own, even where the machine's is mounted.
+    result = subprocess.run(["mount", "-t", "binfmt_misc", "binfmt_misc", BINFMT], stdin=subprocess.DEVNULL,
+                            capture_output=True, text=True, timeout=STEP_TIMEOUT)
+    if result.returncode != 0:
+        raise WineError("no binfmt_misc of our own (Linux 6.7 or later): " + result.stderr.strip())
     if not os.path.exists("/usr/bin/qemu-i386"):
         raise WineError("qemu-i386 is missing (Debian package qemu-user)")
     try:
