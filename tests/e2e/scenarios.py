@@ -87,14 +87,11 @@ def scenario(name, only_on=None, fails_at=None):
     return register
 
 
-# The scenarios that the test run plays with the shipped 32-bit program (each
-# costs it some 20 s, the emulator's start-up mostly) and at code page 1250:
-# won and lost games with æ ø å, both answers to the first start's question,
-# a typed category with æ ø å, the category box, the error box, the about
-# window and both exit codes. --all plays the whole table in either case.
+# The scenarios that the test run plays a second time under Wine at code page
+# 1250: won and lost games with æ ø å, both answers to the first start's
+# question, a typed category with æ ø å, the category box, the error box, the
+# about window and both exit codes. --all plays the whole table there too.
 SUBSETS = {
-    "--wine32": ["first_start_ok", "first_start_cancel", "loss", "dos_letters", "new_category_with_danish_letters",
-                 "pick_category", "slash_category", "about_shown_and_hidden", "exit_alt_e"],
     "--codepage=1250": ["first_start_ok", "first_start_cancel", "win_phrase", "loss", "dos_letters", "utf8_list",
                         "new_category_with_danish_letters", "pick_category", "typing_with_list_open",
                         "slash_category", "too_many_words", "keys_in_about_window", "exit_alt_e"],
