@@ -395,6 +395,24 @@ def pick_category(s):
     close_normally(game)
 
 
+# The accessibility bus hands the Linux driver a box's items one call each;
+# the Windows driver reads all of them in one command.
+@scenario("ten_thousand_lists", only_on="wine")
+def ten_thousand_lists(s):
+    s.write("Dyr.txt", b"Ko\r\n")
+    names = [f"Liste{number:05}" for number in range(10000)]
+    for name in names:
+        s.write(name + ".txt", b"Kat\r\n")
+    game = s.game().start()
+    view = game.wait_main(lambda v: v.text("Ordet") == "..", "the first game", timeout=60)
+    check_equal(len(view.box_items), 10001, "number of categories in the box")
+    check_equal(view.box_items[:2] + view.box_items[-1:], ["Dyr  ", "Liste00000  ", "Liste09999  "],
+                "the box's first and last items")
+    game.type("k")
+    game.wait_main(lambda v: v.text("Ordet") == "K.", "a guess with 10,000 lists in the box")
+    close_normally(game)
+
+
 def slash_category(typed, file_name):
     def run(s):
         s.write("Dyr.txt", b"Ko\r\n")

@@ -91,15 +91,32 @@ def virtual_keys(name):
 
 
 class View(ViewBase):
-    def __init__(self):
+    """The view; the category box's items are read from the driver when
+    first asked for (a box may hold thousands)."""
+
+    def __init__(self, driver=None):
+        self._driver = driver
+        self._items = []
+        self._box = None
         super().__init__()
         self.handles = {}    # "main", "about" and the control names -> window handle
         self.focused = None  # the name of the main window's control with the focus
         self.list_open = False
 
+    @property
+    def box_items(self):
+        if self._items is None:
+            self._items = [decode(line.split()[1]) for line in self._driver.ask("items", self._box)
+                           if line.startswith("item ")]
+        return self._items
 
-def parse_view(lines):
-    view = View()
+    @box_items.setter
+    def box_items(self, items):
+        self._items = items
+
+
+def parse_view(lines, driver=None):
+    view = View(driver)
     names = {control: name for name, control in CONTROLS.items()}
     stages = {}
     top = None
@@ -142,8 +159,9 @@ def parse_view(lines):
                 view.box_text = text
             elif control.startswith("Image"):
                 stages[int(control[5:])] = visible
-        elif fields[0] == "item" and top == "TForm1":
-            view.box_items.append(decode(fields[1]))
+        elif fields[0] == "items" and top == "TForm1" and "ComboBox1" in view.handles:
+            view._box = view.handles["ComboBox1"]
+            view.box_items = None if int(fields[1]) else []
         elif fields[0] == "dropped" and top == "TForm1":
             view.list_open = fields[1] == "1"
         elif fields[0] == "focus" and top == "TForm1":
@@ -221,7 +239,7 @@ class Game(GameBase):
     # -- reading ------------------------------------------------------------
 
     def view(self):
-        return parse_view(self.driver.ask("view"))
+        return parse_view(self.driver.ask("view"), self.driver)
 
     def wait_for(self, what, predicate, timeout=WAIT_SECONDS):
         deadline = time.monotonic() + timeout

@@ -16,6 +16,7 @@
 //   answer HWND ID       presses a message box's button
 //   close HWND           posts WM_CLOSE
 //   rect HWND            where a window lies on the screen -> rect LEFT TOP RIGHT BOTTOM
+//   items HWND           every item of a combo box        -> item TEXT lines
 //   layout HWND          each named control's client rectangle in its window's
 //                        client area -> client NAME LEFT TOP RIGHT BOTTOM lines
 //   colours HWND         the screen's pixels over a window, counted by hue
@@ -28,8 +29,8 @@
 //
 // The view's lines: "window HWND CLASS VISIBLE TEXT" for each top-level
 // window; in the program's own windows "control NAME HWND VISIBLE LENGTH
-// TEXT" for each named control, then for the combo box "item TEXT" for each
-// item and "dropped 0|1" (its list open); "focus NAME" for the named control
+// TEXT" for each named control, then for the combo box "items COUNT" and
+// "dropped 0|1" (its list open); "focus NAME" for the named control
 // with the keyboard focus (the combo box for its edit field); in a message
 // box "label TEXT", "button ID TEXT" and "icon" if it shows one.
 // Texts go out as hex of their UTF-16 code units (little-endian), as the
@@ -159,16 +160,21 @@ HWND FocusOf(HWND window) {
   return info.hwndFocus;
 }
 
-// Every item of a combo box, read in one pass.
+// Every item of a combo box, in one command and one message an item (Wine
+// measures the item in the box's own process): a view reads only their
+// number, since each message to another process costs a round trip.
 void Items(HWND box) {
   const LRESULT count = SendMessageW(box, CB_GETCOUNT, 0, 0);
   std::wstring item;
   for (LRESULT i = 0; i < count; ++i) {
-    const LRESULT length = SendMessageW(box, CB_GETLBTEXTLEN, i, 0);
-    if (length < 0) continue;
-    item.assign(static_cast<std::size_t>(length) + 1, L'\0');
-    const LRESULT copied = SendMessageW(box, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(item.data()));
-    item.resize(copied > 0 ? static_cast<std::size_t>(copied) : 0);
+    item.assign(1024, L'\0');
+    LRESULT copied = SendMessageW(box, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(item.data()));
+    if (copied >= static_cast<LRESULT>(item.size()) - 1) {
+      const LRESULT length = SendMessageW(box, CB_GETLBTEXTLEN, i, 0);
+      item.assign(static_cast<std::size_t>(std::max<LRESULT>(length, 0)) + 1, L'\0');
+      copied = SendMessageW(box, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(item.data()));
+    }
+    item.resize(copied > 0 ? std::min(static_cast<std::size_t>(copied), item.size()) : 0);
     std::cout << "item " << Hex(item) << '\n';
   }
 }
@@ -200,7 +206,7 @@ void View() {
       std::cout << "control " << name << ' ' << HandleText(child) << ' ' << OwnVisible(child) << ' ' << length << ' '
                 << Hex(text) << '\n';
       if (_stricmp(child_class.c_str(), "ComboBox") == 0) {
-        Items(child);
+        std::cout << "items " << SendMessageW(child, CB_GETCOUNT, 0, 0) << '\n';
         std::cout << "dropped " << (SendMessageW(child, CB_GETDROPPEDSTATE, 0, 0) != 0) << '\n';
       }
     }
@@ -395,6 +401,8 @@ int main() {
       RECT box{};
       GetWindowRect(ReadHandle(in), &box);
       std::cout << "rect " << box.left << ' ' << box.top << ' ' << box.right << ' ' << box.bottom << '\n';
+    } else if (command == "items") {
+      Items(ReadHandle(in));
     } else if (command == "layout") {
       Layout(ReadHandle(in));
     } else if (command == "colours") {
