@@ -13,11 +13,19 @@ packages=(
   fonts-dejavu-core fonts-urw-base35 fonts-liberation
   # The Debian package: building, checking and validating it.
   build-essential debhelper lintian desktop-file-utils appstream
-  # The Windows program: cross compilers, GoogleTest's sources, Wine (64-bit
-  # only: this kind of machine cannot run 32-bit code) and the zip tools.
+  # The Windows program: cross compilers, GoogleTest's sources, Wine and the
+  # zip tools. The shipped 32-bit program runs under the 32-bit Wine, which
+  # this kind of machine (no 32-bit code segments) runs only through
+  # qemu-user's emulator; locales, to generate the one that gives Wine
+  # another ANSI code page.
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix googletest
-  wine wine64 zip unzip
+  wine wine64 wine32:i386 qemu-user locales zip unzip
 )
+
+# wine32 comes from the i386 architecture; adding it is a no-op the second time.
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
+  dpkg --add-architecture i386
+fi
 
 missing=()
 for package in "${packages[@]}"; do
@@ -27,4 +35,10 @@ if ((${#missing[@]})); then
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -qq
   apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# Wine takes the ANSI code page from the locale's language: Polish gives
+# code page 1250, for the second run of the Windows scenarios.
+if ! locale -a 2>/dev/null | grep -qix 'pl_PL\.utf-\?8'; then
+  localedef -i pl_PL -f UTF-8 pl_PL.UTF-8
 fi

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Builds the Windows program and tests it: this kind of machine cannot run
-# 32-bit code, so the 32-bit program is built and inspected (its imports must
-# be system DLLs only), and the same sources built for 64-bit Windows run
-# their tests under Wine (scripts/winerun.py: a fresh prefix, bounded in time).
+# Builds the Windows program and tests it under Wine (scripts/winerun.py: a
+# fresh prefix for every run, bounded in time). The 32-bit program that ships
+# is inspected (its imports must be system DLLs only) and played through the
+# scenario table, with the core's tests built for i686, under the 32-bit Wine,
+# which this kind of machine runs only through qemu-user. The same sources
+# built for 64-bit Windows run their tests under wine64, and the scenario
+# table once more with the ANSI code page 1250.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build-windows.sh -DORDFANGE_WERROR=ON win32 win64
@@ -31,6 +34,13 @@ if [[ -f build-win32/program-path.txt ]]; then
   bash scripts/package-win32.sh
 fi
 
-# The tests copy one Wine prefix, set up afresh for every run of this script.
-rm -rf build-win64/wine-template build-win64/wine-template.lock
-ctest --test-dir build-win64 -j2 --output-on-failure --timeout 600
+# The tests of each build copy one Wine prefix of that build, set up afresh
+# for every run of this script.
+status=0
+for arch in win32 win64; do
+  rm -rf "build-$arch/wine-template" "build-$arch/wine-template.lock"
+  start=$SECONDS
+  ctest --test-dir "build-$arch" -j2 --output-on-failure --timeout 600 || status=1
+  echo "== $arch tests under Wine: $((SECONDS - start)) s"
+done
+exit "$status"

@@ -6,7 +6,11 @@ docs/about-wine.png (the about window).
     python3 scripts/wine-screenshots.py [BUILD]   (default: build-win64)
 
 BUILD is a 64-bit Windows build with the game and the test driver built
-(cmake --build BUILD --target ordfange e2e_driver e2e_notepad).
+(cmake --build BUILD --target ordfange e2e_driver e2e_notepad). The prefix
+is the test runs' own (scripts/winerun.py): the faces the game names that
+Windows has and Debian lacks are replaced by Debian's metric-compatible ones
+(Liberation for Arial, MS Sans Serif and Courier New, the URW faces for
+Shelley and Monotony), so the pictures show what a Windows user sees.
 """
 
 import os

@@ -1,9 +1,9 @@
 # The tests of the Windows build. GoogleTest is built from Debian's sources
-# with the cross compiler. The tests are built for both architectures (the
-# 32-bit build catches what only a 32-bit compiler rejects) and run under
-# Wine from the 64-bit build, since this kind of machine cannot run 32-bit
-# code. scripts/winerun.py gives every run a fresh Wine prefix and bounds it
-# in time.
+# with the cross compiler. The tests are built for both architectures and run
+# under Wine: the 64-bit build under wine64, the 32-bit build (the program
+# that ships) under the 32-bit Wine, which this kind of machine runs only
+# through qemu-user. scripts/winerun.py gives every run a fresh Wine prefix
+# and bounds it in time.
 set(ORDFANGE_GTEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest sources to build with the cross compiler")
 set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
@@ -18,6 +18,37 @@ set(ORDFANGE_WINERUN ${PROJECT_SOURCE_DIR}/scripts/winerun.py)
 # use (scripts/test-windows.sh removes it, so each full run sets it up anew).
 # Tests under Wine: set_tests_properties(... ENVIRONMENT "${ORDFANGE_WINE_ENVIRONMENT}").
 set(ORDFANGE_WINE_ENVIRONMENT "WINERUN_TEMPLATE=${PROJECT_BINARY_DIR}/wine-template")
+# How winerun.py is told the build's architecture: --wine32 for the 32-bit one.
+set(ORDFANGE_WINERUN_OPTIONS)
+
+if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+  # The library preloaded into the emulated 32-bit Wine (see winerun.py), a
+  # Linux i386 library built with the machine's own compiler and linker.
+  # Without headers it needs no 32-bit C library files.
+  find_program(ORDFANGE_HOST_CC NAMES gcc cc REQUIRED)
+  find_program(ORDFANGE_HOST_LD NAMES ld REQUIRED)
+  set(preload_source ${CMAKE_CURRENT_SOURCE_DIR}/wine32/noreplace.c)
+  set(preload ${CMAKE_CURRENT_BINARY_DIR}/wine32/noreplace.so)
+  if(preload MATCHES ",")
+    message(FATAL_ERROR "The build folder's path must hold no comma (qemu splits its settings at commas): ${preload}")
+  endif()
+  set(preload_flags -m32 -O2 -fPIC -fno-stack-protector -Wall -Wextra)
+  if(ORDFANGE_WERROR)
+    list(APPEND preload_flags -Werror)
+  endif()
+  add_custom_command(
+    OUTPUT ${preload}
+    COMMAND ${ORDFANGE_HOST_CC} ${preload_flags} -c ${preload_source} -o noreplace.o
+    COMMAND ${ORDFANGE_HOST_LD} -m elf_i386 -shared noreplace.o -o noreplace.so
+    DEPENDS ${preload_source}
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/wine32
+    COMMENT "Building the preload library for the 32-bit Wine"
+    VERBATIM)
+  file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/wine32)
+  add_custom_target(wine32_preload ALL DEPENDS ${preload})
+  list(APPEND ORDFANGE_WINE_ENVIRONMENT "ORDFANGE_WINE32_PRELOAD=${preload}")
+  set(ORDFANGE_WINERUN_OPTIONS --wine32)
+endif()
 
 # The tests of the core and the layouts, which need no platform, and the
 # Windows platform's own.
@@ -37,13 +68,11 @@ target_link_libraries(unit_tests PRIVATE ordfange_windowlogic ordfange_platform 
 # Wine shows the build machine's folders under a drive of their own.
 target_compile_definitions(unit_tests PRIVATE ORDFANGE_RESOURCES_DIR="${PROJECT_SOURCE_DIR}/resources")
 
-if(CMAKE_SIZEOF_VOID_P EQUAL 8)
-  add_test(NAME win.unit_tests
-           COMMAND ${Python3_EXECUTABLE} ${ORDFANGE_WINERUN} --timeout 240
-                   $<TARGET_FILE:unit_tests> --gtest_brief=1)
-  set_tests_properties(win.unit_tests PROPERTIES TIMEOUT 300 LABELS wine
-                       ENVIRONMENT "${ORDFANGE_WINE_ENVIRONMENT}")
-endif()
+add_test(NAME win.unit_tests
+         COMMAND ${Python3_EXECUTABLE} ${ORDFANGE_WINERUN} ${ORDFANGE_WINERUN_OPTIONS} --timeout 240
+                 $<TARGET_FILE:unit_tests> --gtest_brief=1)
+set_tests_properties(win.unit_tests PROPERTIES TIMEOUT 400 LABELS wine
+                     ENVIRONMENT "${ORDFANGE_WINE_ENVIRONMENT}")
 
 # The windows built from their layouts, and what the program file carries
 # about itself (read from the built program), under Wine.

@@ -215,11 +215,21 @@ void FormWindow::BuildControls(HINSTANCE instance) {
       GetWindowRect(control, &field);
       const int field_item = static_cast<int>(SendMessageW(control, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0));
       const int frame = (field.bottom - field.top) - field_item;
-      SendMessageW(control, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), std::max<LONG>(1, box.bottom - box.top - frame));
+      const LONG requested = std::max<LONG>(1, box.bottom - box.top - frame);
+      SendMessageW(control, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), requested);
       const int item = static_cast<int>(SendMessageW(control, CB_GETITEMHEIGHT, 0, 0));
       const int list = std::max(1, row.drop_down_count) * item + 2;
       SetWindowPos(control, nullptr, 0, 0, box.right - box.left, box.bottom - box.top + list,
                    SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+      // Some systems add to the height asked for (Wine adds 2 pixels): the
+      // field is measured once more and the height asked for set right.
+      GetWindowRect(control, &field);
+      const LONG off = (field.bottom - field.top) - (box.bottom - box.top);
+      if (off != 0) {
+        SendMessageW(control, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), std::max<LONG>(1, requested - off));
+        SetWindowPos(control, nullptr, 0, 0, box.right - box.left, box.bottom - box.top + list,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+      }
     }
     if (row.max_length > 0 && (row.kind == forms::Kind::Edit || row.kind == forms::Kind::ComboBox)) {
       SendMessageW(control, row.kind == forms::Kind::Edit ? EM_LIMITTEXT : CB_LIMITTEXT,

@@ -703,7 +703,14 @@ class Game(GameBase):
         """Clicks the middle of a control of the main window, found by its accessible name."""
         view = self.wait_main(lambda view: name in view.extents, f"the control {name!r}")
         x, y, width, height = (round(value * self.scale) for value in view.extents[name])
-        self._xdotool("mousemove", "--sync", str(x + width // 2), str(y + height // 2), "click", "1")
+        x, y = x + width // 2, y + height // 2
+        # --sync waits for the pointer to move, forever when it is there already.
+        where = subprocess.run(["xdotool", "getmouselocation", "--shell"], env=self.env, check=True, timeout=15,
+                               capture_output=True, text=True).stdout.split()
+        if f"X={x}" in where and f"Y={y}" in where:
+            self._xdotool("click", "1")
+        else:
+            self._xdotool("mousemove", "--sync", str(x), str(y), "click", "1")
 
     def close_main(self):
         self.x.send_close(self.main_window())

@@ -1,8 +1,15 @@
 """End-to-end scenarios of the built game in a real X server.
 
-    scenarios.py [--wine] PROGRAM NAME...   runs the named scenarios against PROGRAM
-    scenarios.py [--wine] PROGRAM --all     runs them all
-    scenarios.py [--wine] --list            prints the names, one a line
+    scenarios.py [OPTIONS] PROGRAM NAME...   runs the named scenarios against PROGRAM
+    scenarios.py [OPTIONS] PROGRAM --all     runs them all
+    scenarios.py [OPTIONS] --list            prints the names the test run plays,
+                                             one a line
+
+    --wine            the Windows program (64-bit) under Wine
+    --wine32          the 32-bit Windows program under the 32-bit Wine
+                      (through qemu-user; see scripts/winerun.py)
+    --codepage=N      with either: Wine's ANSI code page (1252, the default,
+                      or 1250, as on a Polish or Czech Windows)
 
 Each scenario starts the program in a fresh working directory, plays it with
 the keyboard and the mouse, reads the window back and checks the files left
@@ -17,6 +24,7 @@ driver). A scenario that needs what only one platform has runs on that one.
 
 import hashlib
 import os
+import re
 import signal
 import stat
 import subprocess
@@ -25,7 +33,9 @@ import time
 import traceback
 
 sys.dont_write_bytecode = True  # keep the source tree clean
-PLATFORM = "wine" if "--wine" in sys.argv[1:] else "linux"
+WINE_OPTIONS = ("--wine", "--wine32")
+PLATFORM = "wine" if any(arg in WINE_OPTIONS for arg in sys.argv[1:]) else "linux"
+CODEPAGE = next((int(arg.split("=", 1)[1]) for arg in sys.argv[1:] if arg.startswith("--codepage=")), 1252)
 if PLATFORM == "wine":
     from wineharness import Failure, Scenario  # noqa: E402
 else:
@@ -68,6 +78,25 @@ def scenario(name, only_on=None, dpi=None):
             SCREENS[name] = dpi
         return function
     return register
+
+
+# The scenarios that the test run plays a second time under Wine at code page
+# 1250: won and lost games with æ ø å, both answers to the first start's
+# question, a typed category with æ ø å, the category box, the error box, the
+# about window and both exit codes. --all plays the whole table there too.
+SUBSETS = {
+    "--codepage=1250": ["first_start_ok", "first_start_cancel", "win_phrase", "loss", "dos_letters", "utf8_list",
+                        "new_category_with_danish_letters", "pick_category", "typing_with_list_open",
+                        "slash_category", "too_many_words", "keys_in_about_window", "exit_alt_e"],
+}
+
+
+def listed_scenarios(options):
+    """The scenarios the test run plays with these options."""
+    for option, names in SUBSETS.items():
+        if option in options:
+            return [name for name in platform_scenarios() if name in names]
+    return platform_scenarios()
 
 
 def platform_scenarios():
@@ -124,6 +153,14 @@ def check_error_box(game, file_name):
     check(box.text.endswith(".") and file_name in box.text,
           f"the error box should name {file_name!r} and end with a full stop: {box.text!r}")
     check_equal(box.buttons, ["OK"], "buttons of the error box")
+    if PLATFORM == "wine":
+        # The error icon: the box shows an icon, drawn in red (a warning's
+        # is yellow, a question's or a notice's blue).
+        check(box.icon, "the error box should show an icon")
+        red, yellow, blue, pixels = game.colours(box.icon)
+        check(red > pixels // 10 and yellow < red and blue < red,
+              f"the error box's icon should be the red error icon: {red} red, {yellow} yellow, {blue} blue "
+              f"of {pixels} pixels")
     return box
 
 
@@ -298,6 +335,32 @@ def new_category_empty_list(s):
     check_equal(read_bytes(s.path("Dyr.txt")), b"Ko\r\n", "the first list")
 
 
+@scenario("new_category_with_danish_letters")
+def new_category_with_danish_letters(s):
+    s.write("Dyr.txt", b"Ko\r\n")
+    game = first_game(s)
+    type_category(game, "blåbær")
+    game.click("Nyt ord")
+    game.wait_dialog(QUESTION, MISSING.format("Blåbær"))
+    game.answer(QUESTION, "Return")
+    game.wait_dialog(QUESTION, EMPTY.format("Blåbær"))
+    game.answer(QUESTION, "Escape")
+    game.wait_main()
+    # The file's name is the category's, as the file manager shows it.
+    check_equal(sorted(os.listdir(s.work)), ["Blåbær.txt", "Dyr.txt"], "files in the working directory")
+    check_equal(game.wait_editor_calls(1), [[s.work, "[Blåbær.txt]"]], "editor launches")
+
+    # With a word in it, the next new word lists the category and plays it.
+    s.write("Blåbær.txt", "ørred\r\n".encode("cp1252"))
+    game.click("Nyt ord")
+    view = game.wait_main(lambda v: v.text("Ordet") == ".....", "a word from the new list")
+    check_equal(view.box_items, ["Blåbær  ", "Dyr  "], "category box items")
+    game.type("ØRED")
+    view = game.wait_main(lambda v: v.text("Udfald") == WON, "the win")
+    check_equal(view.text("Ordet"), "Ørred", "the won word")
+    close_normally(game)
+
+
 @scenario("pick_category")
 def pick_category(s):
     s.write("Dyr.txt", b"Ko\r\n")
@@ -317,6 +380,24 @@ def pick_category(s):
     check_equal(view.box_text, "Frugt    ", "category box after the new word")
     game.type("kiw")
     game.wait_main(lambda v: v.text("Udfald") == WON and v.text("Ordet") == "Kiwi", "the win")
+    close_normally(game)
+
+
+# The accessibility bus hands the Linux driver a box's items one call each;
+# the Windows driver reads all of them in one command.
+@scenario("ten_thousand_lists", only_on="wine")
+def ten_thousand_lists(s):
+    s.write("Dyr.txt", b"Ko\r\n")
+    names = [f"Liste{number:05}" for number in range(10000)]
+    for name in names:
+        s.write(name + ".txt", b"Kat\r\n")
+    game = s.game().start()
+    view = game.wait_main(lambda v: v.text("Ordet") == "..", "the first game", timeout=60)
+    check_equal(len(view.box_items), 10001, "number of categories in the box")
+    check_equal(view.box_items[:2] + view.box_items[-1:], ["Dyr  ", "Liste00000  ", "Liste09999  "],
+                "the box's first and last items")
+    game.type("k")
+    game.wait_main(lambda v: v.text("Ordet") == "K.", "a guess with 10,000 lists in the box")
     close_normally(game)
 
 
@@ -363,6 +444,8 @@ def too_many_words(s):
 
 
 # -- the folder of lists (the Linux command line) -----------------------------
+# The Windows program takes no command line: its lists are its working
+# directory's.
 
 @scenario("list_folder_option", only_on="linux")
 def list_folder_option(s):
@@ -460,29 +543,48 @@ def characters_the_code_page_lacks(s):
     close_normally(game)
 
 
-@scenario("tab_round", only_on="linux")
+TAB_ORDER = ["Nyt ord", "Forkerte bogstaver", "Udfald", "Ordet var", "Område", "Ordet"]
+
+
+@scenario("tab_round")
 def tab_round(s):
-    from harness import EventLog
     s.write("Dyr.txt", b"Ko\r\n")
     game = first_game(s)
     game.type("x")
     game.wait_main(lambda v: v.text("Forkerte bogstaver") == "x", "one miss")
     game.focus()
     game.wait_focused("Ordet")
-    with EventLog(game.process.pid) as log:
-        # A screen reader hears each control's Danish name as Tab reaches it, and
-        # the round ends where it began.
-        for name in ["Nyt ord", "Forkerte bogstaver", "Udfald", "Ordet var", "Område", "Ordet"]:
+    if PLATFORM == "linux":
+        from harness import EventLog
+        with EventLog(game.process.pid) as log:
+            # A screen reader hears each control's Danish name as Tab reaches it, and
+            # the round ends where it began.
+            for name in TAB_ORDER:
+                game.key("Tab")
+                game.wait_focused(name)
+            log.pump(1.0)
+            # With the name goes the text of each word field.
+            heard = {r[2]: r[4] for r in log.records if r[0] == "object:state-changed:focused" and r[3] == 1}
+            check_equal({name: heard.get(name, "<not focused>") for name in ["Forkerte bogstaver", "Udfald", "Ordet"]},
+                        {"Forkerte bogstaver": "x", "Udfald": "", "Ordet": ".."},
+                        f"texts heard with the focus in {log.records}")
+    else:
+        # Exactly the six controls, forwards with Tab and back with Shift+Tab;
+        # Tab types nothing into the word fields.
+        for name in TAB_ORDER:
             game.key("Tab")
             game.wait_focused(name)
-        log.pump(1.0)
-        # With the name goes the text of each word field.
-        heard = {r[2]: r[4] for r in log.records if r[0] == "object:state-changed:focused" and r[3] == 1}
-        check_equal({name: heard.get(name, "<not focused>") for name in ["Forkerte bogstaver", "Udfald", "Ordet"]},
-                    {"Forkerte bogstaver": "x", "Udfald": "", "Ordet": ".."}, f"texts heard with the focus in {log.records}")
+        for name in reversed(TAB_ORDER[:-1]):
+            game.key("shift+Tab")
+            game.wait_focused(name)
+        game.key("shift+Tab")
+        view = game.wait_main(lambda v: v.focused == "Ordet", "the focus back in the word")
+        check_equal((view.text("Ordet"), view.text("Forkerte bogstaver"), view.text("Udfald")), ("..", "x", ""),
+                    "the word fields after the Tab round")
     close_normally(game)
 
 
+# Qt shows rich text where it guesses markup; a Windows box never does.
 @scenario("markup_category_shown_literally", only_on="linux")
 def markup_category_shown_literally(s):
     s.write("Dyr.txt", b"Ko\r\n")
@@ -496,7 +598,7 @@ def markup_category_shown_literally(s):
     close_normally(game)
 
 
-@scenario("typing_with_list_open", only_on="linux")
+@scenario("typing_with_list_open")
 def typing_with_list_open(s):
     s.write("Dyr.txt", b"Ko\r\n")
     s.write("Frugt.txt", b"Kiwi\r\n")
@@ -510,11 +612,15 @@ def typing_with_list_open(s):
     game.wait_main(lambda v: v.text("Ordet") == ".o", "the guess from the open list")
     game.key("Escape")
     game.type("k")
-    view = game.wait_main(lambda v: v.box_text == "Dyr  ok", "the letters in the box")
+    # Windows selects the box's text when its list opens: the letter replaces it.
+    typed = "ok" if PLATFORM == "wine" else "Dyr  ok"
+    view = game.wait_main(lambda v: v.box_text == typed, "the letters in the box")
     check_equal(view.text("Ordet"), ".o", "the word once the game has ended")
     close_normally(game)
 
 
+# The accessibility bus and Orca are Linux's; Wine's oleacc answers no
+# screen reader for standard controls.
 @scenario("screen_reader_hears_a_game", only_on="linux")
 def screen_reader_hears_a_game(s):
     from harness import EventLog
@@ -590,6 +696,64 @@ def about_shown_and_hidden(s):
     game.wait_main(lambda v: v.text("Ordet") == "K.", "a guess after the about window closed")
     game.key("alt+o")
     game.wait_for("the about window once more", lambda v: v.windows.count("Ordfange") == 2)
+    close_normally(game)
+
+
+def layout_rows(source):
+    """Each control's row of a window's layout: name -> (left, top, width,
+    height), read from the layout's source file."""
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "src", "forms", source)
+    with open(path, encoding="latin-1") as text:
+        code = text.read()
+    number = r"\s*(-?\d+)\s*"
+    bounds = r"\.bounds\s*=\s*\{" + ",".join([number] * 4) + r"\}"
+    rows = {name: tuple(map(int, box)) for name, *box in re.findall(r'\.name\s*=\s*"(\w+)",\s*' + bounds, code)}
+    # Rows built by a helper function with the bounds inside it.
+    for helper, *box in re.findall(r"constexpr Control (\w+)\(std::string_view name[^{]*\{.*?" + bounds, code,
+                                   re.DOTALL):
+        for name in re.findall(helper + r'\("(\w+)"', code):
+            rows[name] = tuple(map(int, box))
+    return rows
+
+
+# On Linux the window tests compare the layout at each scale.
+@scenario("layout_at_96_dpi", only_on="wine")
+def layout_at_96_dpi(s):
+    s.write("Dyr.txt", b"Ko\r\n")
+    game = first_game(s)
+    view = game.view()
+    rows = layout_rows("form1layout.cpp")
+    boxes = game.layout(view.handles["main"])
+    expected = {name: row for name, row in rows.items() if not name.startswith(("Bevel", "Label"))}
+    check_equal({name: boxes.get(name) for name in expected}, expected,
+                "each control's client rectangle against its row of the layout")
+    # A label may have grown to its text in the face the system put in place
+    # of the layout's, around its place: it holds its row, centred alike.
+    for name in (name for name in rows if name.startswith("Label")):
+        left, top, width, height = rows[name]
+        box = boxes.get(name)
+        check(box is not None and box[0] <= left and box[1] <= top and box[0] + box[2] >= left + width
+              and box[1] + box[3] >= top + height and abs(2 * box[1] + box[3] - (2 * top + height)) <= 2,
+              f"{name} at {box} holds its row {rows[name]} around its place")
+    close_normally(game)
+
+
+@scenario("keys_in_about_window")
+def keys_in_about_window(s):
+    s.write("Dyr.txt", b"Ko\r\n")
+    game = first_game(s)
+    game.key("alt+o")
+    game.wait_for("the about window", lambda v: v.windows.count("Ordfange") == 2)
+    # Characters typed while the about window is active never reach the game.
+    game.type("kxæ", main=False)
+    game.key("Return", "Escape", "BackSpace", main=False)
+    view = game.wait_for("the about window after the keys", lambda v: v.windows.count("Ordfange") == 2)
+    check_equal((view.text("Ordet"), view.text("Forkerte bogstaver"), view.text("Udfald"), view.stage),
+                ("..", "", "", 1), "the game after keys typed in the about window")
+    game.close_about()
+    game.wait_for("the about window to hide", lambda v: v.windows.count("Ordfange") == 1)
+    game.type("k")
+    game.wait_main(lambda v: v.text("Ordet") == "K.", "a guess in the main window")
     close_normally(game)
 
 
@@ -793,7 +957,7 @@ def _stopped(signum, frame):
     raise Failure(f"stopped by signal {signum}")
 
 
-def run_one(program, name):
+def run_one(program, name, options):
     # Turn these into exceptions, so that every process and file of the
     # scenario is still cleaned up.
     signal.signal(signal.SIGTERM, _stopped)
@@ -801,7 +965,9 @@ def run_one(program, name):
     signal.signal(signal.SIGALRM, _timeout)
     signal.alarm(SCENARIO_SECONDS)
     try:
-        with Scenario(program, **({"dpi": SCREENS[name]} if name in SCREENS else {})) as s:
+        if name in SCREENS:
+            options = {**options, "dpi": SCREENS[name]}
+        with Scenario(program, **options) as s:
             SCENARIOS[name](s)
     except Exception:
         traceback.print_exc()
@@ -814,14 +980,21 @@ def run_one(program, name):
 
 
 def main(argv):
-    options = [arg for arg in argv[1:] if arg == "--wine"]
-    argv = [argv[0]] + [arg for arg in argv[1:] if arg != "--wine"]
+    options = [arg for arg in argv[1:] if arg in WINE_OPTIONS or arg.startswith("--codepage=")]
+    argv = [argv[0]] + [arg for arg in argv[1:] if arg not in options]
     if argv[1:] == ["--list"]:
-        print("\n".join(platform_scenarios()))
+        print("\n".join(listed_scenarios(options)))
         return 0
     if len(argv) < 3:
         print(__doc__, file=sys.stderr)
         return 2
+    scenario_options = {}
+    if PLATFORM == "wine":
+        scenario_options = {"wine32": "--wine32" in options, "codepage": CODEPAGE}
+        if "--wine32" in options:
+            # Before anything else: the run goes on in a namespace of its own.
+            from winerun import enter_wine32_namespace
+            enter_wine32_namespace()
     program, names = os.path.abspath(argv[1]), argv[2:]
     if names == ["--all"]:
         names = platform_scenarios()
@@ -830,7 +1003,7 @@ def main(argv):
         print(f"unknown scenarios: {unknown}", file=sys.stderr)
         return 2
     if len(names) == 1:
-        return run_one(program, names[0])
+        return run_one(program, names[0], scenario_options)
     # The accessibility library stays bound to the first bus it meets, so
     # every scenario runs in a process of its own.
     failed = [name for name in names

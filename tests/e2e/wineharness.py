@@ -8,8 +8,11 @@ windows with window messages, types with SendInput and answers message boxes.
 A recording stand-in replaces the prefix's notepad.exe, so every launch of
 the editor is logged instead of run.
 
-The Windows programs come from the 64-bit build; ORDFANGE_WINE_TOOLS names
-the folder of the driver and the stand-in (driver.exe, notepad.exe).
+The driver and the stand-in come from the build of the program under test;
+ORDFANGE_WINE_TOOLS names their folder (driver.exe, notepad.exe). A 32-bit
+program (wine32=True) runs under the 32-bit Wine through qemu-user, as
+scripts/winerun.py explains; codepage=1250 runs Wine with that ANSI code
+page, as a Polish or Czech Windows has.
 """
 
 import os
@@ -23,6 +26,9 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from view import POLL_SECONDS, WAIT_SECONDS, Dialog, Failure, GameBase, ScenarioBase, View as ViewBase  # noqa: E402,F401
 from winerun import WINE_LOADER, WineSession  # noqa: E402
 
+# The locale of the character type that gives Wine each ANSI code page.
+LOCALES = {1252: "C.UTF-8", 1250: "pl_PL.UTF-8"}
+
 
 # The names the scenarios use for the main window's controls, as the Linux
 # harness reads them from the accessibility tree, and the controls' own names.
@@ -34,6 +40,10 @@ CONTROLS = {
     "box": "ComboBox1",
     "Nyt ord": "Button1",
 }
+# The names a screen reader gives the controls, as the Linux harness reports
+# the focus: the category box by its label.
+FOCUS_NAMES = {"Edit1": "Ordet", "Edit2": "Forkerte bogstaver", "Edit3": "Udfald", "Edit4": "Ordet var",
+               "ComboBox1": "Område", "Button1": "Nyt ord"}
 FIELDS = ("Ordet", "Forkerte bogstaver", "Udfald", "Ordet var")
 
 # Keys by the names xdotool gives them: the virtual keys pressed together.
@@ -44,18 +54,15 @@ MODIFIERS = {"alt": VK_MENU, "ctrl": VK_CONTROL, "shift": 0x10}
 # Keys that a Windows edit field knows otherwise: its text is selected from
 # its start to its end.
 SAME_ON_WINDOWS = {"ctrl+a": ["Home", "shift+End"]}
-# How a message box is answered for a key: Return presses OK, Escape Cancel.
-ANSWERS = {"Return": 1, "Escape": 2}
+# A message box's buttons by their identifiers (IDOK, IDCANCEL, IDYES, IDNO).
+BUTTONS = {1: "OK", 2: "Cancel", 6: "Yes", 7: "No"}
 
 
 def decode(hex_text):
-    """Windows-1252 bytes (as hex) as text. The five bytes the code page
-    leaves undefined stand for the C1 control of the same value."""
+    """A window's text as the driver reports it: its UTF-16 code units in hex."""
     if hex_text == "-":
         return ""
-    data = bytes.fromhex(hex_text)
-    return "".join(chr(byte) if byte in (0x81, 0x8D, 0x8F, 0x90, 0x9D) else bytes([byte]).decode("cp1252")
-                   for byte in data)
+    return bytes.fromhex(hex_text).decode("utf-16-le", errors="replace")
 
 
 def windows_path(path):
@@ -84,13 +91,32 @@ def virtual_keys(name):
 
 
 class View(ViewBase):
-    def __init__(self):
+    """The view; the category box's items are read from the driver when
+    first asked for (a box may hold thousands)."""
+
+    def __init__(self, driver=None):
+        self._driver = driver
+        self._items = []
+        self._box = None
         super().__init__()
         self.handles = {}    # "main", "about" and the control names -> window handle
+        self.focused = None  # the name of the main window's control with the focus
+        self.list_open = False
+
+    @property
+    def box_items(self):
+        if self._items is None:
+            self._items = [decode(line.split()[1]) for line in self._driver.ask("items", self._box)
+                           if line.startswith("item ")]
+        return self._items
+
+    @box_items.setter
+    def box_items(self, items):
+        self._items = items
 
 
-def parse_view(lines):
-    view = View()
+def parse_view(lines, driver=None):
+    view = View(driver)
     names = {control: name for name, control in CONTROLS.items()}
     stages = {}
     top = None
@@ -117,7 +143,11 @@ def parse_view(lines):
         elif fields[0] == "label" and dialog is not None:
             dialog.text = "\n".join(filter(None, [dialog.text, decode(fields[1])]))
         elif fields[0] == "button" and dialog is not None:
-            dialog.buttons.append(decode(fields[2]).replace("&", ""))
+            # The standard buttons by their role, in whatever language the
+            # system labels them.
+            dialog.buttons.append(BUTTONS.get(int(fields[1]), decode(fields[2]).replace("&", "")))
+        elif fields[0] == "icon" and dialog is not None:
+            dialog.icon = fields[1]
         elif fields[0] == "control" and top == "TForm1":
             control, handle, visible, length, text = fields[1], fields[2], fields[3] == "1", int(fields[4]), \
                 decode(fields[5])
@@ -129,8 +159,13 @@ def parse_view(lines):
                 view.box_text = text
             elif control.startswith("Image"):
                 stages[int(control[5:])] = visible
-        elif fields[0] == "item" and top == "TForm1":
-            view.box_items.append(decode(fields[1]))
+        elif fields[0] == "items" and top == "TForm1" and "ComboBox1" in view.handles:
+            view._box = view.handles["ComboBox1"]
+            view.box_items = None if int(fields[1]) else []
+        elif fields[0] == "dropped" and top == "TForm1":
+            view.list_open = fields[1] == "1"
+        elif fields[0] == "focus" and top == "TForm1":
+            view.focused = FOCUS_NAMES.get(fields[1], fields[1])
     shown = [stage for stage, visible in stages.items() if visible]
     if len(shown) == 1:
         view.stage = shown[0]
@@ -204,7 +239,7 @@ class Game(GameBase):
     # -- reading ------------------------------------------------------------
 
     def view(self):
-        return parse_view(self.driver.ask("view"))
+        return parse_view(self.driver.ask("view"), self.driver)
 
     def wait_for(self, what, predicate, timeout=WAIT_SECONDS):
         deadline = time.monotonic() + timeout
@@ -221,7 +256,7 @@ class Game(GameBase):
 
     def editor_calls(self):
         try:
-            with open(self.editor_log, encoding="cp1252") as log:
+            with open(self.editor_log, encoding="utf-8") as log:
                 calls = [line.rstrip("\n").split("\t", 1) for line in log]
         except FileNotFoundError:
             return []
@@ -254,8 +289,12 @@ class Game(GameBase):
             self.driver.ask("key", *(f"{key:x}" for key in virtual_keys(name)))
 
     def answer(self, title, key):
+        """Answers the box with this title by a key, as a player would:
+        Return for its default button, Escape for Cancel (or OK alone)."""
         asked = self.wait_dialog(title)
-        self.driver.ask("answer", asked.handle, ANSWERS[key])
+        self.driver.ask("foreground", asked.handle)
+        time.sleep(0.1)
+        self.driver.ask("key", f"{NAMED_KEYS[key]:x}")
         self.wait_for(f"the box {title!r} saying {asked.text!r} to close",
                       lambda view: all((d.title, d.text) != (title, asked.text) for d in view.dialogs))
 
@@ -265,6 +304,34 @@ class Game(GameBase):
         self.driver.ask("foreground", view.handles["main"])
         self.driver.ask("click", view.handles[control])
         time.sleep(0.1)
+
+    def focused(self):
+        return self.view().focused
+
+    def list_open(self):
+        return self.view().list_open
+
+    def wait_focused(self, name):
+        self.wait_for(f"the focus on {name!r}", lambda view: view.focused == name)
+
+    def layout(self, handle):
+        """Each named control's rectangle in the window's client area:
+        name -> (left, top, width, height)."""
+        boxes = {}
+        for line in self.driver.ask("layout", handle):
+            name, left, top, right, bottom = line.split()[1:]
+            boxes[name] = (int(left), int(top), int(right) - int(left), int(bottom) - int(top))
+        return boxes
+
+    def colours(self, handle):
+        """The screen's pixels over a window: (red, yellow, blue, all)."""
+        return tuple(int(field) for field in self.driver.ask("colours", handle)[0].split()[1:])
+
+    def events(self):
+        """The WinEvents the program raised since the last call: (event,
+        object, child, control name or "-")."""
+        return [(int(fields[1], 16), int(fields[3]), int(fields[4]), fields[5])
+                for fields in (line.split() for line in self.driver.ask("events"))]
 
     def close_main(self):
         self.driver.ask("close", self._window("Ordfange", True))
@@ -277,8 +344,10 @@ class Scenario(ScenarioBase):
     """A fresh Wine session with a temporary working directory, the program
     and the editor stand-in; everything is removed on exit."""
 
-    def __init__(self, program):
+    def __init__(self, program, wine32=False, codepage=1252):
         self.program = program
+        self.wine32 = wine32
+        self.codepage = codepage
         self.tools = os.environ.get("ORDFANGE_WINE_TOOLS", os.path.dirname(os.path.abspath(program)))
         self.root = None
         self.wine = None
@@ -295,12 +364,19 @@ class Scenario(ScenarioBase):
             self.exe = os.path.join(bin_dir, "ordfange.exe")
             shutil.copy(self.program, self.exe)
             self.editor_log = os.path.join(self.root, "editor.log")
-            self.wine = WineSession().__enter__()
+            self.wine = WineSession(wine32=self.wine32, locale=LOCALES[self.codepage]).__enter__()
             self.wine.env["ORDFANGE_EDITOR_LOG"] = windows_path(self.editor_log)
-            # Wine runs its own notepad for the one in system32 unless told otherwise.
+            # Wine runs its own notepad for the one in system32 unless told
+            # otherwise; a 32-bit program finds system32 in syswow64.
             self.wine.env["WINEDLLOVERRIDES"] += ";notepad.exe=n"
-            shutil.copy(os.path.join(self.tools, "notepad.exe"), os.path.join(self.wine.system32, "notepad.exe"))
+            for system in (self.wine.system32, self.wine.syswow64):
+                if os.path.isdir(system):
+                    shutil.copy(os.path.join(self.tools, "notepad.exe"), os.path.join(system, "notepad.exe"))
             self.driver = Driver(self.wine, os.path.join(self.tools, "driver.exe"))
+            codepage = (self.driver.ask("codepage") or [""])[0].split()
+            if codepage[1:2] != [str(self.codepage)]:
+                raise Failure(f"Wine runs with {codepage}, not the ANSI code page {self.codepage} "
+                              f"(is the locale {LOCALES[self.codepage]} generated?)")
         except BaseException:
             self.__exit__(None, None, None)
             raise

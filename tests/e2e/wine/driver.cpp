@@ -5,9 +5,10 @@
 // each with lines on stdout ending in "end", so that one Wine start serves a
 // whole scenario.
 //
-//   start CWD EXE        starts EXE in CWD                 -> ok | error TEXT
+//   start CWD EXE        starts EXE in CWD (UTF-8 words)   -> ok | error CODE
 //   exit MS              waits up to MS ms for the end     -> exit CODE | running
-//   view                 every window of the program       -> window/control/item/label/button lines
+//   view                 every window of the program       -> window/control/item/dropped/focus/
+//                                                             label/button/icon lines
 //   type HEX...          types UTF-16 code units (hex) as characters
 //   key HEX...           presses virtual keys (hex) in order, releases them in reverse
 //   foreground HWND      makes a top-level window the active one
@@ -15,14 +16,35 @@
 //   answer HWND ID       presses a message box's button
 //   close HWND           posts WM_CLOSE
 //   rect HWND            where a window lies on the screen -> rect LEFT TOP RIGHT BOTTOM
+//   items HWND           every item of a combo box        -> item TEXT lines
+//   layout HWND          each named control's client rectangle in its window's
+//                        client area -> client NAME LEFT TOP RIGHT BOTTOM lines
+//   colours HWND         the screen's pixels over a window, counted by hue
+//                                                          -> colours RED YELLOW BLUE ALL
+//   codepage             the ANSI and OEM code pages       -> codepage ACP OEMCP
+//   events               the WinEvents of the program since the last call
+//                                                          -> event ID HWND OBJECT CHILD NAME lines
+//                        (Wine 8 delivers none to a hook out of context in
+//                        another process: under Wine this stays empty)
 //
-// Texts go out as hex of their Windows-1252 bytes; window handles in hex.
+// The view's lines: "window HWND CLASS VISIBLE TEXT" for each top-level
+// window; in the program's own windows "control NAME HWND VISIBLE LENGTH
+// TEXT" for each named control, then for the combo box "items COUNT" and
+// "dropped 0|1" (its list open); "focus NAME" for the named control
+// with the keyboard focus (the combo box for its edit field); in a message
+// box "label TEXT", "button ID TEXT" and "icon" if it shows one.
+// Texts go out as hex of their UTF-16 code units (little-endian), as the
+// windows hold them, so that a reader sees exactly what the player sees;
+// window handles in hex. Everything is read with the wide functions, so the
+// driver's own code page changes nothing.
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -31,24 +53,33 @@ namespace {
 
 PROCESS_INFORMATION program{};
 
-std::string Hex(const std::string& bytes) {
+std::string Hex(const std::wstring& text) {
   static const char digits[] = "0123456789abcdef";
   std::string out;
-  for (unsigned char byte : bytes) {
-    out += digits[byte >> 4];
-    out += digits[byte & 15];
+  for (wchar_t unit : text) {
+    for (unsigned byte : {unsigned(unit) & 0xFF, (unsigned(unit) >> 8) & 0xFF}) {
+      out += digits[byte >> 4];
+      out += digits[byte & 15];
+    }
   }
   return out.empty() ? "-" : out;
 }
 
-std::string Text(HWND window, std::size_t limit, LRESULT* length_out = nullptr) {
+std::wstring Wide(const std::string& utf8) {
+  std::wstring wide(utf8.size() + 1, L'\0');
+  const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, wide.data(), static_cast<int>(wide.size()));
+  wide.resize(length > 0 ? static_cast<std::size_t>(length - 1) : 0);
+  return wide;
+}
+
+std::wstring Text(HWND window, std::size_t limit, LRESULT* length_out = nullptr) {
   DWORD_PTR length = 0;
-  if (!SendMessageTimeoutA(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 2000, &length)) length = 0;
+  if (!SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 2000, &length)) length = 0;
   if (length_out != nullptr) *length_out = static_cast<LRESULT>(length);
   const std::size_t wanted = std::min<std::size_t>(length, limit);
-  std::string text(wanted + 1, '\0');
+  std::wstring text(wanted + 1, L'\0');
   DWORD_PTR copied = 0;
-  if (!SendMessageTimeoutA(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG,
+  if (!SendMessageTimeoutW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG,
                            2000, &copied)) {
     copied = 0;
   }
@@ -72,7 +103,7 @@ HWND ParseHandle(const std::string& text) {
   return reinterpret_cast<HWND>(static_cast<UINT_PTR>(std::strtoull(text.c_str(), nullptr, 16)));
 }
 
-bool OwnVisible(HWND window) { return (GetWindowLongA(window, GWL_STYLE) & WS_VISIBLE) != 0; }
+bool OwnVisible(HWND window) { return (GetWindowLongW(window, GWL_STYLE) & WS_VISIBLE) != 0; }
 
 struct Search {
   DWORD pid;
@@ -104,11 +135,48 @@ std::vector<HWND> Children(HWND parent) {
 
 // The name a control of the program carries (an atom in its "Name" property).
 std::string ControlName(HWND control) {
-  const auto atom = static_cast<ATOM>(reinterpret_cast<UINT_PTR>(GetPropA(control, "Name")));
+  const auto atom = static_cast<ATOM>(reinterpret_cast<UINT_PTR>(GetPropW(control, L"Name")));
   if (atom == 0) return {};
   char name[64] = "";
   GlobalGetAtomNameA(atom, name, sizeof name);
   return name;
+}
+
+// The named control a window belongs to: itself, or the combo box around
+// its edit field or list.
+std::string OwningName(HWND window) {
+  for (; window != nullptr; window = GetParent(window)) {
+    std::string name = ControlName(window);
+    if (!name.empty()) return name;
+    if ((GetWindowLongW(window, GWL_STYLE) & WS_CHILD) == 0) break;
+  }
+  return {};
+}
+
+HWND FocusOf(HWND window) {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info)) return nullptr;
+  return info.hwndFocus;
+}
+
+// Every item of a combo box, in one command and one message an item (Wine
+// measures the item in the box's own process): a view reads only their
+// number, since each message to another process costs a round trip.
+void Items(HWND box) {
+  const LRESULT count = SendMessageW(box, CB_GETCOUNT, 0, 0);
+  std::wstring item;
+  for (LRESULT i = 0; i < count; ++i) {
+    item.assign(1024, L'\0');
+    LRESULT copied = SendMessageW(box, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(item.data()));
+    if (copied >= static_cast<LRESULT>(item.size()) - 1) {
+      const LRESULT length = SendMessageW(box, CB_GETLBTEXTLEN, i, 0);
+      item.assign(static_cast<std::size_t>(std::max<LRESULT>(length, 0)) + 1, L'\0');
+      copied = SendMessageW(box, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(item.data()));
+    }
+    item.resize(copied > 0 ? std::min(static_cast<std::size_t>(copied), item.size()) : 0);
+    std::cout << "item " << Hex(item) << '\n';
+  }
 }
 
 void View() {
@@ -121,8 +189,10 @@ void View() {
       if (kind == "#32770") {
         // A message box: its text is the static that shows no icon.
         if (_stricmp(child_class.c_str(), "Static") == 0) {
-          if ((GetWindowLongA(child, GWL_STYLE) & SS_TYPEMASK) != SS_ICON) {
+          if ((GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) != SS_ICON) {
             std::cout << "label " << Hex(Text(child, 4096)) << '\n';
+          } else if (OwnVisible(child)) {
+            std::cout << "icon " << HandleText(child) << '\n';
           }
         } else if (_stricmp(child_class.c_str(), "Button") == 0 && OwnVisible(child)) {
           std::cout << "button " << GetDlgCtrlID(child) << ' ' << Hex(Text(child, 256)) << '\n';
@@ -132,26 +202,77 @@ void View() {
       const std::string name = ControlName(child);
       if (name.empty()) continue;
       LRESULT length = 0;
-      const std::string text = Text(child, 4096, &length);
+      const std::wstring text = Text(child, 4096, &length);
       std::cout << "control " << name << ' ' << HandleText(child) << ' ' << OwnVisible(child) << ' ' << length << ' '
                 << Hex(text) << '\n';
       if (_stricmp(child_class.c_str(), "ComboBox") == 0) {
-        const LRESULT count = SendMessageA(child, CB_GETCOUNT, 0, 0);
-        // Wine hands another process a box's items in UTF-16 only.
-        for (LRESULT i = 0; i < count; ++i) {
-          const LRESULT item_length = SendMessageW(child, CB_GETLBTEXTLEN, i, 0);
-          if (item_length < 0) continue;
-          std::wstring item(static_cast<std::size_t>(item_length) + 1, L'\0');
-          const LRESULT copied = SendMessageW(child, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(item.data()));
-          std::string bytes(item.size() * 2, '\0');
-          const int converted = WideCharToMultiByte(1252, 0, item.data(), copied > 0 ? static_cast<int>(copied) : 0,
-                                                    bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr);
-          bytes.resize(converted > 0 ? static_cast<std::size_t>(converted) : 0);
-          std::cout << "item " << Hex(bytes) << '\n';
-        }
+        std::cout << "items " << SendMessageW(child, CB_GETCOUNT, 0, 0) << '\n';
+        std::cout << "dropped " << (SendMessageW(child, CB_GETDROPPEDSTATE, 0, 0) != 0) << '\n';
       }
     }
+    if (kind != "#32770" && OwnVisible(window)) {
+      const std::string focused = OwningName(FocusOf(window));
+      if (!focused.empty()) std::cout << "focus " << focused << '\n';
+    }
   }
+}
+
+void Layout(HWND window) {
+  for (HWND child : Children(window)) {
+    const std::string name = ControlName(child);
+    if (name.empty()) continue;
+    RECT box{};
+    GetWindowRect(child, &box);
+    MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&box), 2);
+    std::cout << "client " << name << ' ' << box.left << ' ' << box.top << ' ' << box.right << ' ' << box.bottom
+              << '\n';
+  }
+}
+
+// The screen's pixels over a window by their look: strong red (an error
+// icon), yellow (a warning), blue (a question or a notice).
+void Colours(HWND window) {
+  RECT box{};
+  GetWindowRect(window, &box);
+  HDC screen = GetDC(nullptr);
+  long red = 0, yellow = 0, blue = 0, all = 0;
+  for (LONG y = box.top; y < box.bottom; ++y) {
+    for (LONG x = box.left; x < box.right; ++x) {
+      const COLORREF pixel = GetPixel(screen, x, y);
+      if (pixel == CLR_INVALID) continue;
+      const int r = GetRValue(pixel), g = GetGValue(pixel), b = GetBValue(pixel);
+      ++all;
+      if (r > 160 && g < 100 && b < 100) ++red;
+      if (r > 160 && g > 160 && b < 100) ++yellow;
+      if (b > 160 && r < 100) ++blue;
+    }
+  }
+  ReleaseDC(nullptr, screen);
+  std::cout << "colours " << red << ' ' << yellow << ' ' << blue << ' ' << all << '\n';
+}
+
+// WinEvents of the program, caught out of context by a thread of their own
+// that does nothing but wait for them, so that the program is never kept
+// waiting for the driver.
+std::mutex events_lock;
+std::vector<std::string> events;
+
+void CALLBACK OnEvent(HWINEVENTHOOK, DWORD event, HWND window, LONG object, LONG child, DWORD, DWORD) {
+  char line[96];
+  std::snprintf(line, sizeof line, "event %lx %s %ld %ld ", static_cast<unsigned long>(event),
+                HandleText(window).c_str(), static_cast<long>(object), static_cast<long>(child));
+  std::string name = window != nullptr ? OwningName(window) : std::string();
+  const std::lock_guard<std::mutex> hold(events_lock);
+  events.push_back(line + (name.empty() ? std::string("-") : name));
+}
+
+DWORD WINAPI WatchEvents(LPVOID) {
+  HWINEVENTHOOK hook = SetWinEventHook(EVENT_MIN, EVENT_MAX, nullptr, OnEvent, program.dwProcessId, 0,
+                                       WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNPROCESS);
+  MSG message;
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) DispatchMessageW(&message);
+  if (hook != nullptr) UnhookWinEvent(hook);
+  return 0;
 }
 
 void Send(std::vector<INPUT>& inputs) {
@@ -183,7 +304,7 @@ void PressKeys(const std::vector<WORD>& keys) {
       INPUT input{};
       input.type = INPUT_KEYBOARD;
       input.ki.wVk = key;
-      input.ki.wScan = static_cast<WORD>(MapVirtualKeyA(key, MAPVK_VK_TO_VSC));
+      input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(key, MAPVK_VK_TO_VSC));
       input.ki.dwFlags = pass == 0 ? 0 : KEYEVENTF_KEYUP;
       if (key == VK_UP || key == VK_DOWN || key == VK_LEFT || key == VK_RIGHT || key == VK_DELETE ||
           key == VK_HOME || key == VK_END) {
@@ -211,14 +332,17 @@ void Click(HWND window) {
 }
 
 std::string Start(const std::string& cwd, const std::string& exe) {
-  std::string command = "\"" + exe + "\"";
-  STARTUPINFOA startup{};
+  const std::wstring wide_exe = Wide(exe);
+  const std::wstring wide_cwd = Wide(cwd);
+  std::wstring command = L"\"" + wide_exe + L"\"";
+  STARTUPINFOW startup{};
   startup.cb = sizeof startup;
-  if (!CreateProcessA(exe.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, cwd.c_str(), &startup,
-                      &program)) {
+  if (!CreateProcessW(wide_exe.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, wide_cwd.c_str(),
+                      &startup, &program)) {
     return "error " + std::to_string(GetLastError());
   }
   CloseHandle(program.hThread);
+  CloseHandle(CreateThread(nullptr, 0, WatchEvents, nullptr, 0, nullptr));
   return "ok";
 }
 
@@ -227,6 +351,12 @@ std::vector<WORD> HexWords(std::istringstream& in) {
   std::string word;
   while (in >> word) words.push_back(static_cast<WORD>(std::strtoul(word.c_str(), nullptr, 16)));
   return words;
+}
+
+HWND ReadHandle(std::istringstream& in) {
+  std::string handle;
+  in >> handle;
+  return ParseHandle(handle);
 }
 
 }  // namespace
@@ -259,29 +389,32 @@ int main() {
     } else if (command == "key") {
       PressKeys(HexWords(in));
     } else if (command == "foreground") {
-      std::string handle;
-      in >> handle;
-      SetForegroundWindow(ParseHandle(handle));
+      SetForegroundWindow(ReadHandle(in));
     } else if (command == "click") {
-      std::string handle;
-      in >> handle;
-      Click(ParseHandle(handle));
+      Click(ReadHandle(in));
     } else if (command == "answer") {
-      std::string handle;
+      HWND box = ReadHandle(in);
       int id = 0;
-      in >> handle >> id;
-      HWND box = ParseHandle(handle);
-      PostMessageA(box, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, id)));
+      in >> id;
+      PostMessageW(box, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, id)));
     } else if (command == "rect") {
-      std::string handle;
-      in >> handle;
       RECT box{};
-      GetWindowRect(ParseHandle(handle), &box);
+      GetWindowRect(ReadHandle(in), &box);
       std::cout << "rect " << box.left << ' ' << box.top << ' ' << box.right << ' ' << box.bottom << '\n';
+    } else if (command == "items") {
+      Items(ReadHandle(in));
+    } else if (command == "layout") {
+      Layout(ReadHandle(in));
+    } else if (command == "colours") {
+      Colours(ReadHandle(in));
+    } else if (command == "codepage") {
+      std::cout << "codepage " << GetACP() << ' ' << GetOEMCP() << '\n';
+    } else if (command == "events") {
+      const std::lock_guard<std::mutex> hold(events_lock);
+      for (const std::string& event : events) std::cout << event << '\n';
+      events.clear();
     } else if (command == "close") {
-      std::string handle;
-      in >> handle;
-      PostMessageA(ParseHandle(handle), WM_CLOSE, 0, 0);
+      PostMessageW(ReadHandle(in), WM_CLOSE, 0, 0);
     } else if (!command.empty()) {
       std::cout << "error unknown command\n";
     }
