@@ -197,8 +197,12 @@ void FormWindow::BuildControls(HINSTANCE instance) {
     const bool sunken = row.border && (row.kind == forms::Kind::Edit || row.kind == forms::Kind::ComboBox);
     const bool picture = row.kind == forms::Kind::Image;
     if (row.kind == forms::Kind::Edit || row.kind == forms::Kind::ComboBox) AddNameLabel(instance, row);
+    // A label on the window's own colour is see-through: the window paints
+    // its background under it, so that a label grown for a taller face never
+    // covers the descenders of the line above it.
+    const bool see_through = row.kind == forms::Kind::Label && row.background == forms::clFormColour;
     // A picture's text is never drawn; it is the name screen readers give it.
-    HWND control = CreateWindowExW(sunken ? WS_EX_CLIENTEDGE : 0, ClassOf(row.kind),
+    HWND control = CreateWindowExW(sunken ? WS_EX_CLIENTEDGE : see_through ? WS_EX_TRANSPARENT : 0, ClassOf(row.kind),
                                    Wide(picture ? row.accessible_name : row.text).c_str(),
                                    WS_CHILD | WS_VISIBLE | StyleOf(row), box.left, box.top, box.right - box.left,
                                    box.bottom - box.top, hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
@@ -301,7 +305,7 @@ void FormWindow::DrawLabel(const DRAWITEMSTRUCT& item, const forms::Control& row
   wchar_t text[512];
   const int length = GetWindowTextW(item.hwndItem, text, static_cast<int>(std::size(text)));
   RECT box = item.rcItem;
-  FillRect(item.hDC, &box, BrushFor(ColourOf(row.background)));
+  if (row.background != forms::clFormColour) FillRect(item.hDC, &box, BrushFor(ColourOf(row.background)));
   // A label grown for a taller face grew around its place; its text stays
   // where the layout put it.
   box.top += std::max(0, static_cast<int>(box.bottom - box.top) - forms::ScaledPixels(row.bounds.height, scale_) + 1) / 2;
