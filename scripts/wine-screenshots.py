@@ -14,24 +14,15 @@ Shelley and Monotony), so the pictures show what a Windows user sees.
 """
 
 import os
-import struct
 import sys
 import time
-import zlib
 
 root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(root, "tests", "e2e"))
 sys.dont_write_bytecode = True
 import wineharness  # noqa: E402
+from view import png  # noqa: E402
 from Xlib import X, display  # noqa: E402
-
-
-def png(width, height, rgb_rows):
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
-    raw = b"".join(b"\0" + row for row in rgb_rows)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
-            + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
 
 
 def grab(screen, box, path):

@@ -19,12 +19,10 @@ import resource
 import select
 import shutil
 import signal
-import struct
 import subprocess
 import tempfile
 import threading
 import time
-import zlib
 
 import gi
 
@@ -35,7 +33,7 @@ from Xlib import display as xdisplay  # noqa: E402
 from Xlib import error as xerror  # noqa: E402
 from Xlib import protocol  # noqa: E402
 
-from view import POLL_SECONDS, WAIT_SECONDS, Dialog, Failure, GameBase, ScenarioBase, View as ViewBase  # noqa: E402,F401
+from view import POLL_SECONDS, WAIT_SECONDS, Dialog, Failure, GameBase, ScenarioBase, View as ViewBase, png  # noqa: E402,F401
 
 TEXT_READ_LIMIT = 4096
 
@@ -756,10 +754,3 @@ class Scenario(ScenarioBase):
         return False
 
 
-def png(width, height, rgb_rows):
-    """A PNG file of rows of red, green, blue bytes."""
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
-    raw = b"".join(b"\0" + row for row in rgb_rows)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
-            + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))

@@ -4,7 +4,9 @@ The Linux driver reads the windows from the accessibility tree, the Wine
 driver from window messages."""
 
 import os
+import struct
 import time
+import zlib
 
 WAIT_SECONDS = 20.0
 POLL_SECONDS = 0.1
@@ -83,3 +85,12 @@ class ScenarioBase:
     def write(self, name, data):
         with open(self.path(name), "wb") as out:
             out.write(data)
+
+
+def png(width, height, rgb_rows):
+    """A PNG file of rows of red, green, blue bytes."""
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+    raw = b"".join(b"\0" + row for row in rgb_rows)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
+            + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
