@@ -87,13 +87,11 @@ target_compile_definitions(window_tests PRIVATE
   ORDFANGE_VERSION_MINOR=${PROJECT_VERSION_MINOR}
   ORDFANGE_VERSION_QUAD="${ORDFANGE_VERSION_QUAD_DOTS}")
 add_dependencies(window_tests ordfange)
-if(CMAKE_SIZEOF_VOID_P EQUAL 8)
-  add_test(NAME win.window_tests
-           COMMAND ${Python3_EXECUTABLE} ${ORDFANGE_WINERUN} --timeout 240
-                   $<TARGET_FILE:window_tests> --gtest_brief=1)
-  set_tests_properties(win.window_tests PROPERTIES TIMEOUT 300 LABELS wine
-                       ENVIRONMENT "${ORDFANGE_WINE_ENVIRONMENT}")
-endif()
+add_test(NAME win.window_tests
+         COMMAND ${Python3_EXECUTABLE} ${ORDFANGE_WINERUN} ${ORDFANGE_WINERUN_OPTIONS} --timeout 240
+                 $<TARGET_FILE:window_tests> --gtest_brief=1)
+set_tests_properties(win.window_tests PROPERTIES TIMEOUT 400 LABELS wine
+                     ENVIRONMENT "${ORDFANGE_WINE_ENVIRONMENT}")
 
 # The end-to-end scenarios of the Windows program under Wine.
 if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/e2e/wine/CMakeLists.txt)

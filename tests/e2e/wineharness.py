@@ -175,10 +175,12 @@ def parse_view(lines, driver=None):
 class Driver:
     """The test driver, one Wine process that takes commands on stdin."""
 
-    def __init__(self, wine, exe):
-        self.process = subprocess.Popen(
-            [WINE_LOADER, exe], env=wine.env, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-            stderr=subprocess.DEVNULL, start_new_session=True, text=True, encoding="ascii")
+    def __init__(self, wine, exe, log):
+        self.log = log
+        with open(log, "ab") as errors:
+            self.process = subprocess.Popen(
+                [WINE_LOADER, exe], env=wine.env, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                stderr=errors, start_new_session=True, text=True, encoding="ascii")
 
     def ask(self, *words):
         self.process.stdin.write(" ".join(str(word) for word in words) + "\n")
@@ -187,7 +189,9 @@ class Driver:
         while True:
             line = self.process.stdout.readline()
             if not line:
-                raise Failure("the Wine test driver ended")
+                with open(self.log, "rb") as errors:
+                    said = errors.read()[-2000:].decode("utf-8", "replace").strip()
+                raise Failure("the Wine test driver ended" + (f"; Wine said:\n{said}" if said else ""))
             line = line.rstrip("\r\n")
             if line == "end":
                 return lines
@@ -372,8 +376,19 @@ class Scenario(ScenarioBase):
             for system in (self.wine.system32, self.wine.syswow64):
                 if os.path.isdir(system):
                     shutil.copy(os.path.join(self.tools, "notepad.exe"), os.path.join(system, "notepad.exe"))
-            self.driver = Driver(self.wine, os.path.join(self.tools, "driver.exe"))
-            codepage = (self.driver.ask("codepage") or [""])[0].split()
+            # A Wine process now and then ends as it starts in a freshly
+            # copied prefix, before the game is even there: the driver is
+            # started once more then, and only a second end fails the run.
+            for attempt in (1, 2):
+                self.driver = Driver(self.wine, os.path.join(self.tools, "driver.exe"),
+                                     os.path.join(self.root, "driver.log"))
+                try:
+                    codepage = (self.driver.ask("codepage") or [""])[0].split()
+                    break
+                except Failure:
+                    self.driver.stop()
+                    if attempt == 2:
+                        raise
             if codepage[1:2] != [str(self.codepage)]:
                 raise Failure(f"Wine runs with {codepage}, not the ANSI code page {self.codepage} "
                               f"(is the locale {LOCALES[self.codepage]} generated?)")
