@@ -4,7 +4,6 @@
 #include <exception>
 
 #include "../core/catalogue.hpp"
-#include "../core/text.hpp"
 #include "labelfitting.hpp"
 
 using forms::Form1Control;
@@ -49,7 +48,7 @@ void Form1Controller::Guarded(Handler handler) {
   } catch (const std::exception& failure) {
     error = failure.what();
   } catch (...) {
-    error = Ansi(kUnexpectedError);
+    error = std::string(kUnexpectedError);
   }
   // The window shows the state reached, also behind the error box.
   Refresh();
