@@ -32,10 +32,10 @@ enum class Form1Control : std::size_t {
   Edit4,
   ComboBox1,
 };
-inline constexpr std::size_t kForm1Controls = 17;
+inline constexpr std::size_t kForm1Controls = static_cast<std::size_t>(Form1Control::ComboBox1) + 1;
 
 // The items of the main window's menu, in the menu's order; checked like the controls.
 enum class Form1Menu : std::size_t { E1, Om1, N1 };
-inline constexpr std::size_t kForm1MenuItems = 3;
+inline constexpr std::size_t kForm1MenuItems = static_cast<std::size_t>(Form1Menu::N1) + 1;
 
 }  // namespace forms

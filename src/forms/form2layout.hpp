@@ -34,6 +34,6 @@ enum class Form2Control : std::size_t {
   Label12,
   Label17,
 };
-inline constexpr std::size_t kForm2Controls = 20;
+inline constexpr std::size_t kForm2Controls = static_cast<std::size_t>(Form2Control::Label17) + 1;
 
 }  // namespace forms

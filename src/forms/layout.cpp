@@ -28,6 +28,11 @@ int ScaledPixels(int pixels, double scale) {
   return std::max(1, static_cast<int>(std::lround(pixels * scale)));
 }
 
+Rect ScaledRect(const Rect& rect, double scale) {
+  return {ScaledPixels(rect.left, scale), ScaledPixels(rect.top, scale), ScaledPixels(rect.width, scale),
+          ScaledPixels(rect.height, scale)};
+}
+
 Span WidenedToText(Align align, Span label, int text_width) {
   const int missing = text_width - label.width;
   if (missing <= 0) return label;

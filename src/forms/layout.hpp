@@ -155,6 +155,8 @@ std::vector<std::size_t> TabOrder(const Form& form);
 // never below one pixel where the layout has one or more. Zero and negative
 // lengths (a control at the window's edge) stay as they are.
 int ScaledPixels(int pixels, double scale);
+// A rectangle with each of its numbers scaled so.
+Rect ScaledRect(const Rect& rect, double scale);
 
 // Where a label lies across once it is widened to a text `text_width` pixels
 // wide (a stand-in for a missing font may need more room than the layout

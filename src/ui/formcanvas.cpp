@@ -162,8 +162,7 @@ FormCanvas::FormCanvas(QWidget& window, const forms::Form& layout, qreal scale)
   // The scroll area is no control of the window: neither Tab nor a click on
   // the background may give it the focus.
   scroller_->setFocusPolicy(Qt::NoFocus);
-  client_size_ = Scaled(forms::Rect{0, 0, layout.client.width, layout.client.height}).size();
-  setMinimumSize(client_size_);
+  setMinimumSize(Scaled(forms::Rect{0, 0, layout.client.width, layout.client.height}).size());
   setAutoFillBackground(true);
   scroller_->setWidget(this);
 
@@ -182,7 +181,8 @@ FormCanvas::FormCanvas(QWidget& window, const forms::Form& layout, qreal scale)
 int FormCanvas::Scaled(int pixels) const { return forms::ScaledPixels(pixels, scale_); }
 
 QRect FormCanvas::Scaled(const forms::Rect& rect) const {
-  return QRect(Scaled(rect.left), Scaled(rect.top), Scaled(rect.width), Scaled(rect.height));
+  const forms::Rect scaled = forms::ScaledRect(rect, scale_);
+  return QRect(scaled.left, scaled.top, scaled.width, scaled.height);
 }
 
 // The face itself or its installed stand-in, its size in pixels.

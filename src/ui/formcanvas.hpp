@@ -27,9 +27,6 @@ class FormCanvas : public QWidget {
   // The scroll area around the canvas, to be placed in the window.
   QScrollArea* Scroller() const { return scroller_; }
 
-  // The client area at the layout's scale.
-  QSize ClientSize() const { return client_size_; }
-
   // The widget of a row, named by its window's enumeration (Form1Control,
   // Form2Control). The row must be of that widget type.
   template <typename Widget, typename Name>
@@ -61,6 +58,5 @@ class FormCanvas : public QWidget {
   QPalette defaults_;
   QColor form_colour_;
   QScrollArea* scroller_;
-  QSize client_size_;
   std::vector<QWidget*> widgets_;  // one for each row, in row order
 };

@@ -27,6 +27,12 @@ FormWindow* main_window = nullptr;
 
 int Scaled(int pixels, double scale) { return forms::ScaledPixels(pixels, scale); }
 
+// A row's place at `scale`, as the window system takes it.
+RECT ScaledBox(const forms::Rect& bounds, double scale) {
+  const forms::Rect scaled = forms::ScaledRect(bounds, scale);
+  return {scaled.left, scaled.top, scaled.left + scaled.width, scaled.top + scaled.height};
+}
+
 const wchar_t* ClassOf(forms::Kind kind) {
   switch (kind) {
     case forms::Kind::Edit: return L"EDIT";
@@ -185,9 +191,7 @@ void FormWindow::BuildControls(HINSTANCE instance) {
   int id = kFirstControlId;
   for (const forms::Control& row : layout_.controls) {
     ++id;
-    RECT box{Scaled(row.bounds.left, scale_), Scaled(row.bounds.top, scale_), 0, 0};
-    box.right = box.left + Scaled(row.bounds.width, scale_);
-    box.bottom = box.top + Scaled(row.bounds.height, scale_);
+    RECT box = ScaledBox(row.bounds, scale_);
     if (row.kind == forms::Kind::Bevel) continue;  // drawn by the window
     // The scroll range covers the controls; a frame along the window's edge
     // may be cut by a pixel where the system's frame is wider.
@@ -308,7 +312,7 @@ void FormWindow::DrawLabel(const DRAWITEMSTRUCT& item, const forms::Control& row
   if (row.background != forms::clFormColour) FillRect(item.hDC, &box, BrushFor(ColourOf(row.background)));
   // A label grown for a taller face grew around its place; its text stays
   // where the layout put it.
-  box.top += std::max(0, static_cast<int>(box.bottom - box.top) - forms::ScaledPixels(row.bounds.height, scale_) + 1) / 2;
+  box.top += std::max(0, static_cast<int>(box.bottom - box.top) - Scaled(row.bounds.height, scale_) + 1) / 2;
   SetBkMode(item.hDC, TRANSPARENT);
   SetTextColor(item.hDC, ColourOf(FontOf(row).colour));
   HGDIOBJ old = SelectObject(item.hDC, reinterpret_cast<HGDIOBJ>(SendMessageW(item.hwndItem, WM_GETFONT, 0, 0)));
@@ -341,9 +345,7 @@ void FormWindow::PaintBevels() {
   HDC dc = BeginPaint(hwnd_, &paint);
   for (const forms::Control& row : layout_.controls) {
     if (row.kind != forms::Kind::Bevel) continue;
-    RECT box{Scaled(row.bounds.left, scale_), Scaled(row.bounds.top, scale_), 0, 0};
-    box.right = box.left + Scaled(row.bounds.width, scale_);
-    box.bottom = box.top + Scaled(row.bounds.height, scale_);
+    RECT box = ScaledBox(row.bounds, scale_);
     OffsetRect(&box, -scrolled_.x, -scrolled_.y);
     // A lowered box: dark lines at top and left, light ones at bottom and right.
     DrawEdge(dc, &box, BDR_SUNKENOUTER, BF_RECT);

@@ -19,10 +19,7 @@ void FitLabelsToTexts(const forms::Form& form, double scale, View& view) {
     const forms::Control& control = form.controls[row];
     if (control.kind != forms::Kind::Label) continue;
     const auto label = static_cast<Name>(row);
-    const forms::Rect laid_out{forms::ScaledPixels(control.bounds.left, scale),
-                               forms::ScaledPixels(control.bounds.top, scale),
-                               forms::ScaledPixels(control.bounds.width, scale),
-                               forms::ScaledPixels(control.bounds.height, scale)};
+    const forms::Rect laid_out = forms::ScaledRect(control.bounds, scale);
     const forms::Rect fitted = forms::FittedToText(control.align, laid_out, view.TextSize(label));
     if (fitted != laid_out) view.PlaceLabel(label, fitted);
   }
