@@ -121,9 +121,11 @@ WordTable GameSession::ReadList() {
   {
     const auto file = store_.OpenList(category_);
     game_.ClearOutcome();
-    // Left uninitialised: the block is large enough for big lists to read
-    // quickly, and a short list should not have to clear all of it first.
-    const auto buffer = std::make_unique_for_overwrite<char[]>(kReadBlock);
+    // Left uninitialised (new char[] without braces): the block is large
+    // enough for big lists to read quickly, and a short list should not have
+    // to clear all of it first. Written out rather than through
+    // make_unique_for_overwrite, which older standard libraries lack.
+    const std::unique_ptr<char[]> buffer(new char[kReadBlock]);
     while (const std::size_t count = file->Read(buffer.get(), kReadBlock)) {
       reader.Feed(std::string_view(buffer.get(), count));
     }

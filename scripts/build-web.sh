@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# Builds the page with Debian's emscripten and puts the site together in
+# build-web/site/: static files only, to be served from any static web host
+# (scripts/serve-web.sh serves it on this machine).
+#
+#   index.html, sw.js, manifest.webmanifest, icons/, LICENSES/
+#   app-<hash>/   ordfange.js, ordfange.wasm, ordfange.css, fonts/, pictures/
+#
+# Every file that changes with a version lives in app-<hash>/, named by a
+# hash of its contents, so that a page never mixes two versions.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+out=build-web
+# emscripten's optimizer finds its JavaScript parser through NODE_PATH.
+export NODE_PATH=/usr/share/nodejs
+
+# The sample lists that come with the game, not those made while playing here.
+rm -rf "$out/samples"
+mkdir -p "$out/samples"
+if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  git ls-files -z 'ordlister/*.txt' | xargs -0 -r cp -t "$out/samples/"
+else
+  cp ordlister/*.txt "$out/samples/"
+fi
+
+emcmake cmake -S . -B "$out/cmake" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel -DORDFANGE_TESTS=OFF \
+  -DORDFANGE_WEB_SAMPLES="$root/$out/samples" >/dev/null
+cmake --build "$out/cmake" -j2 --target ordfange_web
+
+app=$out/app
+rm -rf "$app"
+mkdir -p "$app/fonts" "$app/pictures"
+cp "$out/cmake/src/web/ordfange.js" "$out/cmake/src/web/ordfange.wasm" src/web/ordfange.css "$app/"
+cp resources/stage[1-7].bmp src/web/error.svg "$app/pictures/"
+
+# The stand-ins for the layouts' faces, as on Linux, cut to the characters
+# of Windows-1252 (all the game's text can hold) and packed as WOFF2.
+cp1252=U+0020-007E,U+00A0-00FF,U+20AC,U+201A,U+0192,U+201E,U+2026,U+2020,U+2021,U+02C6,U+2030,U+0160,U+2039,U+0152,U+017D,U+2018,U+2019,U+201C,U+201D,U+2022,U+2013,U+2014,U+02DC,U+2122,U+0161,U+203A,U+0153,U+017E,U+0178
+for font in /usr/share/fonts/opentype/urw-base35/Z003-MediumItalic.otf \
+            /usr/share/fonts/opentype/urw-base35/URWBookman-Light.otf \
+            /usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf \
+            /usr/share/fonts/truetype/liberation/LiberationMono-Regular.ttf \
+            /usr/share/fonts/truetype/liberation/LiberationMono-Bold.ttf; do
+  name=$(basename "${font%.*}")
+  pyftsubset "$font" --unicodes="$cp1252" --flavor=woff2 --layout-features='*' \
+    --output-file="$app/fonts/$name.woff2"
+done
+
+hash=$(cd "$app" && find . -type f -print0 | LC_ALL=C sort -z | xargs -0 sha256sum | sha256sum | cut -c1-12)
+assets="app-$hash/"
+site=$out/site
+rm -rf "$site"
+mkdir -p "$site/icons" "$site/LICENSES"
+cp -r "$app" "$site/app-$hash"
+preloads=""
+for font in "$app"/fonts/*.woff2; do
+  preloads+="<link rel=\"preload\" href=\"${assets}fonts/$(basename "$font")\" as=\"font\" type=\"font/woff2\" crossorigin>"$'\n'
+done
+python3 - "$site/index.html" "$assets" "$preloads" <<'PY'
+import sys
+path, assets, preloads = sys.argv[1:4]
+page = open("src/web/shell.html", encoding="utf-8").read()
+open(path, "w", encoding="utf-8").write(page.replace("@ASSETS@", assets).replace("@FONT_PRELOADS@\n", preloads))
+PY
+for size in 16 32 48 64 128 256; do
+  cp "resources/icons/hicolor/${size}x${size}/apps/ordfange.png" "$site/icons/ordfange-$size.png"
+done
+cp resources/icons/hicolor/scalable/apps/ordfange.svg "$site/icons/"
+cp src/web/manifest.webmanifest "$site/"
+cp /usr/share/doc/fonts-urw-base35/copyright "$site/LICENSES/fonts-urw-base35.txt"
+cp /usr/share/doc/fonts-liberation/copyright "$site/LICENSES/fonts-liberation.txt"
+[[ -f LICENSE ]] && cp LICENSE "$site/LICENSES/ordfange.txt"
+
+# The service worker caches exactly this version's files.
+python3 - "$site" "$hash" <<'PY'
+import json, os, sys
+site, version = sys.argv[1:3]
+files = ["./"]
+for folder, _, names in sorted(os.walk(site)):
+    for name in sorted(names):
+        path = os.path.relpath(os.path.join(folder, name), site).replace(os.sep, "/")
+        if path != "sw.js":
+            files.append(path)
+worker = open("src/web/sw.js", encoding="utf-8").read()
+worker = worker.replace("@VERSION@", version).replace("@FILES@", json.dumps(files, indent=2))
+open(os.path.join(site, "sw.js"), "w", encoding="utf-8").write(worker)
+PY
+echo "build-web: $site (version $hash)"
+du -sh "$site"

@@ -1,0 +1,96 @@
+// Ordfange in the browser: the game, its window logic and its word lists,
+// compiled to WebAssembly, over the page's elements (index.html, page.js).
+//
+// The page calls the functions below for what the user does; page.js calls
+// none of them while a dialog or the editor is open, so the window logic
+// sees one event at a time, as on the desktop.
+
+#include <emscripten.h>
+
+#include "../core/catalogue.hpp"
+#include "../core/cp1252.hpp"
+#include "page.hpp"
+#include "webdesktop.hpp"
+#include "webform1.hpp"
+#include "webform2.hpp"
+#include "weblists.hpp"
+
+namespace {
+
+PageListStore* store = nullptr;
+WebForm1* form1 = nullptr;
+WebForm2* form2 = nullptr;
+
+// The page's own menu "Lister", after the layout's items.
+enum class ListMenu { Download = 11, Edit = 12, Delete = 13 };
+
+bool Playing() { return form1 != nullptr && !form1->Ended(); }
+
+}  // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void web_key(int key, int code, int focus) {
+  if (Playing()) form1->Typed(static_cast<WebForm1::Key>(key), static_cast<char32_t>(code), focus);
+}
+
+EMSCRIPTEN_KEEPALIVE void web_button() {
+  if (Playing()) form1->ButtonClicked();
+}
+
+EMSCRIPTEN_KEEPALIVE void web_box_edited() {
+  if (Playing()) form1->BoxEdited();
+}
+
+EMSCRIPTEN_KEEPALIVE void web_box_picked() {
+  if (Playing()) form1->BoxItemPicked();
+}
+
+// item: a Form1Menu of the layout, or a ListMenu.
+EMSCRIPTEN_KEEPALIVE void web_menu(int item) {
+  if (!Playing()) return;
+  if (item >= 0 && item < static_cast<int>(forms::kForm1MenuItems)) {
+    form1->Controller().MenuChosen(static_cast<forms::Form1Menu>(item));
+    return;
+  }
+  const std::string& category = form1->Controller().Session().Category();
+  switch (static_cast<ListMenu>(item)) {
+    case ListMenu::Download: weblists::Download(*store, category); break;
+    case ListMenu::Edit: weblists::Edit(*store, category); break;
+    case ListMenu::Delete: weblists::Delete(*store, category); break;
+  }
+}
+
+// page.js has put `count` files into /import.
+EMSCRIPTEN_KEEPALIVE void web_import(int count) {
+  if (Playing()) weblists::ImportFiles(*store, count);
+}
+
+EMSCRIPTEN_KEEPALIVE void web_about_closed() {
+  if (form2 != nullptr) form2->Controller().Closing();
+}
+
+}  // extern "C"
+
+int main() {
+  static PageListStore lists;
+  static WebDesktop desktop;
+  static WebForm1 main_window(lists, desktop);
+  static WebForm2 about;
+  store = &lists;
+  main_window.Build();
+  about.Build();
+  main_window.SetAbout(about);
+
+  page::WaitForFonts();
+  main_window.Controller().Showing();
+  weblists::PrepareFolder();
+  if (const std::string problem = page::StorageProblem(); !problem.empty()) {
+    page::Dialog(page::DialogKind::Message, kMessageCaption, problem);
+  }
+  form1 = &main_window;
+  form2 = &about;
+  main_window.Controller().Init();
+  page::Ready();
+  return 0;
+}

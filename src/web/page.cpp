@@ -1,0 +1,155 @@
+#include "page.hpp"
+
+#include <emscripten.h>
+
+#include <cstdlib>
+
+// Each function hands its texts over as pointer and length; the JavaScript
+// side (Page, in page.js) does the rest.
+namespace {
+
+// clang-format off
+EM_JS(void, js_create, (const char* parent, int parent_len, const char* tag, int tag_len, const char* id, int id_len,
+                        const char* before, int before_len), {
+  Page.create(UTF8ToString(parent, parent_len), UTF8ToString(tag, tag_len), UTF8ToString(id, id_len),
+              UTF8ToString(before, before_len));
+});
+EM_JS(void, js_attribute, (const char* id, int id_len, const char* name, int name_len, const char* value, int value_len), {
+  Page.el(UTF8ToString(id, id_len)).setAttribute(UTF8ToString(name, name_len), UTF8ToString(value, value_len));
+});
+EM_JS(void, js_style, (const char* id, int id_len, const char* name, int name_len, const char* value, int value_len), {
+  Page.el(UTF8ToString(id, id_len)).style.setProperty(UTF8ToString(name, name_len), UTF8ToString(value, value_len));
+});
+EM_JS(void, js_text, (const char* id, int id_len, const char* text, int text_len), {
+  Page.el(UTF8ToString(id, id_len)).textContent = UTF8ToString(text, text_len);
+});
+EM_JS(void, js_set_value, (const char* id, int id_len, const char* text, int text_len), {
+  Page.setValue(UTF8ToString(id, id_len), UTF8ToString(text, text_len));
+});
+EM_JS(char*, js_value, (const char* id, int id_len), {
+  return allocateUTF8(Page.el(UTF8ToString(id, id_len)).value);
+});
+EM_JS(void, js_hidden, (const char* id, int id_len, int hidden), {
+  Page.el(UTF8ToString(id, id_len)).hidden = !!hidden;
+});
+EM_JS(void, js_picture, (const char* id, int id_len, const char* file, int file_len), {
+  Page.el(UTF8ToString(id, id_len)).src = Page.base + "pictures/" + UTF8ToString(file, file_len);
+});
+EM_JS(void, js_place, (const char* id, int id_len, int left, int top, int width, int height), {
+  const s = Page.el(UTF8ToString(id, id_len)).style;
+  s.left = left + "px"; s.top = top + "px"; s.width = width + "px"; s.height = height + "px";
+});
+EM_JS(int, js_measure, (const char* id, int id_len), {
+  return Page.measure(UTF8ToString(id, id_len));
+});
+EM_JS(void, js_show_window, (const char* id, int id_len, int shown), {
+  Page.showWindow(UTF8ToString(id, id_len), !!shown);
+});
+EM_JS(void, js_focus, (const char* id, int id_len), { Page.el(UTF8ToString(id, id_len)).focus(); });
+EM_JS(void, js_clear_options, (), { Page.clearOptions(); });
+EM_JS(void, js_add_option, (const char* text, int text_len), { Page.addOption(UTF8ToString(text, text_len)); });
+EM_ASYNC_JS(int, js_dialog, (int kind, const char* caption, int caption_len, const char* text, int text_len), {
+  return await Page.dialog(kind, UTF8ToString(caption, caption_len), UTF8ToString(text, text_len)) ? 1 : 0;
+});
+EM_ASYNC_JS(char*, js_edit, (const char* name, int name_len, const char* text, int text_len), {
+  const edited = await Page.editor(UTF8ToString(name, name_len), UTF8ToString(text, text_len));
+  return edited === null ? 0 : allocateUTF8(edited);
+});
+EM_JS(void, js_persist, (), { Page.persist(); });
+EM_JS(char*, js_storage_problem, (), { return allocateUTF8(Page.storageProblem); });
+EM_JS(char*, js_imported_name, (int index), { return allocateUTF8(Page.importNames[index] || ""); });
+EM_JS(void, js_download, (const char* path, int path_len, const char* name, int name_len), {
+  Page.download(UTF8ToString(path, path_len), UTF8ToString(name, name_len));
+});
+EM_ASYNC_JS(void, js_wait_for_fonts, (), { await Page.fontsLoaded(); });
+EM_JS(void, js_ready, (), { Page.ready(); });
+EM_JS(void, js_ended, (), { Page.ended(); });
+// clang-format on
+
+int Length(std::string_view text) { return static_cast<int>(text.size()); }
+
+// A string the JavaScript side allocated with malloc, taken over and freed.
+std::string Take(char* text) {
+  if (text == nullptr) return {};
+  std::string result(text);
+  std::free(text);
+  return result;
+}
+
+}  // namespace
+
+namespace page {
+
+void Create(std::string_view parent_id, std::string_view tag, std::string_view id, std::string_view before_id) {
+  js_create(parent_id.data(), Length(parent_id), tag.data(), Length(tag), id.data(), Length(id), before_id.data(),
+            Length(before_id));
+}
+
+void SetAttribute(std::string_view id, std::string_view name, std::string_view value) {
+  js_attribute(id.data(), Length(id), name.data(), Length(name), value.data(), Length(value));
+}
+
+void SetStyle(std::string_view id, std::string_view property, std::string_view value) {
+  js_style(id.data(), Length(id), property.data(), Length(property), value.data(), Length(value));
+}
+
+void SetText(std::string_view id, std::string_view text) { js_text(id.data(), Length(id), text.data(), Length(text)); }
+
+void SetValue(std::string_view id, std::string_view text) {
+  js_set_value(id.data(), Length(id), text.data(), Length(text));
+}
+
+std::string Value(std::string_view id) { return Take(js_value(id.data(), Length(id))); }
+
+void SetHidden(std::string_view id, bool hidden) { js_hidden(id.data(), Length(id), hidden ? 1 : 0); }
+
+void SetPicture(std::string_view id, std::string_view file) {
+  js_picture(id.data(), Length(id), file.data(), Length(file));
+}
+
+void Place(std::string_view id, int left, int top, int width, int height) {
+  js_place(id.data(), Length(id), left, top, width, height);
+}
+
+TextExtent MeasureText(std::string_view id) {
+  const int packed = js_measure(id.data(), Length(id));
+  return {packed >> 16, packed & 0xFFFF};
+}
+
+void ShowWindow(std::string_view id) { js_show_window(id.data(), Length(id), 1); }
+
+void HideWindow(std::string_view id) { js_show_window(id.data(), Length(id), 0); }
+
+void Focus(std::string_view id) { js_focus(id.data(), Length(id)); }
+
+void ClearOptions() { js_clear_options(); }
+
+void AddOption(std::string_view text) { js_add_option(text.data(), Length(text)); }
+
+bool Dialog(DialogKind kind, std::string_view caption, std::string_view text) {
+  return js_dialog(static_cast<int>(kind), caption.data(), Length(caption), text.data(), Length(text)) != 0;
+}
+
+std::optional<std::string> Edit(std::string_view file_name, std::string_view text) {
+  char* edited = js_edit(file_name.data(), Length(file_name), text.data(), Length(text));
+  if (edited == nullptr) return std::nullopt;
+  return Take(edited);
+}
+
+void Persist() { js_persist(); }
+
+std::string StorageProblem() { return Take(js_storage_problem()); }
+
+std::string ImportedFileName(int index) { return Take(js_imported_name(index)); }
+
+void Download(std::string_view path, std::string_view file_name) {
+  js_download(path.data(), Length(path), file_name.data(), Length(file_name));
+}
+
+void WaitForFonts() { js_wait_for_fonts(); }
+
+void Ready() { js_ready(); }
+
+void ShowEnded() { js_ended(); }
+
+}  // namespace page

@@ -1,0 +1,74 @@
+#pragma once
+// The page's elements, as the C++ front end reaches them: a handful of small
+// JavaScript functions (page.cpp) over the document, and the waits for the
+// page's own dialogs. Every text crosses as UTF-8 and is put in as text,
+// never as markup.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace page {
+
+// Makes an element `tag` with this id as the last child of `parent_id`
+// (before `before_id`, when given).
+void Create(std::string_view parent_id, std::string_view tag, std::string_view id,
+            std::string_view before_id = {});
+void SetAttribute(std::string_view id, std::string_view name, std::string_view value);
+void SetStyle(std::string_view id, std::string_view property, std::string_view value);
+// The element's text content (plain text, never markup).
+void SetText(std::string_view id, std::string_view text);
+// An input's value as the program sets it: no input event follows.
+void SetValue(std::string_view id, std::string_view text);
+std::string Value(std::string_view id);
+void SetHidden(std::string_view id, bool hidden);
+// An image shows one of the page's pictures (a file of its folder "pictures").
+void SetPicture(std::string_view id, std::string_view file);
+// Places an element at a rectangle of its window's pixels.
+void Place(std::string_view id, int left, int top, int width, int height);
+// The room the element's text takes in its font, in CSS pixels.
+struct TextExtent {
+  int width = 0;
+  int height = 0;
+};
+TextExtent MeasureText(std::string_view id);
+
+// The element takes the focus.
+void Focus(std::string_view id);
+
+// A window of the page (the about window) is shown in front and takes the
+// focus; hidden, it gives the focus back to the main window.
+void ShowWindow(std::string_view id);
+void HideWindow(std::string_view id);
+
+// The category box's list: emptied, then filled item by item.
+void ClearOptions();
+void AddOption(std::string_view text);
+
+// A dialog in the page (role "alertdialog"); waits until the user closes it.
+enum class DialogKind { Question = 0, Message = 1, Error = 2 };
+bool Dialog(DialogKind kind, std::string_view caption, std::string_view text);
+// The list editor; waits until the user saves (the new text) or cancels.
+std::optional<std::string> Edit(std::string_view file_name, std::string_view text);
+
+// Writes the list folder to the browser's storage, in the background; a
+// failure is shown to the user as it comes.
+void Persist();
+// Why the browser's storage cannot keep the lists (empty: it can).
+std::string StorageProblem();
+
+// The name (UTF-8, as the browser gave it) of the i-th file being imported.
+std::string ImportedFileName(int index);
+// Offers the file of the list folder for download under its own name.
+void Download(std::string_view path, std::string_view file_name);
+
+// Waits (a few seconds at most) until the page's fonts are loaded, so that
+// texts are measured in them.
+void WaitForFonts();
+
+// The main window is ready for the player (the first word is shown).
+void Ready();
+// The game has ended: the page says so and offers to start again.
+void ShowEnded();
+
+}  // namespace page

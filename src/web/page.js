@@ -1,0 +1,698 @@
+// The page around the game's C++: its events, its dialogs and list editor,
+// the list folder in the browser's storage, and the window's scale. Compiled
+// in front of emscripten's own code (ordfange.js); the C++ reaches it as
+// Page (page.cpp), and it calls the C++ through the exported web_* functions
+// (main.cpp). It decides nothing about the game: keys, clicks and picks go
+// to the window logic as they are.
+
+var Page = (function () {
+  const doc = document;
+  const el = (id) => doc.getElementById(id);
+  const script = doc.currentScript;
+
+  const P = {
+    el,
+    // The folder of the page's versioned files (this script's own).
+    base: script && script.src ? script.src.replace(/[^/]*$/, "") : "",
+    storageProblem: "",
+    importNames: [],
+    idb: false,
+    busy: 0, // open dialogs and other waits: the game hears nothing meanwhile
+    over: false, // Exit was chosen
+    started: false,
+    values: {}, // the texts the program gave its fields
+  };
+
+  // What page.cpp's functions do.
+  P.create = (parent, tag, id, before) => {
+    const element = doc.createElement(tag);
+    element.id = id;
+    const host = el(parent);
+    const next = before ? el(before) : null;
+    if (next && next.parentNode === host) host.insertBefore(element, next);
+    else host.appendChild(element);
+  };
+  P.setValue = (id, text) => {
+    P.values[id] = text;
+    el(id).value = text;
+  };
+  P.measure = (id) => {
+    const element = el(id);
+    const style = getComputedStyle(element);
+    const ruler = el("measure");
+    for (const property of ["fontFamily", "fontSize", "fontWeight", "fontStyle"]) ruler.style[property] = style[property];
+    ruler.textContent = element.textContent;
+    const box = ruler.getBoundingClientRect();
+    return (Math.min(Math.ceil(box.width), 32767) << 16) | Math.min(Math.ceil(box.height), 65535);
+  };
+  P.clearOptions = () => {
+    el("ComboBox1-list").textContent = "";
+    el("ComboBox1").removeAttribute("aria-activedescendant");
+  };
+  P.addOption = (text) => {
+    const list = el("ComboBox1-list");
+    const option = doc.createElement("li");
+    option.id = "ComboBox1-option-" + list.childElementCount;
+    option.setAttribute("role", "option");
+    option.setAttribute("aria-selected", "false");
+    option.textContent = text;
+    list.appendChild(option);
+  };
+  P.ready = () => {
+    fit();
+    doc.documentElement.dataset.ready = "1";
+  };
+  P.fontsLoaded = () => {
+    P.busy++;
+    const loads = Promise.all([...doc.fonts].map((face) => face.load())).catch(() => {});
+    const late = new Promise((resolve) => setTimeout(resolve, 3000));
+    return Promise.race([loads, late]).then(() => {
+      fit();
+      P.busy--;
+    });
+  };
+
+  // The window and its dialogs fill the browser's window, keeping their
+  // proportions, as Windows stretches an old program.
+  let scale = 1;
+  function placeScaled(element, factor) {
+    if (!element || element.hidden) return;
+    const width = element.offsetWidth;
+    const height = element.offsetHeight;
+    const s = Math.min(factor, innerWidth / width, innerHeight / height);
+    element.style.transform = "scale(" + s + ")";
+    element.style.left = Math.max(0, Math.round((innerWidth - width * s) / 2)) + "px";
+    element.style.top = Math.max(0, Math.round((innerHeight - height * s) / 2)) + "px";
+  }
+  function fit() {
+    const main = el("Form1");
+    scale = Math.min(innerWidth / main.offsetWidth, innerHeight / main.offsetHeight);
+    placeScaled(main, scale);
+    for (const id of ["Form2", "dialog", "editor", "ended"]) placeScaled(el(id), scale);
+  }
+  P.fit = fit;
+
+  // Everything outside the open dialog is out of reach.
+  let inertCount = 0;
+  function setInert(on, except) {
+    inertCount += on ? 1 : -1;
+    for (const id of ["Form1", "Form2", "editor-layer"]) {
+      const element = el(id);
+      if (element !== except) element.inert = inertCount > 0 && !element.contains(except);
+    }
+  }
+  function restoreFocus(element) {
+    if (element && element.isConnected && typeof element.focus === "function") element.focus();
+  }
+
+  // The dialogs: one at a time, each waiting for the one before.
+  let dialogChain = Promise.resolve();
+  let dialog = null; // the open one: {kind, finish}
+  P.dialog = (kind, caption, text) => {
+    P.busy++;
+    const shown = dialogChain.then(
+      () =>
+        new Promise((resolve) => {
+          const layer = el("dialog-layer");
+          el("dialog-caption").textContent = caption;
+          el("dialog-text").textContent = text;
+          el("dialog-icon").hidden = kind !== 2;
+          el("dialog-cancel").hidden = kind !== 0;
+          const back = doc.activeElement;
+          setInert(true, layer);
+          layer.hidden = false;
+          fit();
+          el("dialog-ok").focus();
+          P.ready();
+          dialog = {
+            kind,
+            finish(ok) {
+              dialog = null;
+              layer.hidden = true;
+              setInert(false, layer);
+              restoreFocus(back);
+              P.busy--;
+              resolve(ok);
+            },
+          };
+        })
+    );
+    dialogChain = shown;
+    return shown;
+  };
+  function dialogKey(event) {
+    const ok = el("dialog-ok");
+    const cancel = el("dialog-cancel");
+    if (event.key === "Enter") {
+      event.preventDefault();
+      dialog.finish(doc.activeElement !== cancel);
+    } else if (event.key === "Escape") {
+      event.preventDefault();
+      dialog.finish(dialog.kind !== 0);
+    } else if (event.key === "Tab") {
+      event.preventDefault();
+      if (!cancel.hidden) (doc.activeElement === ok ? cancel : ok).focus();
+    }
+  }
+
+  // The list editor.
+  let editor = null;
+  P.editor = (name, text) => {
+    P.busy++;
+    return new Promise((resolve) => {
+      const layer = el("editor-layer");
+      const area = el("editor-text");
+      el("editor-caption").textContent = name;
+      area.value = text;
+      const back = doc.activeElement;
+      setInert(true, layer);
+      layer.hidden = false;
+      fit();
+      area.focus();
+      area.setSelectionRange(0, 0);
+      area.scrollTop = 0;
+      editor = {
+        finish(saved) {
+          editor = null;
+          const result = saved ? area.value : null;
+          layer.hidden = true;
+          area.value = "";
+          setInert(false, layer);
+          restoreFocus(back);
+          P.busy--;
+          resolve(result);
+        },
+      };
+    });
+  };
+  function editorKey(event) {
+    if (event.key === "Escape") {
+      event.preventDefault();
+      editor.finish(false);
+    } else if (event.key === "Tab") {
+      event.preventDefault();
+      const order = [el("editor-text"), el("editor-save"), el("editor-cancel")];
+      const at = order.indexOf(doc.activeElement);
+      order[(at + (event.shiftKey ? order.length - 1 : 1)) % order.length].focus();
+    }
+  }
+
+  // The list folder in the browser's storage.
+  const kNoStorage =
+    "Browseren lader ikke Ordfange gemme noget (m\u00e5ske et privat vindue, eller lager sl\u00e5et fra). " +
+    "Du kan spille og lave lister, men de er v\u00e6k, n\u00e5r siden lukkes.";
+  function storageText(error) {
+    const name = (error && (error.name || error.code)) || String(error);
+    if (name === "QuotaExceededError")
+      return (
+        "Browserens lager er fuldt, s\u00e5 listerne kan ikke gemmes. Dine \u00e6ndringer g\u00e6lder, " +
+        "til siden lukkes. Slet lister, du ikke bruger, eller giv plads i browseren, og pr\u00f8v igen."
+      );
+    return (
+      "Listerne kan ikke gemmes i browserens lager (" + name + "). Dine \u00e6ndringer g\u00e6lder, " +
+      "til siden lukkes."
+    );
+  }
+  let syncing = false;
+  let again = false;
+  let storageFailed = false;
+  const channel = typeof BroadcastChannel === "function" ? new BroadcastChannel("ordfange-lister") : null;
+  P.persist = () => {
+    if (!P.idb) return;
+    if (syncing) {
+      again = true;
+      return;
+    }
+    syncing = true;
+    FS.syncfs(false, (error) => {
+      syncing = false;
+      if (error) {
+        if (!storageFailed) P.dialog(2, "Ordfange", storageText(error));
+        storageFailed = true;
+      } else {
+        storageFailed = false;
+        if (channel) channel.postMessage("lister");
+      }
+      if (again) {
+        again = false;
+        P.persist();
+      }
+    });
+  };
+  // Another tab saved lists: this one reads them in too, unless it is
+  // writing its own just now.
+  if (channel)
+    channel.onmessage = () => {
+      if (P.idb && !syncing && P.started) FS.syncfs(true, () => {});
+    };
+
+  Module.preRun = Module.preRun || [];
+  Module.preRun.push(() => {
+    FS.mkdir("/ordlister");
+    let available = false;
+    try {
+      available = typeof indexedDB !== "undefined" && indexedDB !== null;
+    } catch (error) {
+      available = false;
+    }
+    if (!available) {
+      P.storageProblem = kNoStorage;
+      return;
+    }
+    FS.mount(IDBFS, {}, "/ordlister");
+    addRunDependency("ordlister");
+    let settled = false;
+    const settle = (error) => {
+      if (settled) return;
+      settled = true;
+      P.idb = !error;
+      if (error) P.storageProblem = kNoStorage;
+      removeRunDependency("ordlister");
+    };
+    setTimeout(() => settle(new Error("timeout")), 5000);
+    try {
+      FS.syncfs(true, settle);
+    } catch (error) {
+      settle(error);
+    }
+  });
+  Module.onRuntimeInitialized = () => {
+    P.started = true;
+  };
+
+  // Calls the game, unless a dialog is open or the game has ended.
+  function send(name, ...args) {
+    if (!P.started || P.over || P.busy) return;
+    Module["_" + name](...args);
+  }
+  const Key = { Character: 0, Backspace: 1, Enter: 2, Escape: 3 };
+  const kInList = -2;
+
+  // The control with the focus: its row of the layout, or -1.
+  function focusRow() {
+    const active = doc.activeElement;
+    const host = active && active.closest ? active.closest("#Form1-client [data-row]") : null;
+    return host ? Number(host.dataset.row) : -1;
+  }
+
+  // The category box and its list.
+  const box = () => el("ComboBox1");
+  const list = () => el("ComboBox1-list");
+  const listOpen = () => !list().hidden;
+  function activeOption() {
+    const id = box().getAttribute("aria-activedescendant");
+    return id ? el(id) : null;
+  }
+  function setActive(option) {
+    const current = activeOption();
+    if (current) current.setAttribute("aria-selected", "false");
+    if (option) {
+      option.setAttribute("aria-selected", "true");
+      box().setAttribute("aria-activedescendant", option.id);
+      option.scrollIntoView({ block: "nearest" });
+    } else box().removeAttribute("aria-activedescendant");
+  }
+  function openList(open) {
+    list().hidden = !open;
+    box().setAttribute("aria-expanded", open ? "true" : "false");
+    if (!open) return setActive(null);
+    const options = [...list().children];
+    setActive(options.find((option) => option.textContent === box().value) || null);
+    box().focus();
+  }
+  // The box takes the item's text first; then the game hears of the pick.
+  function pick(option) {
+    openList(false);
+    if (!option) return;
+    box().value = option.textContent;
+    send("web_box_picked");
+  }
+  function step(options, from, by) {
+    if (!options.length) return null;
+    const at = options.indexOf(from);
+    return options[at < 0 ? (by > 0 ? 0 : options.length - 1) : Math.max(0, Math.min(options.length - 1, at + by))];
+  }
+
+  // The menu bar.
+  const topItems = () => [...el("menubar").querySelectorAll(":scope > [role=menuitem], :scope > div > [role=menuitem]")];
+  const listerItems = () => [...el("menu-Lister-items").querySelectorAll("[role=menuitem]")];
+  let menuReturn = null; // where the focus goes back to when the menu closes
+  function openLister(open, focusFirst) {
+    el("menu-Lister-items").hidden = !open;
+    el("menu-Lister").setAttribute("aria-expanded", open ? "true" : "false");
+    if (open && focusFirst) listerItems()[0].focus();
+  }
+  function enterMenu(item) {
+    const active = doc.activeElement;
+    if (!active || !active.closest || !active.closest("#menubar")) menuReturn = active;
+    item.focus();
+  }
+  function leaveMenu() {
+    openLister(false);
+    const back = menuReturn;
+    menuReturn = null;
+    if (back && back.isConnected && !P.over) back.focus();
+    else if (!P.over) el("Edit1").focus();
+  }
+  function chooseMenu(item) {
+    if (item.id === "menu-Lister") {
+      const open = el("menu-Lister-items").hidden;
+      enterMenu(item);
+      openLister(open, open);
+      return;
+    }
+    leaveMenu();
+    if (item.dataset.item !== undefined) send("web_menu", Number(item.dataset.item));
+    else if (item.id === "menu-Import") {
+      if (!P.busy && !P.over) el("import-file").click();
+    } else if (item.dataset.list !== undefined) send("web_menu", Number(item.dataset.list));
+  }
+  function menuKey(event) {
+    const target = event.target;
+    const inLister = target.closest("#menu-Lister-items");
+    const items = inLister ? listerItems() : topItems();
+    const at = items.indexOf(target);
+    const move = (by) => {
+      event.preventDefault();
+      items[(at + by + items.length) % items.length].focus();
+    };
+    switch (event.key) {
+      case "ArrowRight":
+        if (inLister) openLister(false);
+        if (!inLister) return move(1);
+        event.preventDefault();
+        return topItems()[0].focus();
+      case "ArrowLeft":
+        if (inLister) {
+          openLister(false);
+          event.preventDefault();
+          return el("menu-Lister").focus();
+        }
+        return move(-1);
+      case "ArrowDown":
+        if (inLister) return move(1);
+        if (target.id === "menu-Lister") {
+          event.preventDefault();
+          openLister(true, true);
+        }
+        return;
+      case "ArrowUp":
+        if (inLister) move(-1);
+        return;
+      case "Escape":
+        event.preventDefault();
+        if (inLister) {
+          openLister(false);
+          el("menu-Lister").focus();
+        } else leaveMenu();
+        return;
+      case "Tab":
+        event.preventDefault();
+        return leaveMenu();
+      case "Enter":
+      case " ":
+        event.preventDefault();
+        return chooseMenu(target);
+    }
+  }
+
+  // The six controls in the layout's order, and round again.
+  function moveFocus(by) {
+    const order = [...el("Form1-client").querySelectorAll("[data-tab]")].sort(
+      (a, b) => Number(a.dataset.tab) - Number(b.dataset.tab)
+    );
+    const at = order.indexOf(doc.activeElement);
+    const next = order[at < 0 ? (by > 0 ? 0 : order.length - 1) : (at + by + order.length) % order.length];
+    openList(false);
+    next.focus();
+    if (next.tagName === "INPUT" && !("keepSelection" in next.dataset)) next.select();
+  }
+
+  // Characters typed from a physical keyboard come as key events; those of
+  // an on-screen keyboard, of an input method and of many test tools come
+  // only as text inserted into a field (beforeinput). A key event the game
+  // has heard is not heard again as text.
+  let heardKey = false;
+  function heard() {
+    heardKey = true;
+    setTimeout(() => {
+      heardKey = false;
+    }, 0);
+  }
+
+  doc.addEventListener(
+    "keydown",
+    (event) => {
+      if (P.over) return;
+      if (dialog) return dialogKey(event);
+      if (editor) return editorKey(event);
+      if (P.busy) return;
+      const target = event.target;
+      const alt = event.altKey && !event.ctrlKey && !event.metaKey;
+      // The menu's access letters, wherever the focus is in the page.
+      if (alt && event.key.length === 1) {
+        const item = el("menubar").querySelector('[data-key="' + CSS.escape(event.key.toLowerCase()) + '"]');
+        if (item) {
+          event.preventDefault();
+          chooseMenu(item);
+        }
+        return;
+      }
+      if (event.key === "F10" && !event.altKey && !event.ctrlKey && !event.shiftKey) {
+        event.preventDefault();
+        return enterMenu(topItems()[0]);
+      }
+      if (target.closest && target.closest("#menubar")) return menuKey(event);
+      // Keys typed in the about window reach nothing but the menu.
+      if (target.closest && target.closest("#Form2")) return;
+      if (target === box() && (event.key === "F4" || (alt && (event.key === "ArrowDown" || event.key === "ArrowUp")))) {
+        event.preventDefault();
+        return openList(!listOpen());
+      }
+      const altGraph = event.getModifierState && event.getModifierState("AltGraph");
+      if ((event.ctrlKey || event.metaKey || event.altKey) && !altGraph) return;
+      if (event.key === "Tab") {
+        event.preventDefault();
+        return moveFocus(event.shiftKey ? -1 : 1);
+      }
+      const inBox = target === box();
+      if (inBox && listOpen()) {
+        const options = [...list().children];
+        if (event.key === "ArrowDown" || event.key === "ArrowUp") {
+          event.preventDefault();
+          return setActive(step(options, activeOption(), event.key === "ArrowDown" ? 1 : -1));
+        }
+        if (event.key === "Enter") {
+          event.preventDefault();
+          send("web_key", Key.Enter, 0, kInList);
+          return pick(activeOption());
+        }
+        if (event.key === "Escape") {
+          event.preventDefault();
+          send("web_key", Key.Escape, 0, kInList);
+          return openList(false);
+        }
+      } else if (inBox && (event.key === "ArrowDown" || event.key === "ArrowUp")) {
+        // Like the desktop's box: the arrows pick the next or previous item.
+        event.preventDefault();
+        const options = [...list().children];
+        const current = options.find((option) => option.textContent === box().value) || null;
+        const next = step(options, current, event.key === "ArrowDown" ? 1 : -1);
+        if (next && next !== current) pick(next);
+        return;
+      }
+      if (event.isComposing) return;
+      let key = -1;
+      let code = 0;
+      if (event.key === "Backspace") key = Key.Backspace;
+      else if (event.key === "Enter") key = Key.Enter;
+      else if (event.key === "Escape") key = Key.Escape;
+      else if ([...event.key].length === 1) {
+        key = Key.Character;
+        code = event.key.codePointAt(0);
+      }
+      if (key < 0) {
+        if (target === el("Edit1") && event.key === "Delete") event.preventDefault();
+        return;
+      }
+      const focus = inBox && listOpen() ? kInList : focusRow();
+      if (inBox && key !== Key.Enter && key !== Key.Escape) heard();
+      else if (!(key === Key.Character && code === 32 && target.tagName === "BUTTON")) event.preventDefault();
+      send("web_key", key, code, focus);
+    },
+    true
+  );
+
+  doc.addEventListener(
+    "beforeinput",
+    (event) => {
+      const target = event.target;
+      const word = el("Edit1");
+      if (target !== word && target !== box()) return;
+      if (P.over || P.busy) return event.preventDefault();
+      if (target === word && event.cancelable) event.preventDefault();
+      if (heardKey) return;
+      if (event.isComposing || event.inputType === "insertCompositionText") return;
+      const focus = target === box() ? (listOpen() ? kInList : focusRow()) : focusRow();
+      if (event.data) {
+        for (const character of event.data) send("web_key", Key.Character, character.codePointAt(0), focus);
+      } else if (event.inputType === "insertLineBreak" || event.inputType === "insertParagraph") {
+        send("web_key", Key.Enter, 0, focus);
+      } else if (event.inputType === "deleteContentBackward") {
+        send("web_key", Key.Backspace, 0, focus);
+      }
+    },
+    true
+  );
+  doc.addEventListener(
+    "compositionend",
+    (event) => {
+      const target = event.target;
+      if (target !== el("Edit1") && target !== box()) return;
+      const focus = focusRow();
+      for (const character of event.data || "") send("web_key", Key.Character, character.codePointAt(0), focus);
+    },
+    true
+  );
+
+  // The controls are made by the game (formpage.cpp) after this script has
+  // run: their events are taken where they bubble to.
+  doc.addEventListener("input", (event) => {
+    const target = event.target;
+    // What an input method left in the word field goes; the game's text stays.
+    if (target.id === "Edit1") target.value = P.values.Edit1 || "";
+    else if (target === box()) send("web_box_edited");
+  });
+  doc.addEventListener("focusout", (event) => {
+    if (event.target !== box()) return;
+    setTimeout(() => {
+      if (listOpen() && doc.activeElement !== box()) openList(false);
+    }, 0);
+  });
+  doc.addEventListener("mousedown", (event) => {
+    // The box keeps the focus while its list is used.
+    if (event.target.closest && event.target.closest("#ComboBox1-open, #ComboBox1-list")) event.preventDefault();
+  });
+  doc.addEventListener("click", (event) => {
+    const target = event.target.closest ? event.target : null;
+    if (!target) return;
+    if (target.closest("#Button1")) return send("web_button");
+    if (target.closest("#ComboBox1-open")) {
+      if (!P.busy && !P.over) openList(!listOpen());
+      return;
+    }
+    const option = target.closest("#ComboBox1-list [role=option]");
+    if (option && !P.busy) pick(option);
+  });
+
+  doc.addEventListener("DOMContentLoaded", () => {
+    el("menubar").addEventListener("click", (event) => {
+      const item = event.target.closest("[role=menuitem]");
+      if (item && !P.busy) chooseMenu(item);
+    });
+    doc.addEventListener("pointerdown", (event) => {
+      if (!event.target.closest("#menubar")) openLister(false);
+    });
+
+    el("Form2-close").addEventListener("click", () => send("web_about_closed"));
+
+    el("dialog-ok").addEventListener("click", () => dialog && dialog.finish(true));
+    el("dialog-cancel").addEventListener("click", () => dialog && dialog.finish(false));
+    el("editor-save").addEventListener("click", () => editor && editor.finish(true));
+    el("editor-cancel").addEventListener("click", () => editor && editor.finish(false));
+    el("restart").addEventListener("click", () => location.reload());
+
+    el("import-file").addEventListener("change", (event) => {
+      const files = [...event.target.files];
+      event.target.value = "";
+      importFiles(files);
+    });
+    doc.addEventListener("dragover", (event) => {
+      if (event.dataTransfer && [...event.dataTransfer.types].includes("Files")) {
+        event.preventDefault();
+        event.dataTransfer.dropEffect = P.busy || P.over ? "none" : "copy";
+      }
+    });
+    doc.addEventListener("drop", (event) => {
+      if (!event.dataTransfer || !event.dataTransfer.files.length) return;
+      event.preventDefault();
+      importFiles([...event.dataTransfer.files]);
+    });
+
+    addEventListener("resize", fit);
+  });
+
+  // Files the player imports are put into /import for the game to take.
+  async function importFiles(files) {
+    if (!files.length || !P.started || P.busy || P.over) return;
+    P.busy++;
+    P.importNames = [];
+    try {
+      try {
+        FS.mkdir("/import");
+      } catch (exists) {}
+      for (let i = 0; i < files.length; i++) {
+        const bytes = new Uint8Array(await files[i].arrayBuffer());
+        FS.writeFile("/import/" + i, bytes, { canOwn: true });
+        P.importNames.push(files[i].name);
+      }
+    } catch (error) {
+      P.busy--;
+      P.dialog(2, "Ordfange", "Filen kan ikke l\u00e6ses (" + ((error && error.name) || error) + ").");
+      return;
+    }
+    P.busy--;
+    send("web_import", files.length);
+  }
+
+  P.download = (path, name) => {
+    const bytes = FS.readFile(path);
+    const url = URL.createObjectURL(new Blob([bytes], { type: "application/octet-stream" }));
+    const link = doc.createElement("a");
+    link.href = url;
+    link.download = name;
+    link.hidden = true;
+    doc.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(url), 60000);
+  };
+
+  P.showWindow = (id, shown) => {
+    const window = el(id);
+    if (shown) {
+      const active = doc.activeElement;
+      if (active && !window.contains(active)) window.dataset.back = active.id || "";
+      window.hidden = false;
+      fit();
+      window.focus();
+      return;
+    }
+    const hadFocus = window.contains(doc.activeElement);
+    window.hidden = true;
+    if (hadFocus) restoreFocus(el(window.dataset.back || "Edit1") || el("Edit1"));
+  };
+
+  P.ended = () => {
+    P.over = true;
+    openList(false);
+    openLister(false);
+    for (const id of ["Form1", "Form2"]) el(id).hidden = true;
+    el("ended").hidden = false;
+    fit();
+    el("restart").focus();
+  };
+
+  Module.onAbort = () => {
+    P.over = true;
+    el("ended-text").textContent = "Ordfange stoppede med en fejl. Dine lister er gemt.";
+    P.ended();
+  };
+
+  // Installed, the page starts and plays with no network (sw.js).
+  if ("serviceWorker" in navigator && location.protocol !== "file:") {
+    navigator.serviceWorker.register("sw.js").catch(() => {});
+  }
+
+  return P;
+})();

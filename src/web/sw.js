@@ -1,0 +1,44 @@
+// The page's service worker: keeps every file of one version of the site in
+// a cache of its own, so that the page starts and plays with no network
+// after the first visit. A new version (a new sw.js, with a new list of
+// versioned files) is cached whole before it takes over, and the old cache
+// is dropped only then; every page loads all its files from one version's
+// folder, so no page is ever half old and half new.
+const VERSION = "@VERSION@";
+const FILES = @FILES@;
+const CACHE = "ordfange-" + VERSION;
+
+self.addEventListener("install", (event) => {
+  event.waitUntil(
+    caches
+      .open(CACHE)
+      .then((cache) => cache.addAll(FILES.map((file) => new Request(file, { cache: "reload" }))))
+      .then(() => self.skipWaiting())
+  );
+});
+
+self.addEventListener("activate", (event) => {
+  event.waitUntil(
+    caches
+      .keys()
+      .then((names) => Promise.all(names.filter((name) => name.startsWith("ordfange-") && name !== CACHE).map((name) => caches.delete(name))))
+      .then(() => self.clients.claim())
+  );
+});
+
+self.addEventListener("fetch", (event) => {
+  const request = event.request;
+  if (request.method !== "GET" || new URL(request.url).origin !== self.location.origin) return;
+  event.respondWith(
+    caches.open(CACHE).then((cache) =>
+      cache.match(request, { ignoreSearch: request.mode === "navigate" }).then((hit) => {
+        if (hit) return hit;
+        // The start page under any name of its folder ("/", "index.html").
+        if (request.mode === "navigate") {
+          return cache.match("./").then((start) => start || fetch(request));
+        }
+        return fetch(request);
+      })
+    )
+  );
+});

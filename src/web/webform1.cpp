@@ -1,0 +1,146 @@
+#include "webform1.hpp"
+
+#include <algorithm>
+#include <cctype>
+
+#include "../core/cp1252.hpp"
+#include "../forms/form1layout.hpp"
+#include "formpage.hpp"
+#include "page.hpp"
+#include "webform2.hpp"
+#include "webtexts.hpp"
+
+using forms::Form1Control;
+
+namespace {
+
+std::string IdOf(Form1Control control) {
+  return formpage::ElementId("", forms::Form1Layout.controls[forms::RowOf(control)]);
+}
+
+constexpr const char* kBox = "ComboBox1";
+
+// The menu's items from the layout, before the page's own menu "Lister": a
+// caption's "&" marks its access letter, underlined and used with Alt.
+void BuildMenu() {
+  for (std::size_t index = 0; index < forms::Form1Layout.menu.size(); ++index) {
+    const forms::MenuItem& item = forms::Form1Layout.menu[index];
+    if (item.separator) continue;
+    const std::string id = "menu-" + std::string(item.name);
+    page::Create("menubar", "button", id, "menu-Lister-wrap");
+    page::SetAttribute(id, "data-item", std::to_string(index));
+    page::SetAttribute(id, "type", "button");
+    page::SetAttribute(id, "role", "menuitem");
+    page::SetAttribute(id, "tabindex", "-1");
+    const std::string caption = cp1252::ToUtf8(item.caption);
+    const std::size_t mark = caption.find('&');
+    if (mark == std::string::npos || mark + 1 >= caption.size()) {
+      page::SetText(id, caption);
+      continue;
+    }
+    const std::string letter = caption.substr(mark + 1, 1);
+    page::SetAttribute(id, "aria-keyshortcuts", "Alt+" + letter);
+    page::SetAttribute(id, "data-key", std::string(1, static_cast<char>(std::tolower(letter[0]))));
+    page::Create(id, "span", id + "-before");
+    page::SetText(id + "-before", caption.substr(0, mark));
+    page::Create(id, "u", id + "-key");
+    page::SetText(id + "-key", letter);
+    page::Create(id, "span", id + "-after");
+    page::SetText(id + "-after", caption.substr(mark + 2));
+  }
+}
+
+}  // namespace
+
+WebForm1::WebForm1(ListStore& store, Desktop& desktop) : store_(store), controller_(*this, store, desktop) {}
+
+void WebForm1::Build() {
+  page::SetAttribute("Form1", "aria-label", cp1252::ToUtf8(forms::Form1Layout.caption));
+  BuildMenu();
+  const int active = forms::Form1Layout.active_control;
+  formpage::Build(forms::Form1Layout, "Form1-client", "", 1.0, active);
+  if (active >= 0) page::Focus(formpage::ElementId("", forms::Form1Layout.controls[static_cast<std::size_t>(active)]));
+}
+
+void WebForm1::Typed(Key key, char32_t code, int focus) {
+  const bool in_list = focus == kBoxList;
+  const bool in_box = in_list || focus == static_cast<int>(forms::RowOf(Form1Control::ComboBox1));
+  switch (key) {
+    case Key::Character: controller_.CharacterTyped(cp1252::FromUnicode(code), in_box); return;
+    case Key::Backspace: controller_.CharacterTyped(8, in_box); return;
+    case Key::Escape: controller_.CharacterTyped(27, in_box); return;
+    case Key::Enter: break;
+  }
+  if (!in_list && focus >= 0 && controller_.EnterPressed(static_cast<Form1Control>(focus))) {
+    if (press_pending_) ButtonClicked();
+    return;
+  }
+  controller_.CharacterTyped(13, in_box);
+  // Enter in the box's field picks the item that its text names exactly,
+  // as an editable box does on the desktop.
+  if (!in_list && in_box) {
+    const std::string text = cp1252::FromUtf8Lossy(page::Value(kBox));
+    if (std::find(items_.begin(), items_.end(), text) != items_.end()) controller_.BoxItemPicked(text);
+  }
+}
+
+void WebForm1::ButtonClicked() {
+  press_pending_ = false;
+  controller_.ButtonPressed();
+}
+
+void WebForm1::BoxEdited() {
+  const std::string typed = page::Value(kBox);
+  const std::string text = cp1252::FromUtf8Lossy(typed);
+  // A character that Windows-1252 lacks stands in the box as "?".
+  if (const std::string shown = cp1252::ToUtf8(text); shown != typed) page::SetValue(kBox, shown);
+  controller_.BoxEdited(text);
+}
+
+void WebForm1::BoxItemPicked() { controller_.BoxItemPicked(cp1252::FromUtf8Lossy(page::Value(kBox))); }
+
+void WebForm1::SetFieldText(Form1Control field, const std::string& text) {
+  page::SetValue(IdOf(field), cp1252::ToUtf8(text));
+}
+
+void WebForm1::ShowPicture(Form1Control picture, bool visible) { page::SetHidden(IdOf(picture), !visible); }
+
+void WebForm1::StageChanged(Form1Control, std::string_view) {
+  // Each picture carries its own description (formpage.cpp), and only the
+  // current stage's is shown.
+}
+
+void WebForm1::FillBox(const std::vector<std::string>& items, const std::string& text) {
+  items_ = items;
+  page::ClearOptions();
+  for (const std::string& item : items) page::AddOption(cp1252::ToUtf8(item));
+  page::SetValue(kBox, cp1252::ToUtf8(text));
+}
+
+void WebForm1::LimitBoxTyping(int characters) { page::SetAttribute(kBox, "maxlength", std::to_string(characters)); }
+
+void WebForm1::AnnounceOutcome(const std::string& outcome) { page::SetText("outcome-live", cp1252::ToUtf8(outcome)); }
+
+void WebForm1::ShowError(const std::string& message) {
+  page::Dialog(page::DialogKind::Error, webtexts::kProgramTitle, cp1252::ToUtf8(message + "."));
+}
+
+void WebForm1::PressButton(Form1Control) { press_pending_ = true; }
+
+void WebForm1::ShowAbout() {
+  if (about_ != nullptr) about_->Controller().Show();
+}
+
+void WebForm1::EndProgram(int) {
+  ended_ = true;
+  page::ShowEnded();
+}
+
+forms::Size WebForm1::TextSize(Form1Control label) {
+  const page::TextExtent extent = page::MeasureText(IdOf(label));
+  return {extent.width, extent.height};
+}
+
+void WebForm1::PlaceLabel(Form1Control label, forms::Rect bounds) {
+  page::Place(IdOf(label), bounds.left, bounds.top, bounds.width, bounds.height);
+}

@@ -1,0 +1,55 @@
+#pragma once
+// The main window in the page: its controls are elements made from
+// Form1Layout; the page's events come here (main.cpp) and go to the window
+// logic, whose changes come back through Form1View. Nothing is decided here.
+
+#include <string>
+#include <vector>
+
+#include "../windowlogic/form1controller.hpp"
+
+class WebForm2;
+
+class WebForm1 : public Form1View {
+ public:
+  // What the page reports as typed (page.js sends the same numbers).
+  enum class Key { Character = 0, Backspace = 1, Enter = 2, Escape = 3 };
+  // The focus, as page.js reports it: a row of Form1Layout, or these.
+  static constexpr int kNoControl = -1;
+  static constexpr int kBoxList = -2;  // the category box's open list
+
+  WebForm1(ListStore& store, Desktop& desktop);
+  // Makes the window's menu and controls.
+  void Build();
+  void SetAbout(WebForm2& about) { about_ = &about; }
+  Form1Controller& Controller() { return controller_; }
+  ListStore& Store() { return store_; }
+  bool Ended() const { return ended_; }
+
+  // The page's events.
+  void Typed(Key key, char32_t code, int focus);
+  void ButtonClicked();
+  void BoxEdited();
+  void BoxItemPicked();
+
+  void SetFieldText(forms::Form1Control field, const std::string& text) override;
+  void ShowPicture(forms::Form1Control picture, bool visible) override;
+  void StageChanged(forms::Form1Control picture, std::string_view description) override;
+  void FillBox(const std::vector<std::string>& items, const std::string& text) override;
+  void LimitBoxTyping(int characters) override;
+  void AnnounceOutcome(const std::string& outcome) override;
+  void ShowError(const std::string& message) override;
+  void PressButton(forms::Form1Control button) override;
+  void ShowAbout() override;
+  void EndProgram(int exit_code) override;
+  forms::Size TextSize(forms::Form1Control label) override;
+  void PlaceLabel(forms::Form1Control label, forms::Rect bounds) override;
+
+ private:
+  ListStore& store_;
+  Form1Controller controller_;
+  WebForm2* about_ = nullptr;
+  std::vector<std::string> items_;  // the box's items, as last filled
+  bool press_pending_ = false;
+  bool ended_ = false;
+};

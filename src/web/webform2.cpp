@@ -1,0 +1,38 @@
+#include "webform2.hpp"
+
+#include "../forms/form2layout.hpp"
+#include "formpage.hpp"
+#include "page.hpp"
+
+namespace {
+
+constexpr const char* kPrefix = "Form2-";
+// A CSS pixel is a pixel of a screen of 96 dots per inch; the about window
+// follows that resolution as it follows the screen's on the desktop.
+constexpr double kCssPixelsPerInch = 96;
+
+std::string IdOf(forms::Form2Control label) {
+  return formpage::ElementId(kPrefix, forms::Form2Layout.controls[forms::RowOf(label)]);
+}
+
+}  // namespace
+
+WebForm2::WebForm2() : controller_(*this, kCssPixelsPerInch) {}
+
+void WebForm2::Build() {
+  page::SetText("Form2-caption", forms::Form2Layout.caption);
+  formpage::Build(forms::Form2Layout, "Form2-client", kPrefix, controller_.Scale());
+}
+
+forms::Size WebForm2::TextSize(forms::Form2Control label) {
+  const page::TextExtent extent = page::MeasureText(IdOf(label));
+  return {extent.width, extent.height};
+}
+
+void WebForm2::PlaceLabel(forms::Form2Control label, forms::Rect bounds) {
+  page::Place(IdOf(label), bounds.left, bounds.top, bounds.width, bounds.height);
+}
+
+void WebForm2::ShowInFront() { page::ShowWindow("Form2"); }
+
+void WebForm2::Hide() { page::HideWindow("Form2"); }
