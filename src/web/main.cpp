@@ -66,6 +66,10 @@ EMSCRIPTEN_KEEPALIVE void web_import(int count) {
   if (Playing()) weblists::ImportFiles(*store, count);
 }
 
+EMSCRIPTEN_KEEPALIVE void web_dialog_closed(int id, int ok) { page::DialogClosed(id, ok != 0); }
+
+EMSCRIPTEN_KEEPALIVE void web_editor_closed(int id, char* text) { page::EditorClosed(id, text); }
+
 EMSCRIPTEN_KEEPALIVE void web_about_closed() {
   if (form2 != nullptr) form2->Controller().Closing();
 }
@@ -86,7 +90,7 @@ int main() {
   main_window.Controller().Showing();
   weblists::PrepareFolder();
   if (const std::string problem = page::StorageProblem(); !problem.empty()) {
-    page::Dialog(page::DialogKind::Message, kMessageCaption, problem);
+    page::ShowDialog(page::DialogKind::Message, kMessageCaption, problem);
   }
   form1 = &main_window;
   form2 = &about;

@@ -3,6 +3,8 @@
 #include <emscripten.h>
 
 #include <cstdlib>
+#include <map>
+#include <utility>
 
 // Each function hands its texts over as pointer and length; the JavaScript
 // side (Page, in page.js) does the rest.
@@ -55,6 +57,12 @@ EM_ASYNC_JS(char*, js_edit, (const char* name, int name_len, const char* text, i
   const edited = await Page.editor(UTF8ToString(name, name_len), UTF8ToString(text, text_len));
   return edited === null ? 0 : allocateUTF8(edited);
 });
+EM_JS(void, js_show_dialog, (int id, int kind, const char* caption, int caption_len, const char* text, int text_len), {
+  Page.showDialog(id, kind, UTF8ToString(caption, caption_len), UTF8ToString(text, text_len));
+});
+EM_JS(void, js_open_editor, (int id, const char* name, int name_len, const char* text, int text_len), {
+  Page.openEditor(id, UTF8ToString(name, name_len), UTF8ToString(text, text_len));
+});
 EM_JS(void, js_persist, (), { Page.persist(); });
 EM_JS(char*, js_storage_problem, (), { return allocateUTF8(Page.storageProblem); });
 EM_JS(char*, js_imported_name, (int index), { return allocateUTF8(Page.importNames[index] || ""); });
@@ -75,6 +83,12 @@ std::string Take(char* text) {
   std::free(text);
   return result;
 }
+
+// What runs when a dialog or the editor closes, by the number the page
+// hands back; 0: nothing.
+int last_id = 0;
+std::map<int, std::function<void(bool)>> dialogs_waiting;
+std::map<int, std::function<void(std::optional<std::string>)>> editors_waiting;
 
 }  // namespace
 
@@ -134,6 +148,40 @@ std::optional<std::string> Edit(std::string_view file_name, std::string_view tex
   char* edited = js_edit(file_name.data(), Length(file_name), text.data(), Length(text));
   if (edited == nullptr) return std::nullopt;
   return Take(edited);
+}
+
+void ShowDialog(DialogKind kind, std::string_view caption, std::string_view text, std::function<void(bool)> closed) {
+  int id = 0;
+  if (closed) {
+    id = ++last_id;
+    dialogs_waiting.emplace(id, std::move(closed));
+  }
+  js_show_dialog(id, static_cast<int>(kind), caption.data(), Length(caption), text.data(), Length(text));
+}
+
+void OpenEditor(std::string_view file_name, std::string_view text,
+                std::function<void(std::optional<std::string>)> closed) {
+  const int id = ++last_id;
+  editors_waiting.emplace(id, std::move(closed));
+  js_open_editor(id, file_name.data(), Length(file_name), text.data(), Length(text));
+}
+
+void DialogClosed(int id, bool ok) {
+  const auto waiting = dialogs_waiting.find(id);
+  if (waiting == dialogs_waiting.end()) return;
+  const auto closed = std::move(waiting->second);
+  dialogs_waiting.erase(waiting);
+  closed(ok);
+}
+
+void EditorClosed(int id, char* text) {
+  std::optional<std::string> edited;
+  if (text != nullptr) edited = Take(text);
+  const auto waiting = editors_waiting.find(id);
+  if (waiting == editors_waiting.end()) return;
+  const auto closed = std::move(waiting->second);
+  editors_waiting.erase(waiting);
+  closed(std::move(edited));
 }
 
 void Persist() { js_persist(); }

@@ -4,6 +4,7 @@
 // page's own dialogs. Every text crosses as UTF-8 and is put in as text,
 // never as markup.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,10 +46,24 @@ void HideWindow(std::string_view id);
 void ClearOptions();
 void AddOption(std::string_view text);
 
-// A dialog in the page (role "alertdialog"); waits until the user closes it.
+// A dialog in the page (role "alertdialog"), shown at once or after those
+// before it; returns at once, and `closed` runs with the answer (true: OK)
+// when the player closes it. While a dialog is open the page hands the game
+// no event.
 enum class DialogKind { Question = 0, Message = 1, Error = 2 };
+void ShowDialog(DialogKind kind, std::string_view caption, std::string_view text,
+                std::function<void(bool ok)> closed = {});
+// The list editor on a file's text; returns at once, and `closed` gets the
+// new text when the player saves, nothing when the player cancels.
+void OpenEditor(std::string_view file_name, std::string_view text,
+                std::function<void(std::optional<std::string> text)> closed);
+// Runs the continuation of a dialog or the editor (main.cpp's exports).
+void DialogClosed(int id, bool ok);
+void EditorClosed(int id, char* text);
+
+// The same, waiting until the dialog or editor is closed (the game's own
+// questions, whose flow waits for the answer).
 bool Dialog(DialogKind kind, std::string_view caption, std::string_view text);
-// The list editor; waits until the user saves (the new text) or cancels.
 std::optional<std::string> Edit(std::string_view file_name, std::string_view text);
 
 // Writes the list folder to the browser's storage, in the background; a

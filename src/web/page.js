@@ -140,6 +140,13 @@ var Page = (function () {
     dialogChain = shown;
     return shown;
   };
+  // The same for the C++ that does not wait: it hears of the answer by the
+  // number it gave (0: it does not need to).
+  P.showDialog = (id, kind, caption, text) => {
+    P.dialog(kind, caption, text).then((ok) => {
+      if (id) Module._web_dialog_closed(id, ok ? 1 : 0);
+    });
+  };
   function dialogKey(event) {
     const ok = el("dialog-ok");
     const cancel = el("dialog-cancel");
@@ -183,6 +190,11 @@ var Page = (function () {
           resolve(result);
         },
       };
+    });
+  };
+  P.openEditor = (id, name, text) => {
+    P.editor(name, text).then((edited) => {
+      Module._web_editor_closed(id, edited === null ? 0 : allocateUTF8(edited));
     });
   };
   function editorKey(event) {

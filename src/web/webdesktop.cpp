@@ -15,7 +15,7 @@ void WebDesktop::Tell(const std::string& message) {
   page::Dialog(page::DialogKind::Message, kMessageCaption, cp1252::ToUtf8(message));
 }
 
-void WebDesktop::LaunchEditor(const std::string& file_name) { weblists::EditListFile(file_name); }
+void WebDesktop::LaunchEditor(const std::string& file_name) { weblists::EditListFileAndWait(file_name); }
 
 int WebDesktop::CurrentSecond() {
   const std::time_t now = std::time(nullptr);

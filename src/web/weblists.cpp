@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -42,7 +43,7 @@ class PersistingWriter : public ListWriter {
 };
 
 void ShowError(const std::string& message_ansi) {
-  page::Dialog(page::DialogKind::Error, webtexts::kProgramTitle, cp1252::ToUtf8(message_ansi));
+  page::ShowDialog(page::DialogKind::Error, webtexts::kProgramTitle, cp1252::ToUtf8(message_ansi));
 }
 
 void ShowFailure(const IoError& failure) { ShowError(std::string(failure.what()) + "."); }
@@ -171,46 +172,88 @@ std::optional<std::string> CurrentListFile(ListStore& store, const std::string& 
   return std::nullopt;
 }
 
-// Copies one imported file into the list folder as a list of its own.
-// Gives the list's file name when it was stored.
-std::optional<std::string> ImportFile(ListStore& store, const std::string& source, const std::string& name) {
-  const std::string category = CategoryOf(name);
-  if (name.size() <= kListExtension.size() || !HasListExtension(name) || category.empty()) {
-    ShowError(webtexts::NotAListFile(cp1252::FromUtf8Lossy(name)));
-    return std::nullopt;
-  }
+// Copies an imported file's bytes into a list of the folder with `write`.
+void CopyFile(const std::string& source, const std::string& category, const std::function<void(std::string_view)>& write) {
   const int fd = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) Fail(ListOperation::Open, category, errno);
   struct Closer {
     int fd;
     ~Closer() { ::close(fd); }
   } closer{fd};
-  auto copy = [&](auto&& write) {
-    std::vector<char> block(kBlock);
-    for (;;) {
-      const ssize_t count = ::read(fd, block.data(), block.size());
-      if (count < 0) Fail(ListOperation::Read, category, errno);
-      if (count == 0) break;
-      write(std::string_view(block.data(), static_cast<std::size_t>(count)));
-    }
-  };
+  std::vector<char> block(kBlock);
+  for (;;) {
+    const ssize_t count = ::read(fd, block.data(), block.size());
+    if (count < 0) Fail(ListOperation::Read, category, errno);
+    if (count == 0) break;
+    write(std::string_view(block.data(), static_cast<std::size_t>(count)));
+  }
+}
 
-  const std::string file_name = store.FileName(category);
-  if (!Exists(file_name)) {
-    if (auto list = store.CreateList(category)) {
-      copy([&](std::string_view bytes) { list->Write(bytes); });
-      list->Close();
-      return file_name;
+// The files being imported, one after the other: each stored as a list of
+// its own, a list of the same name replaced only when the player agrees.
+struct Import {
+  ListStore& store;
+  int count;
+  int next = 0;
+  std::vector<std::string> stored;  // the lists' file names, Windows-1252
+
+  // Goes on with the next file; a question stops it until answered.
+  static void Go(std::shared_ptr<Import> import) {
+    while (import->next < import->count) {
+      const int index = import->next++;
+      const std::string source = "/import/" + std::to_string(index);
+      const std::string name = page::ImportedFileName(index);
+      const std::string category = CategoryOf(name);
+      try {
+        if (name.size() <= kListExtension.size() || !HasListExtension(name) || category.empty()) {
+          ShowError(webtexts::NotAListFile(cp1252::FromUtf8Lossy(name)));
+        } else if (auto list = Exists(import->store.FileName(category)) ? nullptr : import->store.CreateList(category)) {
+          CopyFile(source, category, [&](std::string_view bytes) { list->Write(bytes); });
+          list->Close();
+          import->stored.push_back(cp1252::FromUtf8Lossy(import->store.FileName(category)));
+        } else {
+          // A list of that name, in any letter case, is there already.
+          const std::string existing = import->store.FileName(category);
+          page::ShowDialog(page::DialogKind::Question, kMessageCaption,
+                           cp1252::ToUtf8(webtexts::ReplaceQuestion(cp1252::FromUtf8Lossy(existing))),
+                           [import, source, existing, category](bool ok) {
+                             if (ok) {
+                               try {
+                                 ReplaceFile(existing, category, [&](auto&& write) { CopyFile(source, category, write); });
+                                 import->stored.push_back(cp1252::FromUtf8Lossy(existing));
+                               } catch (const IoError& failure) {
+                                 ShowFailure(failure);
+                               }
+                             }
+                             ::unlink(source.c_str());
+                             Go(import);
+                           });
+          return;
+        }
+      } catch (const IoError& failure) {
+        ShowFailure(failure);
+      }
+      ::unlink(source.c_str());
     }
+    if (import->stored.empty()) return;
+    std::string names;
+    for (const std::string& file_name : import->stored) {
+      if (!names.empty()) names += ", ";
+      names += webtexts::Quoted(file_name);
+    }
+    page::ShowDialog(page::DialogKind::Message, kMessageCaption,
+                     cp1252::ToUtf8(webtexts::Imported(names, import->stored.size() > 1)));
   }
-  // A list of that name, in any letter case, is there already.
-  const std::string existing = store.FileName(category);
-  if (!page::Dialog(page::DialogKind::Question, kMessageCaption,
-                    cp1252::ToUtf8(webtexts::ReplaceQuestion(cp1252::FromUtf8Lossy(existing))))) {
-    return std::nullopt;
+};
+
+// Writes the editor's text back into the list file.
+void SaveEdited(const std::string& file_name, const std::string& category, const std::string& text) {
+  try {
+    const std::string bytes = ListBytes(text);
+    ReplaceFile(file_name, category, [&](auto&& write) { write(bytes); });
+  } catch (const IoError& failure) {
+    ShowFailure(failure);
   }
-  ReplaceFile(existing, category, copy);
-  return existing;
 }
 
 }  // namespace
@@ -230,48 +273,43 @@ void PrepareFolder() {
   try {
     PreparePlayerListFolder(kListFolder + 1, kSampleFolder);
   } catch (const FolderError& failure) {
-    page::Dialog(page::DialogKind::Error, webtexts::kProgramTitle, std::string(failure.what()) + ".");
+    page::ShowDialog(page::DialogKind::Error, webtexts::kProgramTitle, std::string(failure.what()) + ".");
   }
   try {
     EnterListFolder(kListFolder);
   } catch (const FolderError& failure) {
-    page::Dialog(page::DialogKind::Error, webtexts::kProgramTitle, std::string(failure.what()) + ".");
+    page::ShowDialog(page::DialogKind::Error, webtexts::kProgramTitle, std::string(failure.what()) + ".");
   }
   page::Persist();
 }
 
-void EditListFile(const std::string& file_name) {
+void EditListFile(const std::string& file_name, std::function<void()> closed) {
+  const std::string category = CategoryOf(file_name);
+  std::string text;
+  try {
+    text = EditorText(ReadWhole(file_name, category));
+  } catch (const IoError& failure) {
+    ShowFailure(failure);
+    if (closed) closed();
+    return;
+  }
+  page::OpenEditor(file_name, text, [file_name, category, closed](std::optional<std::string> edited) {
+    if (edited) SaveEdited(file_name, category, *edited);
+    if (closed) closed();
+  });
+}
+
+void EditListFileAndWait(const std::string& file_name) {
   const std::string category = CategoryOf(file_name);
   try {
     const auto edited = page::Edit(file_name, EditorText(ReadWhole(file_name, category)));
-    if (!edited) return;
-    const std::string bytes = ListBytes(*edited);
-    ReplaceFile(file_name, category, [&](auto&& write) { write(bytes); });
+    if (edited) SaveEdited(file_name, category, *edited);
   } catch (const IoError& failure) {
     ShowFailure(failure);
   }
 }
 
-void ImportFiles(ListStore& store, int count) {
-  std::string stored;
-  int stored_count = 0;
-  for (int i = 0; i < count; ++i) {
-    const std::string source = "/import/" + std::to_string(i);
-    try {
-      if (const auto file_name = ImportFile(store, source, page::ImportedFileName(i))) {
-        if (stored_count++ > 0) stored += ", ";
-        stored += webtexts::Quoted(cp1252::FromUtf8Lossy(*file_name));
-      }
-    } catch (const IoError& failure) {
-      ShowFailure(failure);
-    }
-    ::unlink(source.c_str());
-  }
-  if (stored_count > 0) {
-    page::Dialog(page::DialogKind::Message, kMessageCaption,
-                 cp1252::ToUtf8(webtexts::Imported(stored, stored_count > 1)));
-  }
-}
+void ImportFiles(ListStore& store, int count) { Import::Go(std::make_shared<Import>(Import{store, count, 0, {}})); }
 
 void Download(ListStore& store, const std::string& category) {
   if (const auto file_name = CurrentListFile(store, category)) {
@@ -287,14 +325,15 @@ void Delete(ListStore& store, const std::string& category) {
   const auto file_name = CurrentListFile(store, category);
   if (!file_name) return;
   const std::string shown = cp1252::FromUtf8Lossy(*file_name);
-  if (!page::Dialog(page::DialogKind::Question, kMessageCaption, cp1252::ToUtf8(webtexts::DeleteQuestion(shown)))) {
-    return;
-  }
-  if (::unlink(file_name->c_str()) != 0) {
-    ShowError(webtexts::DeleteFailed(shown, FileErrorReason(errno)));
-    return;
-  }
-  page::Persist();
+  page::ShowDialog(page::DialogKind::Question, kMessageCaption, cp1252::ToUtf8(webtexts::DeleteQuestion(shown)),
+                   [file_name = *file_name, shown](bool ok) {
+                     if (!ok) return;
+                     if (::unlink(file_name.c_str()) != 0) {
+                       ShowError(webtexts::DeleteFailed(shown, FileErrorReason(errno)));
+                       return;
+                     }
+                     page::Persist();
+                   });
 }
 
 }  // namespace weblists

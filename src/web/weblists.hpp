@@ -9,6 +9,7 @@
 // Beyond the desktop the page has the menu "Lister": lists imported from
 // files, downloaded, edited in the page's own editor and deleted.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -39,9 +40,12 @@ namespace weblists {
 void PrepareFolder();
 
 // The editor on the list file `file_name` (UTF-8, in the list folder): shows
-// its words one a line and waits; "Gem" writes them back as the game writes
-// lists (Windows-1252, CR LF). A failure is shown, never thrown.
-void EditListFile(const std::string& file_name);
+// its words one a line; "Gem" writes them back as the game writes lists
+// (Windows-1252, CR LF). Returns at once; `closed` runs when the editor is
+// closed and the list saved. A failure is shown, never thrown.
+void EditListFile(const std::string& file_name, std::function<void()> closed = {});
+// The same, waiting until the editor is closed.
+void EditListFileAndWait(const std::string& file_name);
 
 // The menu "Lister", for the current category (Windows-1252). Each shows
 // its own questions and failures.
