@@ -20,6 +20,9 @@ packages=(
   # another ANSI code page.
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix googletest
   wine wine64 wine32:i386 qemu-user locales zip unzip
+  # The web page: emscripten builds it, fonttools (with Brotli for WOFF2)
+  # cuts its web fonts from the font packages above.
+  emscripten fonttools python3-brotli
 )
 
 # wine32 comes from the i386 architecture; adding it is a no-op the second time.

@@ -181,10 +181,11 @@ void Build(const forms::Form& form, std::string_view client_id, std::string_view
       case forms::Kind::Image: {
         page::SetPicture(id, row.picture);
         page::SetAttribute(id, "alt", name);
-        // The stage's description, for screen readers.
+        // The stage's description, for screen readers: hidden, it is read
+        // only as the picture's description.
         const std::string description = id + "-description";
         page::Create(client, "span", description);
-        page::SetAttribute(description, "class", "sr-only");
+        page::SetAttribute(description, "hidden", "");
         page::SetText(description, cp1252::ToUtf8(row.accessible_description));
         page::SetAttribute(id, "aria-describedby", description);
         break;
