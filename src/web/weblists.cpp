@@ -82,12 +82,14 @@ std::string ReadWhole(const std::string& path, const std::string& category) {
 // Writes a file of the list folder whole, or leaves the old one as it was:
 // the bytes go to a new file first, which then takes the old one's place.
 // `fill` is called with a function that appends bytes. Throws IoError.
+// `size`, when known, is the new file's length, set aside at once.
 template <typename Fill>
-void ReplaceFile(const std::string& file_name, const std::string& category, Fill fill) {
+void ReplaceFile(const std::string& file_name, const std::string& category, Fill fill, off_t size = 0) {
   const std::string fresh = "." + file_name + ".ny";
   ::unlink(fresh.c_str());
   const int fd = ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) Fail(ListOperation::Create, category, errno);
+  if (size > 0) ::ftruncate(fd, size);
   int error = 0;
   try {
     fill([&](std::string_view bytes) {
@@ -172,6 +174,12 @@ std::optional<std::string> CurrentListFile(ListStore& store, const std::string& 
   return std::nullopt;
 }
 
+// The length of a file, 0 when unknown.
+off_t SizeOf(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 ? info.st_size : 0;
+}
+
 // Copies an imported file's bytes into a list of the folder with `write`.
 void CopyFile(const std::string& source, const std::string& category, const std::function<void(std::string_view)>& write) {
   const int fd = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
@@ -208,6 +216,10 @@ struct Import {
         if (name.size() <= kListExtension.size() || !HasListExtension(name) || category.empty()) {
           ShowError(webtexts::NotAListFile(cp1252::FromUtf8Lossy(name)));
         } else if (auto list = Exists(import->store.FileName(category)) ? nullptr : import->store.CreateList(category)) {
+          // The list's whole length set aside at once: the browser's file
+          // system otherwise grows a file in small steps, copying it each
+          // time, which takes long for a list of a hundred megabytes.
+          if (const off_t size = SizeOf(source); size > 0) ::truncate(import->store.FileName(category).c_str(), size);
           CopyFile(source, category, [&](std::string_view bytes) { list->Write(bytes); });
           list->Close();
           import->stored.push_back(cp1252::FromUtf8Lossy(import->store.FileName(category)));
@@ -219,7 +231,9 @@ struct Import {
                            [import, source, existing, category](bool ok) {
                              if (ok) {
                                try {
-                                 ReplaceFile(existing, category, [&](auto&& write) { CopyFile(source, category, write); });
+                                 ReplaceFile(
+                                     existing, category, [&](auto&& write) { CopyFile(source, category, write); },
+                                     SizeOf(source));
                                  import->stored.push_back(cp1252::FromUtf8Lossy(existing));
                                } catch (const IoError& failure) {
                                  ShowFailure(failure);
