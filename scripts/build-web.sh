@@ -24,9 +24,9 @@ else
   cp ordlister/*.txt "$out/samples/"
 fi
 
-emcmake cmake -S . -B "$out/cmake" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel -DORDFANGE_TESTS=OFF \
+emcmake cmake -S . -B "$out/cmake" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel -DORDFANGE_TESTS=OFF -DORDFANGE_FRONTEND=web \
   -DORDFANGE_WEB_SAMPLES="$root/$out/samples" >/dev/null
-cmake --build "$out/cmake" -j2 --target ordfange_web
+cmake --build "$out/cmake" -j2 --target ordfange
 
 app=$out/app
 rm -rf "$app"
