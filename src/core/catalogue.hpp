@@ -19,6 +19,10 @@ inline constexpr std::string_view kMessageCaption = "Meddelelse";
 // The error box's text for a failure that is no error of the game's own.
 inline constexpr std::string_view kUnexpectedError = "Der skete en uventet fejl";
 
+// The outcome line of a game won, and of a game lost (the lost word follows).
+inline constexpr std::string_view kWonText = "Hurra, det er g\xE6ttet";
+inline constexpr std::string_view kLostText = "Du er h\xE6ngt! Ordet var ";
+
 // The extension that makes a file a word list.
 inline constexpr std::string_view kListExtension = ".txt";
 

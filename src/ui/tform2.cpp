@@ -11,7 +11,9 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
+#include "../forms/form1layout.hpp"
 #include "../forms/form2layout.hpp"
+#include "../windowlogic/form1controller.hpp"
 #include "formcanvas.hpp"
 
 TForm2* Form2 = nullptr;
@@ -51,12 +53,14 @@ TForm2::TForm2(QWidget* parent, const QList<QAction*>& main_menu, qreal pixels_p
 
   // Keys typed here reach neither the game nor anything else, but the main
   // menu's shortcuts still act.
-  for (QAction* action : main_menu) {
-    const QKeySequence key = QKeySequence::mnemonic(action->text());
-    if (key.isEmpty()) continue;
-    auto* shortcut = new QShortcut(key, this);
-    shortcut->setContext(Qt::WindowShortcut);
-    connect(shortcut, &QShortcut::activated, action, &QAction::trigger);
+  for (const Form1Controller::MenuShortcut& shortcut : Form1Controller::MenuShortcuts()) {
+    const std::string_view name = forms::Form1Layout.menu[forms::RowOf(shortcut.item)].name;
+    for (QAction* action : main_menu) {
+      if (action->objectName() != QLatin1StringView(name.data(), static_cast<qsizetype>(name.size()))) continue;
+      auto* key = new QShortcut(QKeySequence(Qt::ALT | static_cast<Qt::Key>(shortcut.letter)), this);
+      key->setContext(Qt::WindowShortcut);
+      connect(key, &QShortcut::activated, action, &QAction::trigger);
+    }
   }
 
   FormCanvas::PlaceWindow(*this, forms::Form2Layout);
