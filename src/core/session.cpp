@@ -100,7 +100,11 @@ FlowStop GameSession::Go(bool ok) {
       case Step::Start:
         ScanLists();
         if (category_.empty()) return Finish();
-        if (!list_found_) return Stop(Step::MissingListAnswered, QuestionDialog(MissingListQuestion(category_)));
+        if (!list_found_) {
+          // A name that can never be a list is refused rather than offered.
+          store_.CheckName(category_);
+          return Stop(Step::MissingListAnswered, QuestionDialog(MissingListQuestion(category_)));
+        }
         step_ = Step::ReadList;
         continue;
 

@@ -12,6 +12,7 @@
 #include "core/text.hpp"
 #include "platform/directoryliststore.hpp"
 #include "scripted_services.hpp"
+#include "list_store_checks.hpp"
 #include "temp_dir.hpp"
 
 namespace fs = std::filesystem;
@@ -97,12 +98,26 @@ TEST_F(BadInputTest, AListDeletedAfterTheScanFailsTheReading) {
   EXPECT_TRUE(player.Questions.empty());
 }
 
-TEST_F(BadInputTest, ACategoryWithASlashIsRefusedBeforeAnythingIsCreated) {
+// A name that can never be a list is refused before the player is asked
+// whether to create it; a folder named like a list is found, and fails.
+TEST_F(BadInputTest, ANameThatCannotBeAListIsRefusedBeforeTheQuestion) {
   fs::create_directory("under");
-  player.Answers = {true};
-  EXPECT_THROW(NewWordIn("under/Dyr"), IoError);
+  fs::create_directory("Mappe.txt");
+  const std::pair<std::string, std::string> cases[] = {
+      {"under/Dyr", "Filen \"Under/dyr.txt\" kan ikke oprettes: navnet m\xE5 ikke indeholde \"/\""},
+      {"../Ud", "Filen \"../ud.txt\" kan ikke oprettes: navnet m\xE5 ikke indeholde \"/\""},
+      {std::string(252, 'x'), "Filen \"X" + std::string(251, 'x') + ".txt\" kan ikke oprettes: navnet er for langt"},
+      {"Mappe", "Filen \"Mappe.txt\" kan ikke \xE5" "bnes: det er en mappe"},
+  };
+  for (const auto& [category, error] : cases) {
+    player.Answers = {true};
+    EXPECT_EQ(ErrorOf([&] { NewWordIn(category); }), error);
+    EXPECT_TRUE(player.Questions.empty()) << category;
+    EXPECT_FALSE(session.Waiting());
+  }
   EXPECT_TRUE(fs::is_empty("under"));
   EXPECT_TRUE(services.Edited.empty());
+  EXPECT_EQ(session.game().CurrentWord(), "Ko");
 }
 
 }  // namespace

@@ -583,3 +583,40 @@ TEST(Form1ControllerFlow, AFirstStartGoesThroughItsDialogsAnsweredLater) {
 }
 
 }  // namespace
+
+namespace {
+
+// The one key table, as both desktops and the page report their keys.
+TEST(KeyTable, SaysWhichKeysTypeAndWithWhichCode) {
+  struct Case {
+    const char* what;
+    KeyPress press;
+    std::optional<TypedCharacter> typed;
+  };
+  const Case cases[] = {
+      {"a letter", {.text = U"a"}, TypedCharacter{'a'}},
+      {"a Danish letter", {.text = U"\u00F8"}, TypedCharacter{0xF8}},
+      {"the euro sign, 0x80 in the code page", {.text = U"\u20AC"}, TypedCharacter{0x80}},
+      {"Backspace", {.key = Key::Backspace, .text = U"\b"}, TypedCharacter{8}},
+      {"Backspace reported without a text", {.key = Key::Backspace, .text = U""}, TypedCharacter{8}},
+      {"Enter", {.key = Key::Enter, .text = U"\r"}, TypedCharacter{13}},
+      {"Esc", {.key = Key::Escape, .text = U"\x1B"}, TypedCharacter{27}},
+      {"Tab", {.key = Key::Tab, .text = U"\t"}, std::nullopt},
+      {"Delete", {.key = Key::Delete, .text = U"\x7F"}, std::nullopt},
+      {"Alt and a letter", {.text = U"e", .shortcut = true}, std::nullopt},
+      {"Alt and Backspace", {.key = Key::Backspace, .text = U"", .shortcut = true}, std::nullopt},
+      {"a key that types nothing (Shift)", {}, std::nullopt},
+      {"a character the code page lacks", {.text = U"\u0142"}, TypedCharacter{}},
+      {"a character beyond the basic plane", {.text = U"\U0001F600"}, TypedCharacter{}},
+      {"half of a pair, as Windows hands it over", {.text = U"\xD83D"}, TypedCharacter{}},
+      {"two characters at once", {.text = U"ab"}, TypedCharacter{}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CharacterOf(c.press), c.typed) << c.what;
+}
+
+TEST(Form1ControllerMenu, EachItemsAltShortcutIsTheLetterAfterItsMark) {
+  EXPECT_EQ(Form1Controller::MenuShortcuts(),
+            (std::vector<Form1Controller::MenuShortcut>{{'E', Form1Menu::E1}, {'O', Form1Menu::Om1}}));
+}
+
+}  // namespace
