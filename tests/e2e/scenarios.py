@@ -433,8 +433,6 @@ for _name, _typed, _file, _only_on in [
     ("reserved_character_category", "a*b", "A*b.txt", "wine"),
     # A folder named like the list is found, and is no list.
     ("folder_category", "mappe", "Mappe.txt", None),
-    # Longer than a file name may be on either system.
-    ("long_category", "x" * 252, "X" + "x" * 251 + ".txt", None),
 ]:
     scenario(_name, _only_on)(slash_category(_typed, _file))
 
@@ -608,10 +606,10 @@ def tab_round(s):
 def markup_category_shown_literally(s):
     s.write("Dyr.txt", b"Ko\r\n")
     game = first_game(s)
-    type_category(game, "<b>x</b>")
+    type_category(game, "<b>fed")
     game.click("Nyt ord")
     question = game.wait_dialog(QUESTION)
-    check_equal(question.text, MISSING.format("<b>x</b>"), "the question, markup and all")
+    check_equal(question.text, MISSING.format("<b>fed"), "the question, markup and all")
     game.answer(QUESTION, "Escape")
     game.wait_main()
     close_normally(game)

@@ -113,7 +113,7 @@ TEST_F(KeyboardTest, TheAboutWindowOffersNothingToFocus) {
   for (QWidget* widget : about.findChildren<QWidget*>()) {
     EXPECT_EQ(widget->focusPolicy(), Qt::NoFocus) << widget->metaObject()->className();
   }
-  QTest::mouseClick(Ui(about).Label2, Qt::LeftButton);
+  QTest::mouseClick(Ui(about, forms::Form2Control::Label2), Qt::LeftButton);
   QTest::keyClick(&about, Qt::Key_Tab);
   EXPECT_EQ(Name(QApplication::focusWidget()), "nothing");
 }

@@ -180,13 +180,13 @@ class AboutWindowScaleTest : public testing::TestWithParam<ScaleCase> {};
 TEST_P(AboutWindowScaleTest, LabelsFramesAndFontsFollowTheResolutionButNotTheWindow) {
   const ScaleCase& c = GetParam();
   TForm2 about(nullptr, {}, c.pixels_per_inch);
-  EXPECT_EQ(Ui(about).Bevel4->geometry(), c.bevel4);
-  EXPECT_EQ(Ui(about).Bevel3->geometry(), c.bevel3);
-  EXPECT_EQ(Ui(about).Label2->pos(), c.label2_at);
-  EXPECT_EQ(Ui(about).Label2->font().pixelSize(), c.window_font);
-  EXPECT_EQ(Ui(about).Label1->font().pixelSize(), c.title_font);
-  EXPECT_EQ(Ui(about).Label7->font().pixelSize(), c.notice_font);
-  EXPECT_EQ(Ui(about).Label17->font().pixelSize(), c.notice_font);
+  EXPECT_EQ(Ui(about, forms::Form2Control::Bevel4)->geometry(), c.bevel4);
+  EXPECT_EQ(Ui(about, forms::Form2Control::Bevel3)->geometry(), c.bevel3);
+  EXPECT_EQ(Ui(about, forms::Form2Control::Label2)->pos(), c.label2_at);
+  EXPECT_EQ(Ui(about, forms::Form2Control::Label2)->font().pixelSize(), c.window_font);
+  EXPECT_EQ(Ui(about, forms::Form2Control::Label1)->font().pixelSize(), c.title_font);
+  EXPECT_EQ(Ui(about, forms::Form2Control::Label7)->font().pixelSize(), c.notice_font);
+  EXPECT_EQ(Ui(about, forms::Form2Control::Label17)->font().pixelSize(), c.notice_font);
   EXPECT_EQ(about.size(), QSize(489, 627));
   EXPECT_EQ(about.pos(), QPoint(435, 55));
 
