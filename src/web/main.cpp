@@ -10,16 +10,17 @@
 #include "../core/catalogue.hpp"
 #include "../core/cp1252.hpp"
 #include "page.hpp"
-#include "webdesktop.hpp"
 #include "webform1.hpp"
 #include "webform2.hpp"
 #include "weblists.hpp"
+#include "webservices.hpp"
 
 namespace {
 
 PageListStore* store = nullptr;
 WebForm1* form1 = nullptr;
 WebForm2* form2 = nullptr;
+WebForm1* pending_form1 = nullptr;  // built, not yet started
 
 // The page's own menu "Lister", after the layout's items.
 enum class ListMenu { Download = 11, Edit = 12, Delete = 13 };
@@ -30,8 +31,13 @@ bool Playing() { return form1 != nullptr && !form1->Ended(); }
 
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE void web_key(int key, int code, int focus) {
-  if (Playing()) form1->Typed(static_cast<WebForm1::Key>(key), static_cast<char32_t>(code), focus);
+// Gives what the control with the focus gets of the key: a
+// Form1Controller::KeyRoute (0 NotTyped, 1 AsTyped, 2 AsQuestionMark,
+// 3 Nothing).
+EMSCRIPTEN_KEEPALIVE int web_key(int key, int code, int shortcut, int focus) {
+  if (!Playing()) return static_cast<int>(Form1Controller::KeyRoute::Nothing);
+  return static_cast<int>(
+      form1->Typed(static_cast<WebForm1::Key>(key), static_cast<char32_t>(code), shortcut != 0, focus));
 }
 
 EMSCRIPTEN_KEEPALIVE void web_button() {
@@ -74,27 +80,33 @@ EMSCRIPTEN_KEEPALIVE void web_about_closed() {
   if (form2 != nullptr) form2->Controller().Closing();
 }
 
-}  // extern "C"
-
-int main() {
-  static PageListStore lists;
-  static WebDesktop desktop;
-  static WebForm1 main_window(lists, desktop);
-  static WebForm2 about;
-  store = &lists;
-  main_window.Build();
-  about.Build();
-  main_window.SetAbout(about);
-
-  page::WaitForFonts();
+// The page's fonts are loaded: the game starts (page.js calls this once).
+EMSCRIPTEN_KEEPALIVE void web_start() {
+  if (form1 != nullptr || pending_form1 == nullptr) return;
+  WebForm1& main_window = *pending_form1;
   main_window.Controller().Showing();
   weblists::PrepareFolder();
   if (const std::string problem = page::StorageProblem(); !problem.empty()) {
     page::ShowDialog(page::DialogKind::Message, kMessageCaption, problem);
   }
   form1 = &main_window;
-  form2 = &about;
   main_window.Controller().Init();
   page::Ready();
+}
+
+}  // extern "C"
+
+int main() {
+  static PageListStore lists;
+  static WebServices services(lists);
+  static WebForm1 main_window(lists, services);
+  static WebForm2 about;
+  store = &lists;
+  services.WhenEditorCloses([] { main_window.Controller().EditorClosed(); });
+  main_window.Build();
+  about.Build();
+  main_window.SetAbout(about);
+  form2 = &about;
+  pending_form1 = &main_window;
   return 0;
 }

@@ -50,13 +50,6 @@ EM_JS(void, js_show_window, (const char* id, int id_len, int shown), {
 EM_JS(void, js_focus, (const char* id, int id_len), { Page.el(UTF8ToString(id, id_len)).focus(); });
 EM_JS(void, js_clear_options, (), { Page.clearOptions(); });
 EM_JS(void, js_add_option, (const char* text, int text_len), { Page.addOption(UTF8ToString(text, text_len)); });
-EM_ASYNC_JS(int, js_dialog, (int kind, const char* caption, int caption_len, const char* text, int text_len), {
-  return await Page.dialog(kind, UTF8ToString(caption, caption_len), UTF8ToString(text, text_len)) ? 1 : 0;
-});
-EM_ASYNC_JS(char*, js_edit, (const char* name, int name_len, const char* text, int text_len), {
-  const edited = await Page.editor(UTF8ToString(name, name_len), UTF8ToString(text, text_len));
-  return edited === null ? 0 : allocateUTF8(edited);
-});
 EM_JS(void, js_show_dialog, (int id, int kind, const char* caption, int caption_len, const char* text, int text_len), {
   Page.showDialog(id, kind, UTF8ToString(caption, caption_len), UTF8ToString(text, text_len));
 });
@@ -69,7 +62,6 @@ EM_JS(char*, js_imported_name, (int index), { return allocateUTF8(Page.importNam
 EM_JS(void, js_download, (const char* path, int path_len, const char* name, int name_len), {
   Page.download(UTF8ToString(path, path_len), UTF8ToString(name, name_len));
 });
-EM_ASYNC_JS(void, js_wait_for_fonts, (), { await Page.fontsLoaded(); });
 EM_JS(void, js_ready, (), { Page.ready(); });
 EM_JS(void, js_ended, (), { Page.ended(); });
 // clang-format on
@@ -140,16 +132,6 @@ void ClearOptions() { js_clear_options(); }
 
 void AddOption(std::string_view text) { js_add_option(text.data(), Length(text)); }
 
-bool Dialog(DialogKind kind, std::string_view caption, std::string_view text) {
-  return js_dialog(static_cast<int>(kind), caption.data(), Length(caption), text.data(), Length(text)) != 0;
-}
-
-std::optional<std::string> Edit(std::string_view file_name, std::string_view text) {
-  char* edited = js_edit(file_name.data(), Length(file_name), text.data(), Length(text));
-  if (edited == nullptr) return std::nullopt;
-  return Take(edited);
-}
-
 void ShowDialog(DialogKind kind, std::string_view caption, std::string_view text, std::function<void(bool)> closed) {
   int id = 0;
   if (closed) {
@@ -193,8 +175,6 @@ std::string ImportedFileName(int index) { return Take(js_imported_name(index)); 
 void Download(std::string_view path, std::string_view file_name) {
   js_download(path.data(), Length(path), file_name.data(), Length(file_name));
 }
-
-void WaitForFonts() { js_wait_for_fonts(); }
 
 void Ready() { js_ready(); }
 

@@ -61,11 +61,6 @@ void OpenEditor(std::string_view file_name, std::string_view text,
 void DialogClosed(int id, bool ok);
 void EditorClosed(int id, char* text);
 
-// The same, waiting until the dialog or editor is closed (the game's own
-// questions, whose flow waits for the answer).
-bool Dialog(DialogKind kind, std::string_view caption, std::string_view text);
-std::optional<std::string> Edit(std::string_view file_name, std::string_view text);
-
 // Writes the list folder to the browser's storage, in the background; a
 // failure is shown to the user as it comes.
 void Persist();
@@ -76,10 +71,6 @@ std::string StorageProblem();
 std::string ImportedFileName(int index);
 // Offers the file of the list folder for download under its own name.
 void Download(std::string_view path, std::string_view file_name);
-
-// Waits (a few seconds at most) until the page's fonts are loaded, so that
-// texts are measured in them.
-void WaitForFonts();
 
 // The main window is ready for the player (the first word is shown).
 void Ready();

@@ -291,13 +291,35 @@ var Page = (function () {
   Module.onRuntimeInitialized = () => {
     P.started = true;
   };
+  // The windows are made (main): once the fonts are in, so that labels are
+  // measured in them, the game starts.
+  Module.postRun = Module.postRun || [];
+  Module.postRun.push(() => {
+    P.fontsLoaded().then(() => Module._web_start());
+  });
 
-  // Calls the game, unless a dialog is open or the game has ended.
+  // Calls the game, unless a dialog is open or the game has ended; gives
+  // what the game answered.
   function send(name, ...args) {
-    if (!P.started || P.over || P.busy) return;
-    Module["_" + name](...args);
+    if (!P.started || P.over || P.busy) return undefined;
+    return Module["_" + name](...args);
   }
   const Key = { Character: 0, Backspace: 1, Enter: 2, Escape: 3 };
+  // What the focused control gets of a key (web_key's answer).
+  const Route = { NotTyped: 0, AsTyped: 1, AsQuestionMark: 2, Nothing: 3 };
+  function typeKey(key, code, focus) {
+    const route = send("web_key", key, code, 0, focus);
+    return route === undefined ? Route.Nothing : route;
+  }
+  // Text the game let into the category box (a character the code page
+  // lacks as "?"), put where the player typed it.
+  function typeIntoBox(text) {
+    const field = box();
+    if (text && field.value.length + text.length <= (field.maxLength < 0 ? Infinity : field.maxLength)) {
+      field.setRangeText(text, field.selectionStart, field.selectionEnd, "end");
+    }
+    send("web_box_edited");
+  }
   const kInList = -2;
 
   // The control with the focus: its row of the layout, or -1.
@@ -496,12 +518,12 @@ var Page = (function () {
         }
         if (event.key === "Enter") {
           event.preventDefault();
-          send("web_key", Key.Enter, 0, kInList);
+          typeKey(Key.Enter, 0, kInList);
           return pick(activeOption());
         }
         if (event.key === "Escape") {
           event.preventDefault();
-          send("web_key", Key.Escape, 0, kInList);
+          typeKey(Key.Escape, 0, kInList);
           return openList(false);
         }
       } else if (inBox && (event.key === "ArrowDown" || event.key === "ArrowUp")) {
@@ -528,9 +550,12 @@ var Page = (function () {
         return;
       }
       const focus = inBox && listOpen() ? kInList : focusRow();
-      if (inBox && key !== Key.Enter && key !== Key.Escape) heard();
-      else if (!(key === Key.Character && code === 32 && target.tagName === "BUTTON")) event.preventDefault();
-      send("web_key", key, code, focus);
+      const route = typeKey(key, code, focus);
+      if (inBox && (key === Key.Character || key === Key.Backspace) && route === Route.AsTyped) return heard();
+      if (!(key === Key.Character && code === 32 && target.tagName === "BUTTON" && route !== Route.Nothing)) {
+        event.preventDefault();
+      }
+      if (inBox && route === Route.AsQuestionMark) typeIntoBox("?");
     },
     true
   );
@@ -547,11 +572,24 @@ var Page = (function () {
       if (event.isComposing || event.inputType === "insertCompositionText") return;
       const focus = target === box() ? (listOpen() ? kInList : focusRow()) : focusRow();
       if (event.data) {
-        for (const character of event.data) send("web_key", Key.Character, character.codePointAt(0), focus);
+        let typed = "";
+        let changed = false;
+        for (const character of event.data) {
+          const route = typeKey(Key.Character, character.codePointAt(0), focus);
+          if (route === Route.AsQuestionMark) typed += "?";
+          else if (route !== Route.Nothing) typed += character;
+          changed = changed || route !== Route.AsTyped;
+        }
+        // The box takes what the game let through, "?" for a character the
+        // code page lacks.
+        if (target === box() && changed && event.cancelable) {
+          event.preventDefault();
+          typeIntoBox(typed);
+        }
       } else if (event.inputType === "insertLineBreak" || event.inputType === "insertParagraph") {
-        send("web_key", Key.Enter, 0, focus);
+        typeKey(Key.Enter, 0, focus);
       } else if (event.inputType === "deleteContentBackward") {
-        send("web_key", Key.Backspace, 0, focus);
+        if (typeKey(Key.Backspace, 0, focus) === Route.Nothing && event.cancelable) event.preventDefault();
       }
     },
     true
@@ -562,7 +600,7 @@ var Page = (function () {
       const target = event.target;
       if (target !== el("Edit1") && target !== box()) return;
       const focus = focusRow();
-      for (const character of event.data || "") send("web_key", Key.Character, character.codePointAt(0), focus);
+      for (const character of event.data || "") typeKey(Key.Character, character.codePointAt(0), focus);
     },
     true
   );

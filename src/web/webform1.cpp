@@ -40,7 +40,6 @@ void BuildMenu() {
     }
     const std::string letter = caption.substr(mark + 1, 1);
     page::SetAttribute(id, "aria-keyshortcuts", "Alt+" + letter);
-    page::SetAttribute(id, "data-key", std::string(1, static_cast<char>(std::tolower(letter[0]))));
     page::Create(id, "span", id + "-before");
     page::SetText(id + "-before", caption.substr(0, mark));
     page::Create(id, "u", id + "-key");
@@ -48,11 +47,18 @@ void BuildMenu() {
     page::Create(id, "span", id + "-after");
     page::SetText(id + "-after", caption.substr(mark + 2));
   }
+  // The shortcuts as the window logic has them; page.js acts on them
+  // wherever the focus is, in the about window too.
+  for (const Form1Controller::MenuShortcut& shortcut : Form1Controller::MenuShortcuts()) {
+    const std::string id = "menu-" + std::string(forms::Form1Layout.menu[forms::RowOf(shortcut.item)].name);
+    page::SetAttribute(id, "data-key", std::string(1, static_cast<char>(std::tolower(shortcut.letter))));
+  }
 }
 
 }  // namespace
 
-WebForm1::WebForm1(ListStore& store, Desktop& desktop) : store_(store), controller_(*this, store, desktop) {}
+WebForm1::WebForm1(ListStore& store, Services& services)
+    : store_(store), controller_(*this, store, services, std::string(webtexts::kProgramTitle)) {}
 
 void WebForm1::Build() {
   page::SetAttribute("Form1", "aria-label", cp1252::ToUtf8(forms::Form1Layout.caption));
@@ -62,26 +68,28 @@ void WebForm1::Build() {
   if (active >= 0) page::Focus(formpage::ElementId("", forms::Form1Layout.controls[static_cast<std::size_t>(active)]));
 }
 
-void WebForm1::Typed(Key key, char32_t code, int focus) {
+Form1Controller::KeyRoute WebForm1::Typed(Key key, char32_t code, bool shortcut, int focus) {
   const bool in_list = focus == kBoxList;
   const bool in_box = in_list || focus == static_cast<int>(forms::RowOf(Form1Control::ComboBox1));
-  switch (key) {
-    case Key::Character: controller_.CharacterTyped(cp1252::FromUnicode(code), in_box); return;
-    case Key::Backspace: controller_.CharacterTyped(8, in_box); return;
-    case Key::Escape: controller_.CharacterTyped(27, in_box); return;
-    case Key::Enter: break;
-  }
-  if (!in_list && focus >= 0 && controller_.EnterPressed(static_cast<Form1Control>(focus))) {
+  if (key == Key::Enter && !in_list && focus >= 0 && !shortcut &&
+      controller_.EnterPressed(static_cast<Form1Control>(focus))) {
     if (press_pending_) ButtonClicked();
-    return;
+    return Form1Controller::KeyRoute::Nothing;
   }
-  controller_.CharacterTyped(13, in_box);
+  static constexpr ::Key kKeys[] = {::Key::Character, ::Key::Backspace, ::Key::Enter,
+                                    ::Key::Escape,    ::Key::Tab,       ::Key::Delete};
+  const char32_t text[1] = {code};
+  const KeyPress press{kKeys[static_cast<int>(key)], key == Key::Character ? std::u32string_view(text, 1)
+                                                                           : std::u32string_view(),
+                       shortcut};
+  const Form1Controller::KeyRoute route = controller_.KeyTyped(press, in_box);
   // Enter in the box's field picks the item that its text names exactly,
   // as an editable box does on the desktop.
-  if (!in_list && in_box) {
-    const std::string text = cp1252::FromUtf8Lossy(page::Value(kBox));
-    if (std::find(items_.begin(), items_.end(), text) != items_.end()) controller_.BoxItemPicked(text);
+  if (key == Key::Enter && !in_list && in_box && route != Form1Controller::KeyRoute::Nothing) {
+    const std::string box_text = cp1252::FromUtf8Lossy(page::Value(kBox));
+    if (std::find(items_.begin(), items_.end(), box_text) != items_.end()) controller_.BoxItemPicked(box_text);
   }
+  return route;
 }
 
 void WebForm1::ButtonClicked() {
@@ -103,11 +111,10 @@ void WebForm1::SetFieldText(Form1Control field, const std::string& text) {
   page::SetValue(IdOf(field), cp1252::ToUtf8(text));
 }
 
-void WebForm1::ShowPicture(Form1Control picture, bool visible) { page::SetHidden(IdOf(picture), !visible); }
-
-void WebForm1::StageChanged(Form1Control, std::string_view) {
-  // Each picture carries its own description (formpage.cpp), and only the
+void WebForm1::ShowStage(Form1Control picture, std::string_view) {
+  // Each picture carries its own description (formpage.cpp); only the
   // current stage's is shown.
+  for (const Form1Control stage : Form1Controller::kStagePictures) page::SetHidden(IdOf(stage), stage != picture);
 }
 
 void WebForm1::FillBox(const std::vector<std::string>& items, const std::string& text) {
@@ -121,8 +128,17 @@ void WebForm1::LimitBoxTyping(int characters) { page::SetAttribute(kBox, "maxlen
 
 void WebForm1::AnnounceOutcome(const std::string& outcome) { page::SetText("outcome-live", cp1252::ToUtf8(outcome)); }
 
-void WebForm1::ShowError(const std::string& message) {
-  page::Dialog(page::DialogKind::Error, webtexts::kProgramTitle, cp1252::ToUtf8(message + "."));
+std::optional<bool> WebForm1::ShowDialog(const Dialog& dialog) {
+  page::DialogKind kind = page::DialogKind::Message;
+  switch (dialog.Kind) {
+    case DialogKind::Question: kind = page::DialogKind::Question; break;
+    case DialogKind::Message: kind = page::DialogKind::Message; break;
+    case DialogKind::Error: kind = page::DialogKind::Error; break;
+  }
+  // The page cannot wait: the answer comes when the player closes the dialog.
+  page::ShowDialog(kind, cp1252::ToUtf8(dialog.Caption), cp1252::ToUtf8(dialog.Text),
+                   [this](bool ok) { controller_.DialogClosed(ok); });
+  return std::nullopt;
 }
 
 void WebForm1::PressButton(Form1Control) { press_pending_ = true; }

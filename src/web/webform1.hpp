@@ -13,12 +13,12 @@ class WebForm2;
 class WebForm1 : public Form1View {
  public:
   // What the page reports as typed (page.js sends the same numbers).
-  enum class Key { Character = 0, Backspace = 1, Enter = 2, Escape = 3 };
+  enum class Key { Character = 0, Backspace = 1, Enter = 2, Escape = 3, Tab = 4, Delete = 5 };
   // The focus, as page.js reports it: a row of Form1Layout, or these.
   static constexpr int kNoControl = -1;
   static constexpr int kBoxList = -2;  // the category box's open list
 
-  WebForm1(ListStore& store, Desktop& desktop);
+  WebForm1(ListStore& store, Services& services);
   // Makes the window's menu and controls.
   void Build();
   void SetAbout(WebForm2& about) { about_ = &about; }
@@ -26,19 +26,19 @@ class WebForm1 : public Form1View {
   ListStore& Store() { return store_; }
   bool Ended() const { return ended_; }
 
-  // The page's events.
-  void Typed(Key key, char32_t code, int focus);
+  // The page's events. Typed answers what the control with the focus gets
+  // of the key (Form1Controller::KeyRoute).
+  Form1Controller::KeyRoute Typed(Key key, char32_t code, bool shortcut, int focus);
   void ButtonClicked();
   void BoxEdited();
   void BoxItemPicked();
 
   void SetFieldText(forms::Form1Control field, const std::string& text) override;
-  void ShowPicture(forms::Form1Control picture, bool visible) override;
-  void StageChanged(forms::Form1Control picture, std::string_view description) override;
+  void ShowStage(forms::Form1Control picture, std::string_view description) override;
   void FillBox(const std::vector<std::string>& items, const std::string& text) override;
   void LimitBoxTyping(int characters) override;
   void AnnounceOutcome(const std::string& outcome) override;
-  void ShowError(const std::string& message) override;
+  std::optional<bool> ShowDialog(const Dialog& dialog) override;
   void PressButton(forms::Form1Control button) override;
   void ShowAbout() override;
   void EndProgram(int exit_code) override;

@@ -297,30 +297,20 @@ void PrepareFolder() {
   page::Persist();
 }
 
-void EditListFile(const std::string& file_name, std::function<void()> closed) {
+bool EditListFile(const std::string& file_name, std::function<void()> closed) {
   const std::string category = CategoryOf(file_name);
   std::string text;
   try {
     text = EditorText(ReadWhole(file_name, category));
   } catch (const IoError& failure) {
     ShowFailure(failure);
-    if (closed) closed();
-    return;
+    return false;
   }
   page::OpenEditor(file_name, text, [file_name, category, closed](std::optional<std::string> edited) {
     if (edited) SaveEdited(file_name, category, *edited);
     if (closed) closed();
   });
-}
-
-void EditListFileAndWait(const std::string& file_name) {
-  const std::string category = CategoryOf(file_name);
-  try {
-    const auto edited = page::Edit(file_name, EditorText(ReadWhole(file_name, category)));
-    if (edited) SaveEdited(file_name, category, *edited);
-  } catch (const IoError& failure) {
-    ShowFailure(failure);
-  }
+  return true;
 }
 
 void ImportFiles(ListStore& store, int count) { Import::Go(std::make_shared<Import>(Import{store, count, 0, {}})); }

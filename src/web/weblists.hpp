@@ -27,6 +27,7 @@ class PageListStore : public ListStore {
   // The new list is written to the browser's storage once it is closed.
   std::unique_ptr<ListWriter> CreateList(const std::string& category) override;
   std::string FileName(const std::string& category) override { return files_.FileName(category); }
+  void CheckName(const std::string& category) override { files_.CheckName(category); }
 
  private:
   DirectoryListStore files_;
@@ -41,11 +42,11 @@ void PrepareFolder();
 
 // The editor on the list file `file_name` (UTF-8, in the list folder): shows
 // its words one a line; "Gem" writes them back as the game writes lists
-// (Windows-1252, CR LF). Returns at once; `closed` runs when the editor is
-// closed and the list saved. A failure is shown, never thrown.
-void EditListFile(const std::string& file_name, std::function<void()> closed = {});
-// The same, waiting until the editor is closed.
-void EditListFileAndWait(const std::string& file_name);
+// (Windows-1252, CR LF). Returns at once: true when the editor opened, and
+// `closed` runs once it is closed and the list saved; false when the list
+// cannot be read (the reason is shown, and `closed` never runs). A failure
+// is shown, never thrown.
+bool EditListFile(const std::string& file_name, std::function<void()> closed = {});
 
 // The menu "Lister", for the current category (Windows-1252). Each shows
 // its own questions and failures.
