@@ -28,6 +28,14 @@ bool TooBig(const DirEntry& entry) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(entry.Size)) < 0;
 }
 
+// Whether the category has a list that the scan left out for its size: such
+// a list is too big to read, but it is not missing either.
+bool ListTooBig(const std::vector<DirEntry>& entries, const std::string& category) {
+  return std::any_of(entries.begin(), entries.end(), [&category](const DirEntry& entry) {
+    return TooBig(entry) && CategoryOfFileName(entry.Name) == category;
+  });
+}
+
 }  // namespace
 
 // Sorts positions rather than the items themselves, so that sorting moves
@@ -90,6 +98,10 @@ void GameSession::NewWord(FallBack fall_back) {
     ListFound = true;
   }
   if (category_.empty()) return;
+  if (!ListFound && ListTooBig(entries, category_)) {
+    desktop_.Tell(TooBigListMessage(category_));
+    return;
+  }
   if (!ListFound && !CreateMissingList()) return;
 
   const WordTable table = ReadList();

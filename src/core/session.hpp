@@ -38,7 +38,8 @@ class GameSession {
 
   // Brings a new word into play: refreshes the category box from the lists
   // found, settles the category (normalised; with FallBack::ToFirstList, the first
-  // list found when the category has none), offers to create a missing list and to
+  // list found when the category has none), tells the player when the category's
+  // list is too big to be listed, offers to create a missing list and to
   // edit an empty one, reads the list and starts a game on a word chosen from
   // it. Throws IoError; what was done before the failure stays done.
   void NewWord(FallBack fall_back);
