@@ -138,6 +138,27 @@ int CountLinesWithText(const unsigned char* p, bool& has_text) {
   return CountBits(with_carry & classes.breaks);
 }
 
+// The start of the first line from p on that holds text, or of the last line
+// when none does; p starts a line. The lines skipped hold no word, and a list
+// can be made of nothing else (a sparse file is all NUL bytes), so they are
+// passed over 64 bytes at a time too.
+const unsigned char* SkipLinesWithoutText(const unsigned char* p, const unsigned char* end) {
+  const unsigned char* line = p;
+  for (; end - p >= 64; p += 64) {
+    const ByteClasses classes = Classify(p);
+    const std::uint64_t text = ~(classes.breaks | classes.spaces);
+    // The breaks before the first text byte, the last of which ends the
+    // last line skipped.
+    const std::uint64_t breaks = text == 0 ? classes.breaks : classes.breaks & ((text & (~text + 1)) - 1);
+    if (breaks != 0) line = p + (64 - std::countl_zero(breaks));
+    if (text != 0) return line;
+  }
+  for (; p != end && !IsText(*p); ++p) {
+    if (EndsLine(*p)) line = p + 1;
+  }
+  return line;
+}
+
 constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
 }  // namespace
@@ -171,6 +192,9 @@ void WordListReader::Feed(std::string_view bytes) {
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   const auto* const end = p + bytes.size();
   while (p != end && table_.WordCount < max_words_) {
+    // At the start of a line (the first excepted, which may carry a
+    // byte-order mark) the lines without text are passed over.
+    if (line_.empty() && !first_line_) p = SkipLinesWithoutText(p, end);
     const auto* stop = p;
     while (stop != end && !EndsLine(*stop)) ++stop;
     line_.append(reinterpret_cast<const char*>(p), static_cast<std::size_t>(stop - p));
