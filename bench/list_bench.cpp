@@ -2,16 +2,30 @@
 //
 //   list_bench WORKDIR
 //
-// - a new word from a 100 MB list (the whole list is read through the list
-//   store in the game's blocks) against `wc -l` over the same file;
+// - a new word from each of three 100 MB lists (the whole list is read
+//   through the list store in the game's blocks) against `wc -l` over the
+//   same file, the two taken in turn: a list of words, one of phrases, and
+//   one of mixed lines (phrases, Danish letters in Windows-1252 and in UTF-8,
+//   blank lines, tabs, LF and CR LF);
 // - a new word in a directory of 10,000 small lists against one of 100.
 //
 // Builds its lists under WORKDIR and prints one "name value" line per figure
-// (milliseconds for the list reading, microseconds per new word).
+// (milliseconds for the list reading, in time passed and in processor time,
+// microseconds per new word).
+//
+//   list_bench write KIND BYTES FILE    writes one of the lists (words,
+//                                        phrases or mixed) of at least BYTES
+//   list_bench read DIR CATEGORY         one new word from DIR's list of
+//                                        CATEGORY, for counting instructions
+//
+// bench/run.sh uses these two for the instructions per byte and for the
+// game's whole run to the too-many-words message.
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -76,13 +90,49 @@ std::string RandomWord(std::mt19937& random) {
   return word;
 }
 
-void WriteBigList(const fs::path& file, std::uintmax_t bytes) {
+// Two to four words, mostly one space apart, one gap in eight two spaces.
+std::string RandomPhrase(std::mt19937& random) {
+  std::uniform_int_distribution<int> count(2, 4);
+  std::uniform_int_distribution<int> gap(0, 7);
+  std::string phrase = RandomWord(random);
+  for (int n = count(random); n > 1; --n) {
+    phrase += gap(random) == 0 ? "  " : " ";
+    phrase += RandomWord(random);
+  }
+  return phrase;
+}
+
+// One line of the mixed list, with its break: a phrase or a word in
+// Windows-1252 or UTF-8, ending in CR LF or LF, now and then with trailing
+// spaces or a tab inside; or a blank line.
+std::string RandomMixedLine(std::mt19937& random) {
+  switch (std::uniform_int_distribution<int>(0, 9)(random)) {
+    case 0: return "\r\n";
+    case 1: return "   \n";
+    case 2: return cp1252::ToUtf8(RandomPhrase(random)) + "\r\n";
+    case 3: return cp1252::ToUtf8(RandomWord(random)) + "\n";
+    case 4: return RandomWord(random) + "\t" + RandomWord(random) + "\r\n";
+    case 5: return RandomPhrase(random) + "  \r\n";
+    case 6: return RandomWord(random) + "\n";
+    default: return RandomPhrase(random) + "\r\n";
+  }
+}
+
+void WriteBigList(const fs::path& file, const std::string& kind, std::uintmax_t bytes) {
   std::mt19937 random(1);
   std::string text;
-  text.reserve(bytes + 64);
+  text.reserve(bytes + 256);
   while (text.size() < bytes) {
-    text += RandomWord(random);
-    text += "\r\n";
+    if (kind == "words") {
+      text += RandomWord(random) + "\r\n";
+    } else if (kind == "phrases") {
+      text += RandomPhrase(random) + "\r\n";
+    } else if (kind == "mixed") {
+      text += RandomMixedLine(random);
+    } else {
+      std::fprintf(stderr, "no list of the kind %s\n", kind.c_str());
+      std::exit(2);
+    }
   }
   std::ofstream(file, std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size()));
 }
@@ -101,7 +151,9 @@ void WriteSmallLists(const fs::path& dir, int count, std::string& some_category)
   }
 }
 
-void RunWcLines(const fs::path& file) {
+// Runs `wc -l` on the file; returns the processor time it took (user and
+// system), which the load on the machine hardly changes.
+double RunWcLines(const fs::path& file) {
   const std::string path = file.string();
   char wc[] = "wc";
   char lines[] = "-l";
@@ -117,54 +169,104 @@ void RunWcLines(const fs::path& file) {
     std::exit(2);
   }
   int status = 0;
-  waitpid(pid, &status, 0);
+  rusage usage{};
+  wait4(pid, &status, 0, &usage);
   posix_spawn_file_actions_destroy(&actions);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
     std::fprintf(stderr, "wc -l failed\n");
     std::exit(2);
   }
+  const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
+
+// The processor time this process has taken so far, user and system.
+double ProcessSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + t.tv_nsec / 1e9;
+}
+
+// A session on the lists of a directory, which it makes the current one
+// while it lives.
+class SessionIn {
+ public:
+  SessionIn(const fs::path& dir, const std::string& category) : back_(fs::current_path()) {
+    fs::current_path(dir);
+    session_.Omraade1(category);
+    NewWord();  // warms the caches
+    if (session_.game().GameOver() || session_.View().Edit1.empty()) {
+      std::fprintf(stderr, "no word was drawn from %s\n", dir.c_str());
+      std::exit(2);
+    }
+  }
+  ~SessionIn() { fs::current_path(back_); }
+  SessionIn(const SessionIn&) = delete;
+  SessionIn& operator=(const SessionIn&) = delete;
+
+  void NewWord() { session_.NewWord(FallBack::Never); }
+
+ private:
+  fs::path back_;
+  DirectoryListStore store_;
+  SilentServices services_;
+  GameSession session_{store_, services_};
+};
 
 // Runs NewWord for the category in the directory until the median of runs
 // is known; returns seconds per NewWord.
 double NewWordSeconds(const fs::path& dir, const std::string& category, int calls_per_run, int runs) {
-  const fs::path back = fs::current_path();
-  fs::current_path(dir);
-  DirectoryListStore store;
-  SilentServices services;
-  GameSession session(store, services);
-  session.Omraade1(category);
-  session.NewWord(FallBack::Never);  // warms the caches
-  if (session.game().GameOver() || session.View().Edit1.empty()) {
-    std::fprintf(stderr, "no word was drawn from %s\n", dir.c_str());
-    std::exit(2);
+  SessionIn session(dir, category);
+  return MedianSeconds(runs, [&] {
+    for (int i = 0; i < calls_per_run; ++i) session.NewWord();
+  }) / calls_per_run;
+}
+
+// A new word from a big list and `wc -l` on the same file, taken in turn
+// so that the load on the machine hits both alike; prints the medians.
+void CompareWithWc(const fs::path& dir, const std::string& kind, int runs) {
+  const fs::path list = dir / "Stor.txt";
+  WriteBigList(list, kind, 100'000'000);
+  RunWcLines(list);  // brings the file into the page cache
+  std::vector<double> read_seconds;
+  std::vector<double> read_cpu_seconds;
+  std::vector<double> wc_seconds;
+  std::vector<double> wc_cpu_seconds;
+  {
+    SessionIn session(dir, "Stor");
+    for (int i = 0; i < runs; ++i) {
+      const double cpu = ProcessSeconds();
+      read_seconds.push_back(MedianSeconds(1, [&] { session.NewWord(); }));
+      read_cpu_seconds.push_back(ProcessSeconds() - cpu);
+      wc_seconds.push_back(MedianSeconds(1, [&] { wc_cpu_seconds.push_back(RunWcLines(list)); }));
+    }
   }
-  const double seconds = MedianSeconds(runs, [&] {
-    for (int i = 0; i < calls_per_run; ++i) session.NewWord(FallBack::Never);
-  });
-  fs::current_path(back);
-  return seconds / calls_per_run;
+  std::printf("list_mb_%s %.1f\n", kind.c_str(), static_cast<double>(fs::file_size(list)) / 1e6);
+  std::printf("read_%s_ms %.2f\n", kind.c_str(), Median(read_seconds) * 1e3);
+  std::printf("wc_%s_ms %.2f\n", kind.c_str(), Median(wc_seconds) * 1e3);
+  std::printf("read_%s_cpu_ms %.2f\n", kind.c_str(), Median(read_cpu_seconds) * 1e3);
+  std::printf("wc_%s_cpu_ms %.2f\n", kind.c_str(), Median(wc_cpu_seconds) * 1e3);
+  fs::remove(list);
 }
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  if (argc == 5 && std::string(argv[1]) == "write") {
+    WriteBigList(argv[4], argv[2], std::stoull(argv[3]));
+    return 0;
+  }
+  if (argc == 4 && std::string(argv[1]) == "read") {
+    SessionIn session(argv[2], argv[3]);
+    return 0;
+  }
   if (argc != 2) {
-    std::fprintf(stderr, "usage: list_bench WORKDIR\n");
+    std::fprintf(stderr, "usage: list_bench WORKDIR | write KIND BYTES FILE | read DIR CATEGORY\n");
     return 2;
   }
   const fs::path work = fs::absolute(argv[1]);
   fs::create_directories(work / "big");
-
-  const fs::path big = work / "big" / "Stor.txt";
-  WriteBigList(big, 100'000'000);
-  RunWcLines(big);  // brings the file into the page cache
-  const double read_seconds = NewWordSeconds(work / "big", "Stor", 1, 7);
-  const double wc_seconds = MedianSeconds(7, [&] { RunWcLines(big); });
-  std::printf("list_mb %.1f\n", static_cast<double>(fs::file_size(big)) / 1e6);
-  std::printf("read_list_ms %.2f\n", read_seconds * 1e3);
-  std::printf("wc_l_ms %.2f\n", wc_seconds * 1e3);
-  fs::remove(big);
+  for (const char* kind : {"words", "phrases", "mixed"}) CompareWithWc(work / "big", kind, 7);
 
   std::string category_100;
   std::string category_10000;

@@ -4,9 +4,10 @@
 //
 //   startup_probe SETTLE_MS PROGRAM [ARGS...]
 //
-// Prints "<milliseconds to map> <peak RSS in KiB>". After the map the program
-// runs SETTLE_MS more milliseconds (to paint its window) before it is ended
-// with SIGTERM; the peak memory covers that time too.
+// Prints "<milliseconds to map> <peak RSS in KiB> <processor milliseconds>".
+// After the map the program runs SETTLE_MS more milliseconds (to paint its
+// window) before it is ended with SIGTERM; the peak memory and the processor
+// time (user and system) cover that time too.
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -97,6 +98,7 @@ int main(int argc, char* argv[]) {
   rusage usage{};
   wait4(child, &status, 0, &usage);
   XCloseDisplay(display);
-  std::printf("%.2f %ld\n", map_ms, usage.ru_maxrss);
+  const auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + t.tv_usec / 1e3; };
+  std::printf("%.2f %ld %.2f\n", map_ms, usage.ru_maxrss, ms(usage.ru_utime) + ms(usage.ru_stime));
   return 0;
 }

@@ -37,6 +37,10 @@ std::string TooManyWordsMessage(std::string_view category, std::int64_t word_cou
          std::to_string(word_count - kMaxWords) + ") droppes";
 }
 
+std::string TooBigListMessage(std::string_view category) {
+  return ListFilePhrase(category) + " er for stor (2 GB eller mere)";
+}
+
 std::string FileErrorText(FileError error) {
   switch (error) {
     case FileError::NotFound: return "filen findes ikke";

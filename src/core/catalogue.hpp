@@ -43,6 +43,10 @@ std::string EmptyListQuestion(std::string_view category);
 // The message shown when a list holds more than kMaxWords words, word_count
 // of them in all.
 std::string TooManyWordsMessage(std::string_view category, std::int64_t word_count);
+// The message shown when a category's list is there but too big to be read
+// (the low 32 bits of its length are 2 GiB or more), instead of the
+// missing-list question.
+std::string TooBigListMessage(std::string_view category);
 
 // What was being done to a list when it failed.
 enum class ListOperation { Open, Read, Create, Write, Save };

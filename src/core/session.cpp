@@ -100,6 +100,11 @@ FlowStop GameSession::Go(bool ok) {
       case Step::Start:
         ScanLists();
         if (category_.empty()) return Finish();
+        // A list left out of the box for its size is there all the same:
+        // the player is told so, rather than offered to create it.
+        if (!list_found_ && list_too_big_) {
+          return Stop(Step::TooBigListTold, MessageDialog(TooBigListMessage(category_)));
+        }
         if (!list_found_) {
           // A name that can never be a list is refused rather than offered.
           store_.CheckName(category_);
@@ -107,6 +112,9 @@ FlowStop GameSession::Go(bool ok) {
         }
         step_ = Step::ReadList;
         continue;
+
+      case Step::TooBigListTold:
+        return Finish();
 
       case Step::MissingListAnswered:
         if (!ok) return Finish();
@@ -169,10 +177,14 @@ void GameSession::ScanLists() {
   const std::vector<DirEntry> entries = store_.Search();
 
   list_found_ = false;
+  list_too_big_ = false;
   std::vector<std::string> ListNames;
   category_ = NormalizeWord(category_);
   for (const DirEntry& entry : entries) {
-    if (TooBig(entry)) continue;
+    if (TooBig(entry)) {
+      if (!category_.empty() && CategoryOfFileName(entry.Name) == category_) list_too_big_ = true;
+      continue;
+    }
     std::string stem = CategoryOfFileName(entry.Name);
     if (!category_.empty() && stem == category_) list_found_ = true;
     if (stem.empty()) continue;

@@ -48,7 +48,8 @@ class GameSession {
 
   // Brings a new word into play: refreshes the category box from the lists
   // found, settles the category (normalised; with FallBack::ToFirstList, the
-  // first list found when the category has none), offers to create a missing
+  // first list found when the category has none), tells the player when the
+  // category's list is too big to be listed, offers to create a missing
   // list and to edit an empty one, reads the list and starts a game on a word
   // chosen from it.
   //
@@ -89,6 +90,7 @@ class GameSession {
   enum class Step {
     Done,
     Start,                // the lists are looked over and the category settled
+    TooBigListTold,       // the message that the category's list is too big
     MissingListAnswered,  // the question whether to create the missing list
     EditorOfNewList,      // the new list is open in the editor
     ReadList,
@@ -116,6 +118,7 @@ class GameSession {
   Step step_ = Step::Done;
   FallBack fall_back_ = FallBack::Never;
   bool list_found_ = false;
+  bool list_too_big_ = false;  // the category's list is left out for its size
   bool empty_list_edited_ = false;
   WordTable table_;
   Game game_;

@@ -5,6 +5,10 @@
 #include <cstring>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "cp1252.hpp"
 #include "text.hpp"
 
@@ -27,10 +31,43 @@ constexpr int CountStep(unsigned char byte, bool& has_text) {
   return 0;
 }
 
-// The same rule for eight bytes at a time, for the lists of many megabytes
-// where nearly all the reading time goes (a byte at a time is several times
-// slower). Each gives the top bit of every byte of the word for which the
-// rule holds; the fuzzer checks the counting against a plain reading.
+// The same rule for 64 bytes at a time, for the lists of many megabytes where
+// nearly all the reading time goes: each byte class becomes one bit a byte,
+// and the lines with text are counted from those bits with a few additions,
+// so that the cost per byte is the same whatever the lines hold (words,
+// phrases, any bytes). The fuzzer checks the counting against a plain
+// reading.
+
+// The line breaks and the spaces among 64 bytes, one bit a byte, the first
+// byte in bit 0. Every other byte is text.
+struct ByteClasses {
+  std::uint64_t breaks;
+  std::uint64_t spaces;
+};
+
+#if defined(__SSE2__)
+
+// Sixteen bytes at a time with the SSE2 instructions that every x86-64
+// processor has.
+ByteClasses Classify(const unsigned char* p) {
+  static_assert(kLineEndsBelow >= 1);
+  const __m128i last_break = _mm_set1_epi8(static_cast<char>(kLineEndsBelow - 1));
+  const __m128i space = _mm_set1_epi8(static_cast<char>(kSpace));
+  ByteClasses classes{0, 0};
+  for (int i = 0; i < 4; ++i) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+    // A byte ends a line when it is at most the last break, unsigned.
+    const __m128i breaks = _mm_cmpeq_epi8(_mm_min_epu8(bytes, last_break), bytes);
+    const __m128i spaces = _mm_cmpeq_epi8(bytes, space);
+    classes.breaks |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(breaks))} << (16 * i);
+    classes.spaces |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(spaces))} << (16 * i);
+  }
+  return classes;
+}
+
+#else
+
+// Eight bytes at a time in a 64-bit number, on any processor.
 
 // The byte value in each of the eight bytes of a 64-bit word.
 constexpr std::uint64_t kBytes(unsigned char value) { return 0x0101010101010101ULL * value; }
@@ -40,11 +77,6 @@ constexpr std::uint64_t kBytes(unsigned char value) { return 0x0101010101010101U
 // the byte is at least limit, and never into the next byte.
 constexpr std::uint64_t BytesBelow(std::uint64_t word, unsigned char limit) {
   return ~(((word & kBytes(0x7F)) + kBytes(static_cast<unsigned char>(0x80 - limit))) | word) & kBytes(0x80);
-}
-
-constexpr std::uint64_t EndsLineBytes(std::uint64_t word) { return BytesBelow(word, kLineEndsBelow); }
-constexpr std::uint64_t IsTextBytes(std::uint64_t word) {
-  return ~(EndsLineBytes(word) | BytesBelow(word ^ kBytes(kSpace), 1)) & kBytes(0x80);
 }
 
 // The top bits of the eight bytes gathered into bits 0 to 7, byte 0 first.
@@ -63,48 +95,71 @@ std::uint64_t LoadBytes(const unsigned char* p) {
   return word;
 }
 
-constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
-
-// In the 64 bytes from p: the spaces, and the text bytes that are followed
-// by a line break, the first byte's pair taken with the byte before p, which
-// must be readable. Without a space, these pairs are the lines with text.
-struct SpaceFreeCounts {
-  unsigned spaces;
-  unsigned text_then_break;
-};
-
-SpaceFreeCounts CountSpaceFree(const unsigned char* p) {
-  // Byte-sized counters that cannot overflow in 64 steps, in a loop without
-  // branches, so that the compiler vectorises it.
-  unsigned char spaces = 0;
-  unsigned char text_then_break = 0;
-  for (int i = 0; i < 64; ++i) {
-    spaces += p[i] == kSpace;
-    text_then_break += IsText(p[i - 1]) & EndsLine(p[i]);
+ByteClasses Classify(const unsigned char* p) {
+  static_assert(kLineEndsBelow >= 1 && kLineEndsBelow <= 128);
+  ByteClasses classes{0, 0};
+  for (int i = 0; i < 8; ++i) {
+    const std::uint64_t word = LoadBytes(p + 8 * i);
+    classes.breaks |= ByteBits(BytesBelow(word, kLineEndsBelow)) << (8 * i);
+    classes.spaces |= ByteBits(BytesBelow(word ^ kBytes(kSpace), 1)) << (8 * i);
   }
-  return {spaces, text_then_break};
+  return classes;
+}
+
+#endif
+
+// The number of bits set. On x86 processors the POPCNT instruction is not
+// part of the baseline, and without it std::popcount calls a library routine
+// that takes a byte at a time; this takes the whole word at once.
+constexpr int CountBits(std::uint64_t bits) {
+#if (defined(__x86_64__) || defined(__i386__)) && !defined(__POPCNT__)
+  bits -= (bits >> 1) & 0x5555555555555555ULL;
+  bits = (bits & 0x3333333333333333ULL) + ((bits >> 2) & 0x3333333333333333ULL);
+  bits = (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+  return static_cast<int>((bits * 0x0101010101010101ULL) >> 56);
+#else
+  return std::popcount(bits);
+#endif
 }
 
 // The lines with text that end in the 64 bytes from p, whatever they hold;
 // has_text tells whether the line running into them holds text, and is set
 // to whether the line running out of them does.
 int CountLinesWithText(const unsigned char* p, bool& has_text) {
-  std::uint64_t breaks = 0;
-  std::uint64_t text = 0;
-  for (int i = 0; i < 8; ++i) {
-    const std::uint64_t word = LoadBytes(p + 8 * i);
-    breaks |= ByteBits(EndsLineBytes(word)) << (8 * i);
-    text |= ByteBits(IsTextBytes(word)) << (8 * i);
-  }
+  const ByteClasses classes = Classify(p);
+  const std::uint64_t text = ~(classes.breaks | classes.spaces);
   // Adding the text bits to the runs between breaks carries out of each
   // run that holds text, into the break that ends it; has_text carries in
   // at the first bit, and out of the last bit when the last run has text.
-  const std::uint64_t runs = ~breaks;
+  const std::uint64_t runs = ~classes.breaks;
   const std::uint64_t with_text = runs + text;
   const std::uint64_t with_carry = with_text + static_cast<std::uint64_t>(has_text);
   has_text = with_text < runs || with_carry < with_text;
-  return std::popcount(with_carry & breaks);
+  return CountBits(with_carry & classes.breaks);
 }
+
+// The start of the first line from p on that holds text, or of the last line
+// when none does; p starts a line. The lines skipped hold no word, and a list
+// can be made of nothing else (a sparse file is all NUL bytes), so they are
+// passed over 64 bytes at a time too.
+const unsigned char* SkipLinesWithoutText(const unsigned char* p, const unsigned char* end) {
+  const unsigned char* line = p;
+  for (; end - p >= 64; p += 64) {
+    const ByteClasses classes = Classify(p);
+    const std::uint64_t text = ~(classes.breaks | classes.spaces);
+    // The breaks before the first text byte, the last of which ends the
+    // last line skipped.
+    const std::uint64_t breaks = text == 0 ? classes.breaks : classes.breaks & ((text & (~text + 1)) - 1);
+    if (breaks != 0) line = p + (64 - std::countl_zero(breaks));
+    if (text != 0) return line;
+  }
+  for (; p != end && !IsText(*p); ++p) {
+    if (EndsLine(*p)) line = p + 1;
+  }
+  return line;
+}
+
+constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
 }  // namespace
 
@@ -137,6 +192,9 @@ void WordListReader::Feed(std::string_view bytes) {
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   const auto* const end = p + bytes.size();
   while (p != end && table_.WordCount < max_words_) {
+    // At the start of a line (the first excepted, which may carry a
+    // byte-order mark) the lines without text are passed over.
+    if (line_.empty() && !first_line_) p = SkipLinesWithoutText(p, end);
     const auto* stop = p;
     while (stop != end && !EndsLine(*stop)) ++stop;
     line_.append(reinterpret_cast<const char*>(p), static_cast<std::size_t>(stop - p));
@@ -149,28 +207,12 @@ void WordListReader::Feed(std::string_view bytes) {
   // anything but spaces (neither a DOS letter nor a decoded character becomes
   // a space). Big lists spend nearly all their time here, so whole 64-byte
   // stretches are counted at once.
+  // The count is kept in a local: the bytes could alias the table.
   bool has_text = line_has_text_;
-  const auto* const first = p;
-  for (; end - p >= 64; p += 64) {
-    // Without a space in the stretch, a line ending in it holds text exactly
-    // when the byte before its break is text. Counting those pairs is simple
-    // enough for the compiler to do sixteen or more bytes at a time.
-    if (p != first) {
-      const SpaceFreeCounts counts = CountSpaceFree(p);
-      if (counts.spaces == 0) {
-        table_.WordCount += counts.text_then_break;
-        // The pair that straddles the stretch's start counted the byte
-        // before it; what counts there is whether the line held text.
-        const bool first_is_break = EndsLine(p[0]);
-        table_.WordCount -= first_is_break && IsText(p[-1]);
-        table_.WordCount += first_is_break && has_text;
-        has_text = IsText(p[63]);
-        continue;
-      }
-    }
-    table_.WordCount += CountLinesWithText(p, has_text);
-  }
-  for (; p != end; ++p) table_.WordCount += CountStep(*p, has_text);
+  std::int64_t count = table_.WordCount;
+  for (; end - p >= 64; p += 64) count += CountLinesWithText(p, has_text);
+  for (; p != end; ++p) count += CountStep(*p, has_text);
+  table_.WordCount = count;
   line_has_text_ = has_text;
 }
 

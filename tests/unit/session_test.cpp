@@ -252,6 +252,46 @@ TEST_F(SessionTest, TooManyWordsAreReportedAndOnlyTheFirstThousandPlay) {
   EXPECT_EQ(player.Messages.front(), "Filen \"Dyr.txt\" Indeholder mere end 1000 ord. Resten (500) droppes");
 }
 
+// A list whose length has 2 GiB or more in its low 32 bits stays out of the
+// box; its category is then called too big, neither missing (which would
+// offer to create it and open it in the editor) nor read.
+TEST_F(SessionTest, AListTooBigIsToldAsSuchAndNeitherOfferedNorRead) {
+  for (const std::int64_t size : {std::int64_t{0x80000000}, std::int64_t{0xFFFFFFFF}, std::int64_t{0x280000000}}) {
+    MemoryStore fresh;
+    fresh.Add("Frugt.txt", "Banan");
+    fresh.Files.push_back({"vilde dyr.txt", "Ulv", false, size});
+    ScriptedServices editor;
+    ScriptedPlayer player;
+    player.Answers = {true};
+    GameSession run(fresh, editor);
+    player.Follow(run, run.Init());
+    run.Tegn1('x');
+    run.Omraade1("Vilde DYR");
+    player.Follow(run, run.NewWord(FallBack::Never));
+    EXPECT_EQ(player.Messages, std::vector<std::string>{"Filen \"Vilde Dyr.txt\" er for stor (2 GB eller mere)"})
+        << size;
+    EXPECT_TRUE(player.Questions.empty()) << size;
+    EXPECT_TRUE(editor.Edited.empty()) << size;
+    EXPECT_EQ(fresh.Files.size(), 2u) << size;
+    EXPECT_EQ(fresh.Opened, 1) << "only Frugt was read; " << size;
+    EXPECT_EQ(run.Box().Items, std::vector<std::string>{"Frugt  "}) << size;
+    EXPECT_EQ(run.View().Edit2, "x") << "the game goes on; " << size;
+  }
+}
+
+TEST_F(SessionTest, AtTheStartATooBigDyrIsToldWhenNoListIsLeftToFallBackOn) {
+  store.Files.push_back({"Dyr.txt", "Ko", false, std::int64_t{0x80000000}});
+  Init();
+  EXPECT_EQ(player.Messages, std::vector<std::string>{"Filen \"Dyr.txt\" er for stor (2 GB eller mere)"});
+  EXPECT_TRUE(player.Questions.empty());
+  EXPECT_EQ(store.Opened, 0);
+
+  store.Add("Frugt.txt", "Banan");
+  Init();
+  EXPECT_EQ(session.game().CurrentWord(), "Banan") << "the start falls back as for a missing Dyr";
+  EXPECT_EQ(player.Messages.size(), 1u);
+}
+
 TEST_F(SessionTest, AFailureToOpenLeavesTheOutcomeAndAReadFailureHasClearedIt) {
   store.Add("Dyr.txt", "Ko");
   Init();

@@ -22,6 +22,15 @@ std::string Lines(int count, const std::string& end = "\r\n") {
   return bytes;
 }
 
+// Lines without text, count bytes long: spaces between breaks of every kind.
+std::string BlankLines(std::size_t count) {
+  static const std::string kPattern("  \r\n \t\0\n\x1A   \r", 13);
+  std::string bytes;
+  while (bytes.size() < count) bytes += kPattern;
+  bytes.resize(count);
+  return bytes;
+}
+
 struct FormatCase {
   const char* name;
   std::string bytes;
@@ -56,7 +65,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, ListFormatTest, testing::Values(
     FormatCase{"bytes left alone", "a\x81\x9A", {"A\x81\x9A"}},
     FormatCase{"right quote is a DOS Æ", "x\x92", {Ansi("Xæ")}},
     FormatCase{"empty file", "", {}},
-    FormatCase{"control bytes only", "\r\n\t\x01\x1F", {}}));
+    FormatCase{"control bytes only", "\r\n\t\x01\x1F", {}},
+    // Long runs of lines without text are passed over many bytes at a time;
+    // the spaces that start the next line are kept.
+    FormatCase{"long runs of blank lines", BlankLines(301) + "\n  kat\r\n" + BlankLines(250) + "\nhund" + BlankLines(99),
+               {"  Kat", "Hund"}},
+    FormatCase{"byte-order mark before blank lines", "\xEF\xBB\xBF" + BlankLines(200) + "\n\xEF\xBB\xBFko",
+               {"?ko"}}));
 
 // A line that is valid UTF-8 with a character of two or more bytes is decoded;
 // every other line is read as Windows-1252 with the DOS letters.
