@@ -20,6 +20,10 @@ packages=(
   # another ANSI code page.
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix googletest
   wine wine64 wine32:i386 qemu-user locales zip unzip
+  # The web page: the WebAssembly compiler (it brings Node, which runs the
+  # unit tests it builds), and the two browser engines with their WebDriver
+  # servers, driven through selenium (WebKit's under Xvfb).
+  emscripten nodejs chromium chromium-driver python3-selenium webkit2gtk-driver
 )
 
 # wine32 comes from the i386 architecture; adding it is a no-op the second time.

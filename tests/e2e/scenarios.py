@@ -10,20 +10,29 @@
                       (through qemu-user; see scripts/winerun.py)
     --codepage=N      with either: Wine's ANSI code page (1252, the default,
                       or 1250, as on a Polish or Czech Windows)
+    --web             the web page in headless Chromium; PROGRAM is the built
+                      site (build-web/site), served by scripts/serve-web.sh
+    --webkit          the web page in WebKit (WebKitWebDriver under Xvfb)
+    --jobs=N          with several scenarios: N of them at a time
 
 Each scenario starts the program in a fresh working directory, plays it with
 the keyboard and the mouse, reads the window back and checks the files left
 behind. A scenario passes only if the program ends with the expected exit
 code at the end.
 
-One table serves both builds of the game, each through a driver of its own:
+One table serves every build of the game, each through a driver of its own:
 the Linux program through harness.py (xdotool and the accessibility bus), the
 Windows program with --wine through wineharness.py (Wine and a Win32 test
-driver). A scenario that needs what only one platform has runs on that one.
+driver), the web page with --web or --webkit through webharness.py
+(WebDriver; the page's lists mirrored to and from the working directory). A
+scenario that needs what only some platforms have runs on those; one that
+needs what a platform or a browser engine lacks is marked for it, with the
+reason.
 """
 
 import hashlib
 import os
+import concurrent.futures
 import re
 import signal
 import stat
@@ -34,10 +43,16 @@ import traceback
 
 sys.dont_write_bytecode = True  # keep the source tree clean
 WINE_OPTIONS = ("--wine", "--wine32")
-PLATFORM = "wine" if any(arg in WINE_OPTIONS for arg in sys.argv[1:]) else "linux"
+WEB_OPTIONS = ("--web", "--webkit")
+PLATFORM = ("wine" if any(arg in WINE_OPTIONS for arg in sys.argv[1:]) else
+            "web" if any(arg in WEB_OPTIONS for arg in sys.argv[1:]) else "linux")
+# The browser engine of the web page's run.
+ENGINE = "webkit" if "--webkit" in sys.argv[1:] else "chromium" if PLATFORM == "web" else None
 CODEPAGE = next((int(arg.split("=", 1)[1]) for arg in sys.argv[1:] if arg.startswith("--codepage=")), 1252)
 if PLATFORM == "wine":
     from wineharness import Failure, Scenario  # noqa: E402
+elif PLATFORM == "web":
+    from webharness import Failure, Scenario  # noqa: E402
 else:
     from harness import Failure, Scenario  # noqa: E402
 
@@ -62,18 +77,23 @@ assert len(ANIMAL_LIST) == 268
 SCENARIO_SECONDS = 90
 
 SCENARIOS = {}   # name -> scenario, for every platform
-ONLY_ON = {}     # name -> the one platform a scenario needs
+ONLY_ON = {}     # name -> the platforms a scenario needs
+NOT_ON = {}      # name -> {platform or browser engine: why the scenario cannot run there}
 SCREENS = {}     # name -> the screen's dots per inch, where a scenario needs a scaled desktop
 
 
-def scenario(name, only_on=None, dpi=None):
-    """Registers a scenario for both platforms, or with only_on ("linux" or
-    "wine") for the one that has what it needs; with dpi, on a screen of that
-    resolution."""
+def scenario(name, only_on=None, dpi=None, not_on=None):
+    """Registers a scenario for every platform, or with only_on ("linux",
+    "wine", "web" or a tuple of them) for those that have what it needs; with
+    not_on, a dictionary from a platform or a browser engine ("chromium",
+    "webkit") to the reason, not where that reason holds; with dpi, on a
+    screen of that resolution."""
     def register(function):
         SCENARIOS[name] = function
         if only_on:
-            ONLY_ON[name] = only_on
+            ONLY_ON[name] = (only_on,) if isinstance(only_on, str) else tuple(only_on)
+        if not_on:
+            NOT_ON[name] = dict(not_on)
         if dpi:
             SCREENS[name] = dpi
         return function
@@ -100,7 +120,19 @@ def listed_scenarios(options):
 
 
 def platform_scenarios():
-    return [name for name in SCENARIOS if ONLY_ON.get(name, PLATFORM) == PLATFORM]
+    return [name for name in SCENARIOS
+            if PLATFORM in ONLY_ON.get(name, (PLATFORM,)) and not {PLATFORM, ENGINE} & set(NOT_ON.get(name, {}))]
+
+
+def marked_out():
+    """The scenarios of other platforms that this one does not play, with
+    the reason: name -> reason."""
+    reasons = {}
+    for name in SCENARIOS:
+        lacking = {PLATFORM, ENGINE} & set(NOT_ON.get(name, {}))
+        if lacking:
+            reasons[name] = NOT_ON[name][sorted(lacking)[0]]
+    return reasons
 
 
 def check(condition, message):
@@ -335,7 +367,10 @@ def new_category_empty_list(s):
     check_equal(read_bytes(s.path("Dyr.txt")), b"Ko\r\n", "the first list")
 
 
-@scenario("new_category_with_danish_letters")
+@scenario("new_category_with_danish_letters",
+          not_on={"web": "the list is written beside the running game, as the player's editor would; the page "
+                         "reads its storage once, at its start, and has its own editor: "
+                         "editor_category_with_danish_letters plays this through it"})
 def new_category_with_danish_letters(s):
     s.write("Dyr.txt", b"Ko\r\n")
     game = first_game(s)
@@ -384,15 +419,18 @@ def pick_category(s):
 
 
 # The accessibility bus hands the Linux driver a box's items one call each;
-# the Windows driver reads all of them in one command.
-@scenario("ten_thousand_lists", only_on="wine")
+# the Windows driver reads all of them in one command, and so does the page's.
+@scenario("ten_thousand_lists", only_on=("wine", "web"))
 def ten_thousand_lists(s):
     s.write("Dyr.txt", b"Ko\r\n")
     names = [f"Liste{number:05}" for number in range(10000)]
     for name in names:
         s.write(name + ".txt", b"Kat\r\n")
+    started = time.monotonic()
     game = s.game().start()
     view = game.wait_main(lambda v: v.text("Ordet") == "..", "the first game", timeout=60)
+    # Reported, not checked: speed is measured in bench/.
+    print(f"the first game with 10,001 lists showed after {time.monotonic() - started:.1f} s")
     check_equal(len(view.box_items), 10001, "number of categories in the box")
     check_equal(view.box_items[:2] + view.box_items[-1:], ["Dyr  ", "Liste00000  ", "Liste09999  "],
                 "the box's first and last items")
@@ -525,7 +563,7 @@ def tab_to_button_and_enter(s):
     close_normally(game)
 
 
-@scenario("characters_the_code_page_lacks", only_on="wine")
+@scenario("characters_the_code_page_lacks", only_on=("wine", "web"))
 def characters_the_code_page_lacks(s):
     """A character that Windows-1252 lacks is no guess. Typed into the category
     box it still ends the game, and stands there as "?": one "?" also for a
@@ -584,8 +622,9 @@ def tab_round(s):
     close_normally(game)
 
 
-# Qt shows rich text where it guesses markup; a Windows box never does.
-@scenario("markup_category_shown_literally", only_on="linux")
+# Qt shows rich text where it guesses markup, and a page would where it put
+# text in as HTML; a Windows box never does.
+@scenario("markup_category_shown_literally", only_on=("linux", "web"))
 def markup_category_shown_literally(s):
     s.write("Dyr.txt", b"Ko\r\n")
     game = first_game(s)
@@ -891,7 +930,9 @@ def huge_line(s):
     check_equal(tree(s.work), before, "the working directory")
 
 
-@scenario("sparse_list_over_2gib")
+@scenario("sparse_list_over_2gib",
+          not_on={"web": "a browser's storage has no sparse files: a 2 GiB file would be held in memory whole; "
+                         "the page's own scenario imports a 100 MB list"})
 def sparse_list_over_2gib(s):
     with open(s.path("Stor.txt"), "wb") as out:
         out.truncate((2 << 30) + 4096)
@@ -980,15 +1021,23 @@ def run_one(program, name, options):
 
 
 def main(argv):
-    options = [arg for arg in argv[1:] if arg in WINE_OPTIONS or arg.startswith("--codepage=")]
+    jobs = next((int(arg.split("=", 1)[1]) for arg in argv[1:] if arg.startswith("--jobs=")), 1)
+    argv = [arg for arg in argv if not arg.startswith("--jobs=")]
+    options = [arg for arg in argv[1:] if arg in WINE_OPTIONS + WEB_OPTIONS or arg.startswith("--codepage=")]
     argv = [argv[0]] + [arg for arg in argv[1:] if arg not in options]
     if argv[1:] == ["--list"]:
         print("\n".join(listed_scenarios(options)))
+        return 0
+    if argv[1:] == ["--marked"]:
+        for name, reason in marked_out().items():
+            print(f"{name}: {reason}")
         return 0
     if len(argv) < 3:
         print(__doc__, file=sys.stderr)
         return 2
     scenario_options = {}
+    if PLATFORM == "web":
+        scenario_options = {"engine": ENGINE}
     if PLATFORM == "wine":
         scenario_options = {"wine32": "--wine32" in options, "codepage": CODEPAGE}
         if "--wine32" in options:
@@ -1006,9 +1055,16 @@ def main(argv):
         return run_one(program, names[0], scenario_options)
     # The accessibility library stays bound to the first bus it meets, so
     # every scenario runs in a process of its own.
-    failed = [name for name in names
-              if subprocess.run([sys.executable, argv[0], *options, program, name],
-                                timeout=SCENARIO_SECONDS + 30).returncode != 0]
+    def failed_run(name):
+        try:
+            return subprocess.run([sys.executable, argv[0], *options, program, name],
+                                  timeout=SCENARIO_SECONDS + 30).returncode != 0
+        except subprocess.TimeoutExpired:
+            print(f"FAIL {name} (no end within {SCENARIO_SECONDS + 30} s)")
+            return True
+
+    with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, jobs)) as pool:
+        failed = [name for name, failed in zip(names, pool.map(failed_run, names)) if failed]
     print(f"{len(names) - len(failed)} of {len(names)} scenarios passed" + (f"; failed: {failed}" if failed else ""))
     return 1 if failed else 0
 
