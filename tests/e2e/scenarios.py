@@ -932,7 +932,7 @@ def huge_line(s):
 
 @scenario("sparse_list_over_2gib",
           not_on={"web": "a browser's storage has no sparse files: a 2 GiB file would be held in memory whole; "
-                         "the page's own scenario imports a 100 MB list"})
+                         "huge_line plays a list of 50 MB"})
 def sparse_list_over_2gib(s):
     with open(s.path("Stor.txt"), "wb") as out:
         out.truncate((2 << 30) + 4096)
@@ -986,6 +986,253 @@ def disk_full_on_creation(s):
           f"Dyr.txt should hold the start of the list, at most {limit} bytes: {written!r}")
     check_equal(game.editor_calls(), [], "editor launches")
     close_normally(game)
+
+
+# -- the web page's own -------------------------------------------------------
+# The page keeps its lists in the browser's storage, has its own list editor,
+# dialogs, menu "Lister", service worker and accessibility tree.
+
+REPO = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+CDP_ONLY = {"webkit": "needs the DevTools protocol, which only Chromium's driver speaks"}
+
+
+def sample_lists():
+    folder = os.path.join(REPO, "ordlister")
+    return {name: read_bytes(os.path.join(folder, name)) for name in sorted(os.listdir(folder))
+            if name.lower().endswith(".txt")}
+
+
+def listed(game, s):
+    """The lists in the browser's storage, by name, read back."""
+    s.mirror(settle=True)
+    return {name: read_bytes(s.path(name)) for name in sorted(os.listdir(s.work))}
+
+
+@scenario("first_visit_and_reload", only_on="web")
+def first_visit_and_reload(s):
+    samples = sample_lists()
+    game = s.game().start(first_visit=True)
+    # The sample lists are copied in before the game asks for its first list.
+    game.wait_dialog(QUESTION, MISSING.format("Dyr"))
+    check_equal(listed(game, s), samples, "the lists of the first visit")
+    game.answer(QUESTION, "Return")
+    view = game.wait_main(lambda v: v.text("Ordet"), "a word in play")
+    names = sorted(name[:-4].capitalize() + "  " for name in [*samples, "Dyr.txt"])
+    check_equal(view.box_items, names, "category box items")
+    check_equal(listed(game, s), {**samples, "Dyr.txt": ANIMAL_LIST}, "the lists after the first question")
+
+    # A deleted sample list stays deleted, and the others stay, after a reload.
+    deleted = next(iter(samples))
+    game.pick(deleted[:-4].capitalize() + "  ")
+    game.click("Nyt ord")
+    game.wait_main(lambda v: v.box_text.strip() == deleted[:-4].capitalize(), "the sample's category")
+    game.menu("menu-Lister", "menu-Delete")
+    game.wait_dialog(QUESTION)
+    game.answer(QUESTION, "Return")
+    game.wait_for("the list to go", lambda v: not v.dialogs and deleted not in os.listdir(s.work))
+    game.reload()
+    view = game.wait_main(lambda v: v.text("Ordet"), "a word after the reload")
+    kept = {name: data for name, data in samples.items() if name != deleted}
+    check_equal(listed(game, s), {**kept, "Dyr.txt": ANIMAL_LIST}, "the lists after the reload")
+    check_equal(view.box_items, [n for n in names if n != deleted[:-4].capitalize() + "  "],
+                "category box items after the reload")
+
+
+@scenario("question_dialog_in_the_page", only_on="web")
+def question_dialog_in_the_page(s):
+    s.write("Dyr.txt", b"Ko\r\n")
+    game = first_game(s)
+    type_category(game, "frugt")
+    game.click("Nyt ord")
+    view = game.wait_for("the question", lambda v: v.dialog(QUESTION))
+    dialog = view.raw["dialog"]
+    check_equal((dialog["role"], dialog["caption"], dialog["ok_text"], dialog["cancel_text"]),
+                ("alertdialog", QUESTION, "OK", "Annuller"), "the question's role, caption and buttons")
+    check_equal(view.raw["focus"], "dialog-ok", "the focus in the question")
+    # Typing does nothing while a dialog is open.
+    game.type("ko")
+    view = game.wait_for("the question still open", lambda v: v.dialog(QUESTION))
+    check_equal((view.text("Ordet"), view.text("Forkerte bogstaver")), ("..", ""), "the game under the question")
+    # Esc answers Annuller; the focus goes back where it was.
+    game.answer(QUESTION, "Escape")
+    view = game.wait_main()
+    check_equal(view.focused, "Nyt ord", "the focus after the question")
+    check_equal(os.listdir(s.work), ["Dyr.txt"], "the lists after Annuller")
+    # Enter answers OK: the empty list is made, and then its question comes.
+    game.click("Nyt ord")
+    game.answer(QUESTION, "Return")
+    game.wait_dialog(QUESTION, EMPTY.format("Frugt"))
+    check_equal(read_bytes(s.path("Frugt.txt")), b"", "the new list")
+    game.answer(QUESTION, "Escape")
+    game.wait_main()
+
+
+@scenario("editor_category_with_danish_letters", only_on="web")
+def editor_category_with_danish_letters(s):
+    s.write("Dyr.txt", b"Ko\r\n")
+    game = first_game(s)
+    game.editor_stand_in = False
+    type_category(game, "blåbær")
+    game.click("Nyt ord")
+    game.answer(QUESTION, "Return")
+    view = game.wait_for("the list editor", lambda v: v.editor is not None)
+    check("Blåbær.txt" in view.editor["label"], f"the editor should name Blåbær.txt: {view.editor['label']!r}")
+    check_equal(view.editor["text"], "", "the new list in the editor")
+    game.edit("ørred\nål\n")
+    # The game goes on with the list as saved, written as the game writes lists.
+    view = game.wait_main(lambda v: v.text("Ordet") in (".....", ".."), "a word from the saved list")
+    check_equal(read_bytes(s.path("Blåbær.txt")), "ørred\r\nål\r\n".encode("cp1252"), "the saved list")
+    check_equal(view.box_items, ["Blåbær  ", "Dyr  "], "category box items")
+    game.type("ørdeål")
+    view = game.wait_main(lambda v: v.text("Udfald") == WON, "the win")
+    check(view.text("Ordet") in ("Ørred", "Ål"), f"the won word: {view.text('Ordet')!r}")
+    # A reload keeps the list.
+    game.reload()
+    view = game.wait_main(lambda v: v.text("Ordet"), "a word after the reload")
+    check_equal(view.box_items, ["Blåbær  ", "Dyr  "], "category box items after the reload")
+    check_equal(read_bytes(s.path("Blåbær.txt")), "ørred\r\nål\r\n".encode("cp1252"), "the list after the reload")
+
+
+@scenario("import_three_encodings", only_on="web")
+def import_three_encodings(s):
+    s.write("Dyr.txt", b"Ko\r\n")
+    files = {"Utf.txt": "blåbær\n".encode("utf-8"), "Ansi.txt": "blåbær\r\n".encode("cp1252"),
+             "Dos.txt": "blåbær\r\n".encode("cp850")}
+    outside = os.path.join(s.root, "hentes")
+    os.makedirs(outside)
+    for name, data in files.items():
+        with open(os.path.join(outside, name), "wb") as out:
+            out.write(data)
+    game = first_game(s)
+    game.import_files([os.path.join(outside, name) for name in files])
+    view = game.wait_main(lambda v: len(v.box_items) == 4, "the imported lists in the box")
+    check_equal(view.box_items, ["Ansi  ", "Dos  ", "Dyr  ", "Utf  "], "category box items")
+    for name in files:
+        game.pick(name[:-4] + "  ")
+        game.click("Nyt ord")
+        game.wait_main(lambda v: v.text("Ordet") == "......", f"the word of {name}")
+        game.type("blåær")
+        view = game.wait_main(lambda v: v.text("Udfald") == WON, f"the win on {name}")
+        check_equal((view.text("Ordet"), view.text("Forkerte bogstaver")), ("Blåbær", ""), f"the game on {name}")
+    stored = listed(game, s)
+    check_equal(sorted(stored), ["Ansi.txt", "Dos.txt", "Dyr.txt", "Utf.txt"], "the stored lists")
+
+
+@scenario("download_bytes", only_on="web",
+          not_on={"webkit": "WebKit's driver sets no folder for downloads"})
+def download_bytes(s):
+    listed_bytes = b"bl\x86b\x91r gr\x9bd\r\n"   # as DOS wrote it
+    s.write("Dyr.txt", listed_bytes)
+    downloads = os.path.join(s.root, "downloads")
+    os.makedirs(downloads, exist_ok=True)
+    game = s.game().start()
+    game.browser.cdp("Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": downloads})
+    game.wait_main(lambda v: v.text("Ordet") == "...... ....", "the first game")
+    game.menu("menu-Lister", "menu-Download")
+    path = os.path.join(downloads, "Dyr.txt")
+    deadline = time.monotonic() + 20
+    while not os.path.exists(path) and time.monotonic() < deadline:
+        time.sleep(0.1)
+    check(os.path.exists(path), f"the download: {os.listdir(downloads)}")
+    check_equal(read_bytes(path), listed_bytes, "the downloaded list, byte for byte as stored")
+
+
+@scenario("offline_reload_plays", only_on="web")
+def offline_reload_plays(s):
+    s.write("Dyr.txt", b"Ko\r\n")
+    game = first_game(s)
+    game.service_worker_ready()
+    s.stop_server()
+    game.reload()
+    game.wait_main(lambda v: v.text("Ordet") == "..", "the game with no network")
+    game.type("ko")
+    game.wait_main(lambda v: v.text("Udfald") == WON, "the win with no network")
+
+
+@scenario("soft_keyboard_games", only_on="web",
+          not_on={"webkit": "WebKit's driver types only key presses, not an on-screen keyboard's input"})
+def soft_keyboard_games(s):
+    s.write("Dyr.txt", "Blåbær\r\n".encode("cp1252"))
+    game = s.game().start()
+    game.wait_main(lambda v: v.text("Ordet") == "......", "the first game")
+    # A tap on the word brings up the on-screen keyboard, which types text.
+    game.click("Ordet")
+    game.type("xBLÅæ", soft=True)
+    game.type("r", soft=True)
+    view = game.wait_main(lambda v: v.text("Udfald") == WON, "the win from the on-screen keyboard")
+    check_equal((view.text("Ordet"), view.text("Forkerte bogstaver")), ("Blåbær", "x"), "the won game")
+    game.click("Nyt ord")
+    game.wait_main(lambda v: v.text("Udfald") == "", "a new game")
+    game.click("Ordet")
+    game.type("øqwzyæ\u0142", soft=True)
+    view = game.wait_main(lambda v: v.text("Udfald") == LOST, "the loss from the on-screen keyboard")
+    check_equal(view.text("Forkerte bogstaver"), "øqwzy", "the misses; æ is in the word, and ł is no guess")
+
+
+@scenario("accessibility_tree", only_on="web", not_on=CDP_ONLY)
+def accessibility_tree(s):
+    s.write("Dyr.txt", b"Ko\r\n")
+    game = first_game(s)
+    nodes = game.ax_tree()
+
+    def value(node, key):
+        return (node.get(key) or {}).get("value")
+
+    def described(name):
+        return [(value(n, "role"), value(n, "description")) for n in nodes
+                if value(n, "name") == name and not n.get("ignored")]
+
+    roles = {name: sorted({role for role, _ in described(name)}) for name in
+             ["Ordet", "Forkerte bogstaver", "Udfald", "Ordet var", "Nyt ord", "Område"]}
+    check_equal(roles, {"Ordet": ["textbox"], "Forkerte bogstaver": ["textbox"], "Udfald": ["textbox"],
+                        "Ordet var": ["textbox"], "Nyt ord": ["button"], "Område": ["combobox"]},
+                "the six controls by their names and roles")
+    galge = [d for role, d in described("Galge") if role == "image"]
+    check(len(galge) == 1 and galge[0], f"one gallows picture, described by its stage: {galge}")
+    live = [n for n in nodes if any(p.get("name") == "live" and value(p, "value") == "polite"
+                                    for p in n.get("properties", []))]
+    check(live, "a polite live region")
+
+    # The outcome is announced once, without moving the focus.
+    game.script("window.__heard = []; new MutationObserver(() => window.__heard.push("
+                "document.getElementById('outcome-live').textContent)).observe("
+                "document.getElementById('outcome-live'), {childList: true, characterData: true, subtree: true});")
+    before = game.view().raw["focus"]
+    game.type("ko")
+    view = game.wait_main(lambda v: v.text("Udfald") == WON, "the win")
+    time.sleep(0.5)
+    heard = [text for text in game.script("return window.__heard") if text.strip()]
+    check_equal(heard, [WON], "what the live region said")
+    check_equal(view.raw["focus"], before, "the focus after the outcome")
+
+
+@scenario("a_thousand_and_one_words", only_on="web")
+def a_thousand_and_one_words(s):
+    s.write("Dyr.txt", b"Kat\r\n" * 1000 + b"Elefant\r\n")
+    game = s.game().start()
+    game.wait_dialog(QUESTION, TOO_MANY.format("Dyr", 1))
+    game.answer(QUESTION, "Return")
+    game.wait_main(lambda v: v.text("Ordet") == "...", "a game on one of the first 1000 words")
+
+
+@scenario("markup_shown_literally", only_on="web")
+def markup_shown_literally(s):
+    s.write("Dyr.txt", b"Ko\r\n")
+    s.write("<b>x</b>.txt", b"<i>ab</i>\r\n")
+    game = first_game(s)
+    game.editor_stand_in = False
+    view = game.view()
+    check_equal(view.box_items, ["<b>x</b>  ", "Dyr  "], "category box items, markup and all")
+    game.pick("<b>x</b>  ")
+    game.click("Nyt ord")
+    game.wait_main(lambda v: v.box_text.startswith("<b>x</b>"), "the category in play")
+    game.menu("menu-Lister", "menu-Edit")
+    view = game.wait_for("the list editor", lambda v: v.editor is not None)
+    check("<b>x</b>.txt" in view.editor["label"], f"the editor's caption: {view.editor['label']!r}")
+    check_equal(view.editor["text"].split(), ["<i>ab</i>"], "the list in the editor")
+    check_equal(game.script("return document.querySelectorAll('b, i').length"), 0, "elements made from the text")
+    game.driver.find_element("id", "editor-cancel").click()
+    game.wait_main()
 
 
 # -- running -----------------------------------------------------------------

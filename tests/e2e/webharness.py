@@ -307,11 +307,13 @@ class Browser:
         options.set_capability("unhandledPromptBehavior", "ignore")
         options.page_load_strategy = "normal"
         from selenium.webdriver.remote.remote_connection import RemoteConnection
-        executor = RemoteConnection(f"http://127.0.0.1:{port}", keep_alive=True)
-        try:
-            executor.set_timeout(COMMAND_SECONDS)
-        except AttributeError:
-            pass
+        RemoteConnection.set_timeout(COMMAND_SECONDS)
+        if engine == "chromium":
+            # With the DevTools protocol's command.
+            from selenium.webdriver.chromium.remote_connection import ChromiumRemoteConnection
+            executor = ChromiumRemoteConnection(f"http://127.0.0.1:{port}", "goog", "chrome", keep_alive=True)
+        else:
+            executor = RemoteConnection(f"http://127.0.0.1:{port}", keep_alive=True)
         self.driver = webdriver.Remote(command_executor=executor, options=options)
         self.driver.set_page_load_timeout(COMMAND_SECONDS)
         self.driver.set_script_timeout(COMMAND_SECONDS)
@@ -324,7 +326,7 @@ class Browser:
     def cdp(self, command, params=None):
         if self.engine != "chromium":
             raise Failure(f"the DevTools protocol ({command}) is Chromium's only")
-        return self.driver.execute_cdp_cmd(command, params or {})
+        return self.driver.execute("executeCdpCommand", {"cmd": command, "params": params or {}})["value"]
 
     def close(self):
         if self.driver is not None:
@@ -596,6 +598,48 @@ class Game(GameBase):
 
     # -- the page's own -------------------------------------------------------
 
+    def script(self, js, *args):
+        return self.driver.execute_script(js, *args)
+
+    def async_script(self, js, *args):
+        return self.driver.execute_async_script(js, *args)
+
+    def menu(self, *ids):
+        """Chooses menu items by their ids with the mouse: "menu-Lister", then "menu-Delete"."""
+        for element_id in ids:
+            self.driver.find_element("id", element_id).click()
+
+    def pick(self, text):
+        """Opens the category box's list with its button and clicks the item."""
+        self.driver.find_element("id", "ComboBox1-open").click()
+        self.wait_for("the box's list to open", lambda view: view.list_open)
+        option = self.script("return Array.from(document.querySelectorAll('#ComboBox1-list [role=option]'))"
+                             ".find(o => o.textContent === arguments[0]) || null", text)
+        if option is None:
+            raise Failure(f"the box's list has no item {text!r}: {self.view().box_items}")
+        option.click()
+
+    def import_files(self, paths):
+        """Hands files to the page as "Hent fra fil..." does, through its file input."""
+        self.driver.find_element("id", "import-file").send_keys("\n".join(paths))
+
+    def service_worker_ready(self, timeout=WAIT_SECONDS):
+        """Waits until a service worker of the page is active and has cached the site."""
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            state = self.async_script(
+                "const done = arguments[0];"
+                "navigator.serviceWorker.getRegistration().then(r => done(r && r.active ? r.active.state : null),"
+                " () => done(null));")
+            if state == "activated":
+                return
+            time.sleep(POLL_SECONDS)
+        raise Failure(f"no service worker took over the page within {timeout} s")
+
+    def ax_tree(self):
+        """The page's accessibility tree as Chromium gives it to screen readers."""
+        return self.browser.cdp("Accessibility.getFullAXTree")["nodes"]
+
     def edit(self, text, save=True):
         """Fills in the open list editor and saves it, or cancels."""
         self.wait_for("the list editor", lambda view: view.editor is not None)
@@ -642,10 +686,15 @@ class Scenario(ScenarioBase):
         return self
 
     def _serve(self):
-        site = os.path.abspath(self.site)
-        script = os.path.join(REPO, "scripts", "serve-web.sh")
+        # The serve script of the tree the site was built in serves its
+        # build-web/site.
+        site = os.path.realpath(self.site)
+        tree = os.path.dirname(os.path.dirname(site))
+        script = os.path.join(tree, "scripts", "serve-web.sh")
+        if not site.endswith(os.path.join("build-web", "site")) or not os.path.isfile(script):
+            raise Failure(f"{self.site} is no build-web/site beside a scripts/serve-web.sh")
         self.server = subprocess.Popen(
-            ["bash", script, str(self.port)], cwd=REPO, env=dict(os.environ, ORDFANGE_SITE=site),
+            ["bash", script, str(self.port)], cwd=tree,
             stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=open(os.path.join(self.root, "server.log"), "ab"),
             start_new_session=True, preexec_fn=_child_setup())
         said = _read_line(self.server.stdout.fileno(), START_SECONDS, "scripts/serve-web.sh")

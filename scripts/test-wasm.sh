@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# The unit tests that need no platform (core_tests: the core's, the layouts'
+# and the window logic's) built with emscripten, as the page is built, in
+# build-wasm/, and run under Node. They must all pass, and they must be the
+# same tests as the native build's core_tests when build/ has been built.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+# emscripten's optimizer finds its JavaScript parser through NODE_PATH.
+export NODE_PATH=/usr/share/nodejs
+node=(node --no-experimental-fetch)
+
+emcmake cmake -S . -B build-wasm -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel -DORDFANGE_FRONTEND=none \
+  -DORDFANGE_WERROR=ON >/dev/null
+cmake --build build-wasm -j2 --target core_tests
+program=build-wasm/tests/core_tests.js
+
+timeout 300 "${node[@]}" "$program" --gtest_brief=1
+
+native=build/tests/core_tests
+if [[ -x $native ]]; then
+  if ! diff <(timeout 60 "$native" --gtest_list_tests) <(timeout 60 "${node[@]}" "$program" --gtest_list_tests); then
+    echo "the WebAssembly build's core_tests are not the native build's (above: native <, WebAssembly >)" >&2
+    exit 1
+  fi
+  echo "the same $(timeout 60 "$native" --gtest_list_tests | grep -c '^  ') tests as the native build's core_tests"
+fi
