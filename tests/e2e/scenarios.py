@@ -575,7 +575,10 @@ def characters_the_code_page_lacks(s):
     game.click("box")
     game.key("ctrl+a")
     game.type("\u0142\U0001F600o")
-    view = game.wait_main(lambda v: v.box_text == "??o", "the box to read \"??o\"")
+    # The page's box holds any text, as the Linux one does; the game reads a
+    # category as Windows-1252.
+    typed = "\u0142\U0001F600o" if PLATFORM == "web" else "??o"
+    view = game.wait_main(lambda v: v.box_text == typed, f"the box to read {typed!r}")
     check_equal((view.text("Ordet"), view.text("Forkerte bogstaver")), ("..", "x"),
                 "the game ended by the first character, so \"o\" revealed nothing")
     close_normally(game)

@@ -134,12 +134,13 @@ return out;
 """
 
 # Seeds the page's storage before its first visit: arguments are the
-# database's name, [path, mode, gzip-compressed base64 or null for a folder].
+# database's name, [path, mode, [compressed?, base64] or null for a folder].
 SEED_JS = r"""
 const [name, store, version, entries, done] = arguments;
 (async () => {
-  const bytes = async text => {
+  const bytes = async ([packed, text]) => {
     const raw = Uint8Array.from(atob(text), c => c.charCodeAt(0));
+    if (!packed) return raw;
     const stream = new Blob([raw]).stream().pipeThrough(new DecompressionStream('gzip'));
     return new Uint8Array(await new Response(stream).arrayBuffer());
   };
@@ -742,12 +743,15 @@ class Scenario(ScenarioBase):
     def seed(self):
         """Puts the working directory into the page's storage, with the
         samples counted as offered."""
-        entries = [[LIST_FOLDER, stat.S_IFDIR | 0o777, None]]
+        entries = []   # the folder itself is the mount point, never stored
         local = self._local()
         record = "".join(name + "\n" for name in SAMPLE_LISTS).encode()
         local.setdefault(OFFERED_SAMPLES, (stat.S_IFREG | 0o666, record))
         for path, (mode, data) in sorted(local.items()):
-            packed = None if data is None else base64.b64encode(gzip.compress(data, 6)).decode()
+            # Large files travel compressed.
+            packed = (None if data is None else
+                      [True, base64.b64encode(gzip.compress(data, 6)).decode()] if len(data) > 65536 else
+                      [False, base64.b64encode(data).decode()])
             entries.append([f"{LIST_FOLDER}/{path}", mode, packed])
         self.driver_get(self.storage_url)
         error = self.browser.driver.execute_async_script(SEED_JS, LIST_FOLDER, IDB_STORE, IDB_VERSION, entries)
