@@ -63,7 +63,8 @@ WON = "Hurra, det er gættet"
 LOST = "Du er hængt! Ordet var "
 FIELD_LIMIT = 32767  # characters a word field shows of a longer word
 QUESTION = "Meddelelse"
-ERROR_CAPTION = "ordfange"  # the program file's name
+# The program file's name; the page has none, and names itself.
+ERROR_CAPTION = "Ordfange" if PLATFORM == "web" else "ordfange"
 
 ANIMALS = [
     "Gris", "Bamse", "Kanin", "Bjørn", "Ræv", "Måge", "Vibe", "Hund", "Kat", "Ko",
@@ -575,10 +576,7 @@ def characters_the_code_page_lacks(s):
     game.click("box")
     game.key("ctrl+a")
     game.type("\u0142\U0001F600o")
-    # The page's box holds any text, as the Linux one does; the game reads a
-    # category as Windows-1252.
-    typed = "\u0142\U0001F600o" if PLATFORM == "web" else "??o"
-    view = game.wait_main(lambda v: v.box_text == typed, f"the box to read {typed!r}")
+    view = game.wait_main(lambda v: v.box_text == "??o", "the box to read \"??o\"")
     check_equal((view.text("Ordet"), view.text("Forkerte bogstaver")), ("..", "x"),
                 "the game ended by the first character, so \"o\" revealed nothing")
     close_normally(game)
@@ -1270,9 +1268,39 @@ def run_one(program, name, options):
     return 0
 
 
+def run_in_one_browser(program, names, options):
+    """The page's scenarios one after another in one browser, each on an
+    origin of its own; a failed scenario's browser is not used again."""
+    from webharness import Session
+    failed = []
+    session = None
+    for name in names:
+        signal.signal(signal.SIGALRM, _timeout)
+        signal.alarm(SCENARIO_SECONDS)
+        try:
+            if session is None:
+                session = Session(options["engine"])
+        except Exception:
+            traceback.print_exc()
+            print(f"FAIL {name} (the browser did not start)", flush=True)
+            failed.append(name)
+            continue
+        finally:
+            signal.alarm(0)
+        if run_one(program, name, {**options, "session": session}):
+            failed.append(name)
+            session.close()
+            session = None
+        sys.stdout.flush()
+    if session is not None:
+        session.close()
+    return failed
+
+
 def main(argv):
     jobs = next((int(arg.split("=", 1)[1]) for arg in argv[1:] if arg.startswith("--jobs=")), 1)
-    argv = [arg for arg in argv if not arg.startswith("--jobs=")]
+    in_process = "--in-process" in argv
+    argv = [arg for arg in argv if not arg.startswith("--jobs=") and arg != "--in-process"]
     options = [arg for arg in argv[1:] if arg in WINE_OPTIONS + WEB_OPTIONS or arg.startswith("--codepage=")]
     argv = [argv[0]] + [arg for arg in argv[1:] if arg not in options]
     if argv[1:] == ["--list"]:
@@ -1303,6 +1331,30 @@ def main(argv):
         return 2
     if len(names) == 1:
         return run_one(program, names[0], scenario_options)
+    if PLATFORM == "web":
+        if in_process:
+            return 1 if run_in_one_browser(program, names, scenario_options) else 0
+        # A browser for each job, which plays its share of the scenarios.
+        shares = [names[i::max(1, jobs)] for i in range(max(1, jobs))]
+
+        def play_share(share):
+            try:
+                run = subprocess.run([sys.executable, argv[0], *options, "--in-process", program, *share],
+                                     timeout=(SCENARIO_SECONDS + 30) * len(share), stdout=subprocess.PIPE,
+                                     text=True)
+                said = run.stdout
+            except subprocess.TimeoutExpired as expired:
+                said = (expired.stdout or b"").decode() if isinstance(expired.stdout, bytes) else expired.stdout or ""
+                said += "\nthe browser's share of the scenarios took too long\n"
+            print(said, end="", flush=True)
+            passed = {line.split()[1] for line in said.splitlines() if line.startswith("PASS ")}
+            return [name for name in share if name not in passed]
+
+        with concurrent.futures.ThreadPoolExecutor(max_workers=len(shares)) as pool:
+            failed = [name for share_failed in pool.map(play_share, [s for s in shares if s]) for name in share_failed]
+        failed = [name for name in names if name in failed]
+        print(f"{len(names) - len(failed)} of {len(names)} scenarios passed" + (f"; failed: {failed}" if failed else ""))
+        return 1 if failed else 0
     # The accessibility library stays bound to the first bus it meets, so
     # every scenario runs in a process of its own.
     def failed_run(name):

@@ -651,16 +651,57 @@ class Game(GameBase):
         self.wait_for("the list editor to close", lambda view: view.editor is None)
 
 
-class Scenario(ScenarioBase):
-    """A temporary working directory, the site served on a free port and a
-    fresh browser; everything is removed on exit."""
+class Session:
+    """A browser with a fresh profile (and for WebKit its X server), for one
+    or several scenarios in a row. Each scenario serves the site on a port
+    of its own, so that it meets the page as a new origin: with no storage,
+    service worker or cache of another scenario's."""
 
-    def __init__(self, program, engine="chromium"):
+    def __init__(self, engine="chromium"):
+        self.engine = engine
+        self.root = tempfile.mkdtemp(prefix="ordfange-web-browser-")
+        self.xvfb = None
+        self.browser = None
+        try:
+            display_env = self._start_xvfb() if engine == "webkit" else None
+            self.browser = Browser(engine, self.root, display_env)
+        except BaseException:
+            self.close()
+            raise
+
+    def _start_xvfb(self):
+        read_end, write_end = os.pipe()
+        self.xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{WINDOW[0]}x{WINDOW[1] + 100}x24",
+             "-nolisten", "tcp", "-noreset"],
+            pass_fds=(write_end,), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+            start_new_session=True, preexec_fn=_child_setup())
+        os.close(write_end)
+        try:
+            display = ":" + _read_line(read_end, START_SECONDS, "Xvfb")
+        finally:
+            os.close(read_end)
+        return {"DISPLAY": display, "WAYLAND_DISPLAY": "", "GDK_BACKEND": "x11"}
+
+    def close(self):
+        if self.browser is not None:
+            self.browser.close()
+        _kill_group(self.xvfb)
+        shutil.rmtree(self.root, ignore_errors=True)
+
+
+class Scenario(ScenarioBase):
+    """A temporary working directory, the site served on a free port, and
+    the browser of a session (a fresh one of its own unless given);
+    everything of its own is removed on exit."""
+
+    def __init__(self, program, engine="chromium", session=None):
         self.site = program
         self.engine = engine
+        self.session = session
+        self.own_session = None
         self.root = None
         self.server = None
-        self.xvfb = None
         self.browser = None
         self.games = []
         self._mirrored = {}
@@ -677,10 +718,9 @@ class Scenario(ScenarioBase):
             # read from there, with no game running.
             self.storage_url = self.origin + "/sw.js"
             self._serve()
-            display_env = None
-            if self.engine == "webkit":
-                display_env = self._start_xvfb()
-            self.browser = Browser(self.engine, self.root, display_env)
+            if self.session is None:
+                self.own_session = self.session = Session(self.engine)
+            self.browser = self.session.browser
         except BaseException:
             self.__exit__(None, None, None)
             raise
@@ -702,20 +742,6 @@ class Scenario(ScenarioBase):
         if said.rstrip("/") != self.origin:
             raise Failure(f"scripts/serve-web.sh said {said!r}, not {self.origin + '/'!r}")
         wait_for_port(self.port, self.server, "scripts/serve-web.sh")
-
-    def _start_xvfb(self):
-        read_end, write_end = os.pipe()
-        self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{WINDOW[0]}x{WINDOW[1] + 100}x24",
-             "-nolisten", "tcp", "-noreset"],
-            pass_fds=(write_end,), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-            start_new_session=True, preexec_fn=_child_setup())
-        os.close(write_end)
-        try:
-            display = ":" + _read_line(read_end, START_SECONDS, "Xvfb")
-        finally:
-            os.close(read_end)
-        return {"DISPLAY": display, "WAYLAND_DISPLAY": "", "GDK_BACKEND": "x11"}
 
     def game(self, file_size_limit=None):
         if file_size_limit is not None:
@@ -828,10 +854,15 @@ class Scenario(ScenarioBase):
         _kill_group(self.server)
 
     def __exit__(self, *exc):
-        if self.browser is not None:
-            self.browser.close()
+        if self.own_session is not None:
+            self.own_session.close()
+        elif self.browser is not None:
+            # The shared browser leaves this scenario's origin.
+            try:
+                self.browser.driver.get("about:blank")
+            except Exception:
+                pass
         _kill_group(self.server)
-        _kill_group(self.xvfb)
         if self.root is not None:
             for directory, _, _ in os.walk(self.root):
                 os.chmod(directory, 0o755)
