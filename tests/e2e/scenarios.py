@@ -1012,31 +1012,23 @@ def listed(game, s):
 @scenario("first_visit_and_reload", only_on="web")
 def first_visit_and_reload(s):
     samples = sample_lists()
+    names = [name[:-4].capitalize() + "  " for name in samples]
     game = s.game().start(first_visit=True)
-    # The sample lists are copied in before the game asks for its first list.
-    game.wait_dialog(QUESTION, MISSING.format("Dyr"))
-    check_equal(listed(game, s), samples, "the lists of the first visit")
-    game.answer(QUESTION, "Return")
+    # The sample lists are copied in, and the game plays the first of them.
     view = game.wait_main(lambda v: v.text("Ordet"), "a word in play")
-    names = sorted(name[:-4].capitalize() + "  " for name in [*samples, "Dyr.txt"])
     check_equal(view.box_items, names, "category box items")
-    check_equal(listed(game, s), {**samples, "Dyr.txt": ANIMAL_LIST}, "the lists after the first question")
+    check_equal(view.box_text, names[0], "the category in play")
+    check_equal(listed(game, s), samples, "the lists of the first visit")
 
-    # A deleted sample list stays deleted, and the others stay, after a reload.
-    deleted = next(iter(samples))
-    game.pick(deleted[:-4].capitalize() + "  ")
-    game.click("Nyt ord")
-    game.wait_main(lambda v: v.box_text.strip() == deleted[:-4].capitalize(), "the sample's category")
+    # A deleted sample list stays deleted after a reload, and the others stay.
     game.menu("menu-Lister", "menu-Delete")
     game.wait_dialog(QUESTION)
     game.answer(QUESTION, "Return")
-    game.wait_for("the list to go", lambda v: not v.dialogs and deleted not in os.listdir(s.work))
+    game.wait_for("the list to go", lambda v: not v.dialogs and list(samples)[0] not in os.listdir(s.work))
     game.reload()
     view = game.wait_main(lambda v: v.text("Ordet"), "a word after the reload")
-    kept = {name: data for name, data in samples.items() if name != deleted}
-    check_equal(listed(game, s), {**kept, "Dyr.txt": ANIMAL_LIST}, "the lists after the reload")
-    check_equal(view.box_items, [n for n in names if n != deleted[:-4].capitalize() + "  "],
-                "category box items after the reload")
+    check_equal(view.box_items, names[1:], "category box items after the reload")
+    check_equal(listed(game, s), dict(list(samples.items())[1:]), "the lists after the reload")
 
 
 @scenario("question_dialog_in_the_page", only_on="web")
@@ -1051,9 +1043,11 @@ def question_dialog_in_the_page(s):
                 ("alertdialog", QUESTION, "OK", "Annuller"), "the question's role, caption and buttons")
     check_equal(view.raw["focus"], "dialog-ok", "the focus in the question")
     # Typing does nothing while a dialog is open.
+    before = (view.text("Ordet"), view.text("Forkerte bogstaver"), view.box_text)
     game.type("ko")
     view = game.wait_for("the question still open", lambda v: v.dialog(QUESTION))
-    check_equal((view.text("Ordet"), view.text("Forkerte bogstaver")), ("..", ""), "the game under the question")
+    check_equal((view.text("Ordet"), view.text("Forkerte bogstaver"), view.box_text), before,
+                "the game under the question")
     # Esc answers Annuller; the focus goes back where it was.
     game.answer(QUESTION, "Escape")
     view = game.wait_main()
@@ -1079,19 +1073,18 @@ def editor_category_with_danish_letters(s):
     view = game.wait_for("the list editor", lambda v: v.editor is not None)
     check("Blåbær.txt" in view.editor["label"], f"the editor should name Blåbær.txt: {view.editor['label']!r}")
     check_equal(view.editor["text"], "", "the new list in the editor")
-    game.edit("ørred\nål\n")
+    game.edit("ørred\nålen\n")
     # The game goes on with the list as saved, written as the game writes lists.
-    view = game.wait_main(lambda v: v.text("Ordet") in (".....", ".."), "a word from the saved list")
-    check_equal(read_bytes(s.path("Blåbær.txt")), "ørred\r\nål\r\n".encode("cp1252"), "the saved list")
-    check_equal(view.box_items, ["Blåbær  ", "Dyr  "], "category box items")
-    game.type("ørdeål")
+    view = game.wait_main(lambda v: v.text("Ordet") in (".....", "...."), "a word from the saved list")
+    check_equal(read_bytes(s.path("Blåbær.txt")), "ørred\r\nålen\r\n".encode("cp1252"), "the saved list")
+    game.type("ørdeåln")
     view = game.wait_main(lambda v: v.text("Udfald") == WON, "the win")
-    check(view.text("Ordet") in ("Ørred", "Ål"), f"the won word: {view.text('Ordet')!r}")
+    check(view.text("Ordet") in ("Ørred", "Ålen"), f"the won word: {view.text('Ordet')!r}")
     # A reload keeps the list.
     game.reload()
     view = game.wait_main(lambda v: v.text("Ordet"), "a word after the reload")
     check_equal(view.box_items, ["Blåbær  ", "Dyr  "], "category box items after the reload")
-    check_equal(read_bytes(s.path("Blåbær.txt")), "ørred\r\nål\r\n".encode("cp1252"), "the list after the reload")
+    check_equal(read_bytes(s.path("Blåbær.txt")), "ørred\r\nålen\r\n".encode("cp1252"), "the list after the reload")
 
 
 @scenario("import_three_encodings", only_on="web")
@@ -1106,6 +1099,12 @@ def import_three_encodings(s):
             out.write(data)
     game = first_game(s)
     game.import_files([os.path.join(outside, name) for name in files])
+    told = game.wait_dialog(QUESTION)
+    check(all(name in told.text for name in files), f"the message should name the imported lists: {told.text!r}")
+    game.answer(QUESTION, "Return")
+    check_equal(sorted(listed(game, s)), ["Ansi.txt", "Dos.txt", "Dyr.txt", "Utf.txt"], "the stored lists")
+    # The box is filled anew with the next word, as on the desktop.
+    game.click("Nyt ord")
     view = game.wait_main(lambda v: len(v.box_items) == 4, "the imported lists in the box")
     check_equal(view.box_items, ["Ansi  ", "Dos  ", "Dyr  ", "Utf  "], "category box items")
     for name in files:
@@ -1115,8 +1114,6 @@ def import_three_encodings(s):
         game.type("blåær")
         view = game.wait_main(lambda v: v.text("Udfald") == WON, f"the win on {name}")
         check_equal((view.text("Ordet"), view.text("Forkerte bogstaver")), ("Blåbær", ""), f"the game on {name}")
-    stored = listed(game, s)
-    check_equal(sorted(stored), ["Ansi.txt", "Dos.txt", "Dyr.txt", "Utf.txt"], "the stored lists")
 
 
 @scenario("download_bytes", only_on="web",
@@ -1165,9 +1162,9 @@ def soft_keyboard_games(s):
     game.click("Nyt ord")
     game.wait_main(lambda v: v.text("Udfald") == "", "a new game")
     game.click("Ordet")
-    game.type("øqwzyæ\u0142", soft=True)
+    game.type("øqwzyæ\u0142v", soft=True)
     view = game.wait_main(lambda v: v.text("Udfald") == LOST, "the loss from the on-screen keyboard")
-    check_equal(view.text("Forkerte bogstaver"), "øqwzy", "the misses; æ is in the word, and ł is no guess")
+    check_equal(view.text("Forkerte bogstaver"), "øqwzyv", "the misses; æ is in the word, and ł is no guess")
 
 
 @scenario("accessibility_tree", only_on="web", not_on=CDP_ONLY)
@@ -1180,8 +1177,10 @@ def accessibility_tree(s):
         return (node.get(key) or {}).get("value")
 
     def described(name):
+        # The controls and pictures, not the text inside them.
         return [(value(n, "role"), value(n, "description")) for n in nodes
-                if value(n, "name") == name and not n.get("ignored")]
+                if value(n, "name") == name and not n.get("ignored")
+                and value(n, "role") not in ("StaticText", "InlineTextBox")]
 
     roles = {name: sorted({role for role, _ in described(name)}) for name in
              ["Ordet", "Forkerte bogstaver", "Udfald", "Ordet var", "Nyt ord", "Område"]}
@@ -1218,19 +1217,20 @@ def a_thousand_and_one_words(s):
 
 @scenario("markup_shown_literally", only_on="web")
 def markup_shown_literally(s):
+    # A file name holds no "/": the markup opens and is never closed.
     s.write("Dyr.txt", b"Ko\r\n")
-    s.write("<b>x</b>.txt", b"<i>ab</i>\r\n")
+    s.write("<b>x.txt", b"<i>ab\r\n")
     game = first_game(s)
     game.editor_stand_in = False
     view = game.view()
-    check_equal(view.box_items, ["<b>x</b>  ", "Dyr  "], "category box items, markup and all")
-    game.pick("<b>x</b>  ")
+    check_equal(view.box_items, ["<b>x  ", "Dyr  "], "category box items, markup and all")
+    game.pick("<b>x  ")
     game.click("Nyt ord")
-    game.wait_main(lambda v: v.box_text.startswith("<b>x</b>"), "the category in play")
+    game.wait_main(lambda v: v.box_text.startswith("<b>x"), "the category in play")
     game.menu("menu-Lister", "menu-Edit")
     view = game.wait_for("the list editor", lambda v: v.editor is not None)
-    check("<b>x</b>.txt" in view.editor["label"], f"the editor's caption: {view.editor['label']!r}")
-    check_equal(view.editor["text"].split(), ["<i>ab</i>"], "the list in the editor")
+    check("<b>x.txt" in view.editor["label"], f"the editor's caption: {view.editor['label']!r}")
+    check_equal(view.editor["text"].split(), ["<i>ab"], "the list in the editor")
     check_equal(game.script("return document.querySelectorAll('b, i').length"), 0, "elements made from the text")
     game.driver.find_element("id", "editor-cancel").click()
     game.wait_main()

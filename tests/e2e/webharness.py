@@ -34,8 +34,6 @@ a process group of its own and is killed when the run ends.
 
 import base64
 import gzip
-import hashlib
-import json
 import os
 import re
 import shutil
@@ -44,7 +42,6 @@ import stat
 import subprocess
 import tempfile
 import time
-import urllib.request
 
 from harness import _child_setup, _kill_group, _read_line  # noqa: F401
 from view import POLL_SECONDS, WAIT_SECONDS, Dialog, Failure, GameBase, ScenarioBase, View as ViewBase  # noqa: F401
@@ -164,38 +161,40 @@ const [name, store, version, entries, done] = arguments;
 })().catch(error => done(String(error)));
 """
 
-# Reads the page's storage back: each entry's path, mode, size and SHA-256,
-# and the bytes (base64) of the paths asked for.
+# Reads the page's storage back: the time each entry was stored, by path (from
+# IDBFS's index of the times, so that no file is read for it), and the mode
+# and bytes (base64) of the paths asked for.
 READ_JS = r"""
 const [name, store, wanted, done] = arguments;
 (async () => {
-  if (indexedDB.databases && !(await indexedDB.databases()).some(d => d.name === name)) return done({entries: []});
+  if (indexedDB.databases && !(await indexedDB.databases()).some(d => d.name === name)) return done({stamps: {}, values: {}});
   const request = indexedDB.open(name);
   let created = false;
   request.onupgradeneeded = () => { created = true; };
   const db = await new Promise((ok, fail) => { request.onsuccess = () => ok(request.result); request.onerror = () => fail(request.error); });
-  if (created || !db.objectStoreNames.contains(store)) { db.close(); if (created) indexedDB.deleteDatabase(name); return done({entries: []}); }
-  const tx = db.transaction(store, 'readonly');
-  const keys = await new Promise((ok, fail) => { const r = tx.objectStore(store).getAllKeys(); r.onsuccess = () => ok(r.result); r.onerror = () => fail(r.error); });
-  const values = await new Promise((ok, fail) => { const r = tx.objectStore(store).getAll(); r.onsuccess = () => ok(r.result); r.onerror = () => fail(r.error); });
-  db.close();
-  const hex = buffer => Array.from(new Uint8Array(buffer), b => b.toString(16).padStart(2, '0')).join('');
+  if (created || !db.objectStoreNames.contains(store)) { db.close(); if (created) indexedDB.deleteDatabase(name); return done({stamps: {}, values: {}}); }
+  const files = db.transaction(store, 'readonly').objectStore(store);
   const base64 = data => { let s = ''; for (let i = 0; i < data.length; i += 0x8000) s += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000)); return btoa(s); };
-  const entries = [];
-  for (let i = 0; i < keys.length; i++) {
-    const v = values[i];
-    const e = {path: keys[i], mode: v.mode};
-    if (v.contents) {
-      const data = v.contents instanceof Uint8Array ? v.contents : new Uint8Array(v.contents);
-      e.size = data.length;
-      if (crypto.subtle) e.sha256 = hex(await crypto.subtle.digest('SHA-256', data));
-      if (!crypto.subtle || wanted.includes(keys[i])) e.data = base64(data);
-    } else if ((v.mode & 0o170000) === 0o100000) {
-      e.size = 0; e.sha256 = 'e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855'; e.data = '';
-    }
-    entries.push(e);
+  const stamps = {};
+  const listed = new Promise((ok, fail) => {
+    const r = files.index('timestamp').openKeyCursor();
+    r.onsuccess = () => { const c = r.result; if (!c) return ok(); stamps[c.primaryKey] = +c.key; c.continue(); };
+    r.onerror = () => fail(r.error);
+  });
+  const read = wanted.map(path => new Promise((ok, fail) => {
+    const r = files.get(path);
+    r.onsuccess = () => ok([path, r.result]);
+    r.onerror = () => fail(r.error);
+  }));
+  const [, got] = await Promise.all([listed, Promise.all(read)]);
+  db.close();
+  const values = {};
+  for (const [path, v] of got) {
+    if (!v) continue;
+    const data = v.contents ? (v.contents instanceof Uint8Array ? v.contents : new Uint8Array(v.contents)) : null;
+    values[path] = {mode: v.mode, data: data ? base64(data) : ''};
   }
-  done({entries});
+  done({stamps, values});
 })().catch(error => done({error: String(error)}));
 """
 
@@ -217,10 +216,6 @@ def wait_for_port(port, process, what, timeout=START_SECONDS):
         except OSError:
             time.sleep(0.05)
     raise Failure(f"{what} did not listen on port {port} within {timeout} s")
-
-
-def sha256(data):
-    return hashlib.sha256(data).hexdigest()
 
 
 class View(ViewBase):
@@ -316,6 +311,9 @@ class Browser:
         else:
             executor = RemoteConnection(f"http://127.0.0.1:{port}", keep_alive=True)
         self.driver = webdriver.Remote(command_executor=executor, options=options)
+        # The WebDriver server runs here: files are handed to it by path,
+        # not uploaded as to a remote grid.
+        self.driver._is_remote = False
         self.driver.set_page_load_timeout(COMMAND_SECONDS)
         self.driver.set_script_timeout(COMMAND_SECONDS)
         if engine == "webkit":
@@ -618,6 +616,8 @@ class Game(GameBase):
                              ".find(o => o.textContent === arguments[0]) || null", text)
         if option is None:
             raise Failure(f"the box's list has no item {text!r}: {self.view().box_items}")
+        # Scrolled to in the list first, as a player would.
+        self.script("arguments[0].scrollIntoView({block: 'nearest'})", option)
         option.click()
 
     def import_files(self, paths):
@@ -704,7 +704,7 @@ class Scenario(ScenarioBase):
         self.server = None
         self.browser = None
         self.games = []
-        self._mirrored = {}
+        self._stamps = {}    # path -> when the page's storage last had it, as mirrored
 
     def __enter__(self):
         self.root = tempfile.mkdtemp(prefix="ordfange-web-e2e-")
@@ -783,71 +783,69 @@ class Scenario(ScenarioBase):
         error = self.browser.driver.execute_async_script(SEED_JS, LIST_FOLDER, IDB_STORE, IDB_VERSION, entries)
         if error:
             raise Failure(f"the browser's storage could not be seeded: {error}")
-        self._mirrored = {path: (sha256(data) if data is not None else None) for path, (_, data) in local.items()}
+        self._stamps = self.storage()[0]
 
     def driver_get(self, url):
         self.browser.driver.get(url)
 
     def storage(self, wanted=()):
-        answer = self.browser.driver.execute_async_script(READ_JS, LIST_FOLDER, IDB_STORE, list(wanted))
+        """The page's storage: (path -> time stored, path -> entry of the
+        paths wanted), paths relative to the folder of lists."""
+        prefix = LIST_FOLDER + "/"
+        answer = self.browser.driver.execute_async_script(READ_JS, LIST_FOLDER, IDB_STORE,
+                                                          [prefix + path for path in wanted])
         if "error" in answer:
             raise Failure(f"the browser's storage could not be read: {answer['error']}")
-        prefix = LIST_FOLDER + "/"
-        return {entry["path"][len(prefix):]: entry for entry in answer["entries"] if entry["path"].startswith(prefix)}
+        stamps = {path[len(prefix):]: stamp for path, stamp in answer["stamps"].items() if path.startswith(prefix)}
+        values = {path[len(prefix):]: entry for path, entry in answer["values"].items()}
+        return stamps, values
 
     def mirror(self, settle=False):
-        """Reads the page's storage back into the working directory. A
-        change is read again until it holds still (the page stores after
-        every write, a moment after it)."""
-        remote = self.storage()
+        """Reads the page's storage back into the working directory: what
+        changed since the last reading. A change is read again until it holds
+        still (the page stores after every write, a moment after it)."""
+        stamps, _ = self.storage()
         deadline = time.monotonic() + 3
-        while True:
-            digest = {path: entry.get("sha256") for path, entry in remote.items() if path != OFFERED_SAMPLES}
-            if digest == self._mirrored and not settle:
-                return
+        while stamps != self._stamps or settle:
             time.sleep(0.15)
-            again = self.storage()
-            again_digest = {path: entry.get("sha256") for path, entry in again.items() if path != OFFERED_SAMPLES}
-            remote = again
-            if again_digest == digest or time.monotonic() > deadline:
+            again, _ = self.storage()
+            settled = again == stamps
+            stamps = again
+            if settled or time.monotonic() > deadline:
                 break
-        changed = [LIST_FOLDER + "/" + path for path, sha in digest.items()
-                   if sha is not None and self._mirrored.get(path) != sha]
-        if changed:
-            fetched = self.storage(changed)
-        else:
-            fetched = remote
-        local = self._local()
-        for path in sorted(local, reverse=True):   # files before their folders
-            if path == OFFERED_SAMPLES:
-                continue
-            if path not in digest:
+        if stamps == self._stamps:
+            return
+        changed = sorted(path for path, stamp in stamps.items()
+                         if path != OFFERED_SAMPLES and self._stamps.get(path) != stamp)
+        _, values = self.storage(changed)
+        for path in sorted(self._local(), reverse=True):   # files before their folders
+            if path != OFFERED_SAMPLES and path not in stamps:
                 full = os.path.join(self.work, path)
                 if os.path.isdir(full) and not os.path.islink(full):
                     shutil.rmtree(full)
                 else:
                     os.unlink(full)
-        for path in sorted(digest):
-            entry = fetched.get(path, remote[path])
+        for path in changed:
+            entry = values.get(path)
+            if entry is None:   # gone meanwhile: the next reading removes it
+                continue
             full = os.path.join(self.work, path)
             if stat.S_ISDIR(entry["mode"]):
                 os.makedirs(full, exist_ok=True)
-            elif "data" in entry and self._mirrored.get(path) != digest[path]:
-                data = base64.b64decode(entry["data"])
-                if os.path.isdir(full):
-                    shutil.rmtree(full)
-                if os.path.exists(full):
-                    os.chmod(full, 0o644)
-                with open(full, "wb") as out:
-                    out.write(data)
-                os.chmod(full, stat.S_IMODE(entry["mode"]) & 0o777 or 0o644)
-                digest[path] = sha256(data)
-        self._mirrored = digest
+                continue
+            if os.path.isdir(full):
+                shutil.rmtree(full)
+            if os.path.exists(full):
+                os.chmod(full, 0o644)
+            with open(full, "wb") as out:
+                out.write(base64.b64decode(entry["data"]))
+            os.chmod(full, stat.S_IMODE(entry["mode"]) & 0o777 or 0o644)
+        self._stamps = stamps
 
     def offered_samples(self):
         """The record of the sample lists offered, as the page keeps it."""
-        entry = self.storage([LIST_FOLDER + "/" + OFFERED_SAMPLES]).get(OFFERED_SAMPLES)
-        return None if entry is None else base64.b64decode(entry.get("data", ""))
+        entry = self.storage([OFFERED_SAMPLES])[1].get(OFFERED_SAMPLES)
+        return None if entry is None else base64.b64decode(entry["data"])
 
     def stop_server(self):
         """Takes the site off the network, as when the computer goes offline."""
@@ -868,11 +866,3 @@ class Scenario(ScenarioBase):
                 os.chmod(directory, 0o755)
             shutil.rmtree(self.root, ignore_errors=True)
         return False
-
-
-def fetch(url, timeout=10):
-    with urllib.request.urlopen(url, timeout=timeout) as response:
-        return response.read()
-
-
-__all__ = ["Failure", "Scenario", "json"]
