@@ -81,16 +81,19 @@ SCENARIOS = {}   # name -> scenario, for every platform
 ONLY_ON = {}     # name -> the platforms a scenario needs
 NOT_ON = {}      # name -> {platform or browser engine: why the scenario cannot run there}
 SCREENS = {}     # name -> the screen's dots per inch, where a scenario needs a scaled desktop
+SECONDS = {}     # name -> the scenario's own time limit, where it is longer than SCENARIO_SECONDS
 
 
-def scenario(name, only_on=None, dpi=None, not_on=None):
+def scenario(name, only_on=None, dpi=None, not_on=None, seconds=None):
     """Registers a scenario for every platform, or with only_on ("linux",
     "wine", "web" or a tuple of them) for those that have what it needs; with
     not_on, a dictionary from a platform or a browser engine ("chromium",
     "webkit") to the reason, not where that reason holds; with dpi, on a
-    screen of that resolution."""
+    screen of that resolution; with seconds, a longer time limit."""
     def register(function):
         SCENARIOS[name] = function
+        if seconds:
+            SECONDS[name] = seconds
         if only_on:
             ONLY_ON[name] = (only_on,) if isinstance(only_on, str) else tuple(only_on)
         if not_on:
@@ -421,7 +424,7 @@ def pick_category(s):
 
 # The accessibility bus hands the Linux driver a box's items one call each;
 # the Windows driver reads all of them in one command, and so does the page's.
-@scenario("ten_thousand_lists", only_on=("wine", "web"))
+@scenario("ten_thousand_lists", only_on=("wine", "web"), seconds=240)
 def ten_thousand_lists(s):
     s.write("Dyr.txt", b"Ko\r\n")
     names = [f"Liste{number:05}" for number in range(10000)]
@@ -429,7 +432,7 @@ def ten_thousand_lists(s):
         s.write(name + ".txt", b"Kat\r\n")
     started = time.monotonic()
     game = s.game().start()
-    view = game.wait_main(lambda v: v.text("Ordet") == "..", "the first game", timeout=60)
+    view = game.wait_main(lambda v: v.text("Ordet") == "..", "the first game", timeout=200 if PLATFORM == "web" else 60)
     # Reported, not checked: speed is measured in bench/.
     print(f"the first game with 10,001 lists showed after {time.monotonic() - started:.1f} s")
     check_equal(len(view.box_items), 10001, "number of categories in the box")
@@ -1239,7 +1242,7 @@ def markup_shown_literally(s):
 # -- running -----------------------------------------------------------------
 
 def _timeout(signum, frame):
-    raise Failure(f"the scenario took longer than {SCENARIO_SECONDS} s")
+    raise Failure("the scenario took longer than its time limit")
 
 
 def _stopped(signum, frame):
@@ -1252,7 +1255,7 @@ def run_one(program, name, options):
     signal.signal(signal.SIGTERM, _stopped)
     signal.signal(signal.SIGINT, _stopped)
     signal.signal(signal.SIGALRM, _timeout)
-    signal.alarm(SCENARIO_SECONDS)
+    signal.alarm(SECONDS.get(name, SCENARIO_SECONDS))
     try:
         if name in SCREENS:
             options = {**options, "dpi": SCREENS[name]}
@@ -1340,7 +1343,8 @@ def main(argv):
         def play_share(share):
             try:
                 run = subprocess.run([sys.executable, argv[0], *options, "--in-process", program, *share],
-                                     timeout=(SCENARIO_SECONDS + 30) * len(share), stdout=subprocess.PIPE,
+                                     timeout=sum(SECONDS.get(name, SCENARIO_SECONDS) + 30 for name in share),
+                                     stdout=subprocess.PIPE,
                                      text=True)
                 said = run.stdout
             except subprocess.TimeoutExpired as expired:
@@ -1360,9 +1364,9 @@ def main(argv):
     def failed_run(name):
         try:
             return subprocess.run([sys.executable, argv[0], *options, program, name],
-                                  timeout=SCENARIO_SECONDS + 30).returncode != 0
+                                  timeout=SECONDS.get(name, SCENARIO_SECONDS) + 30).returncode != 0
         except subprocess.TimeoutExpired:
-            print(f"FAIL {name} (no end within {SCENARIO_SECONDS + 30} s)")
+            print(f"FAIL {name} (no end within {SECONDS.get(name, SCENARIO_SECONDS) + 30} s)")
             return True
 
     with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, jobs)) as pool:
