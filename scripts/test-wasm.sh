@@ -1,21 +1,26 @@
 #!/usr/bin/env bash
 # The unit tests that need no platform (core_tests: the core's, the layouts'
 # and the window logic's) built with emscripten, as the page is built, in
-# build-wasm/, and run under Node. They must all pass, and they must be the
-# same tests as the native build's core_tests when build/ has been built.
+# build-wasm/ (tests/CMakeLists.txt builds GoogleTest from Debian's sources
+# for it), and run under Node. They must all pass, and they must be the same
+# tests as the native build's core_tests when build/ has been built.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # emscripten's optimizer finds its JavaScript parser through NODE_PATH.
 export NODE_PATH=/usr/share/nodejs
+# emscripten 3.1.6's loader needs Node's own fetch off; emcmake's default
+# emulator asks for a flag that Node 20 no longer knows.
 node=(node --no-experimental-fetch)
 
+# clang 14 warns of the list reader's deliberate non-short-circuit "&", as the
+# page's build does.
 emcmake cmake -S . -B build-wasm -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel -DORDFANGE_FRONTEND=none \
-  -DORDFANGE_WERROR=ON >/dev/null
+  -DORDFANGE_WERROR=ON -DCMAKE_CXX_FLAGS=-Wno-bitwise-instead-of-logical \
+  "-DCMAKE_CROSSCOMPILING_EMULATOR=$(command -v node);--no-experimental-fetch" >/dev/null
 cmake --build build-wasm -j2 --target core_tests
+ctest --test-dir build-wasm -L unit --output-on-failure --timeout 300
+
 program=build-wasm/tests/core_tests.js
-
-timeout 300 "${node[@]}" "$program" --gtest_brief=1
-
 native=build/tests/core_tests
 if [[ -x $native ]]; then
   if ! diff <(timeout 60 "$native" --gtest_list_tests) <(timeout 60 "${node[@]}" "$program" --gtest_list_tests); then
