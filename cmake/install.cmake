@@ -23,12 +23,13 @@ include("${CMAKE_CURRENT_LIST_DIR}/metainfo.cmake")
 install(FILES "${generated_dir}/dk.ordfange.ordfange.metainfo.xml" DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
 # Drawn by resources/draw_pictures.cpp at every size.
-install(DIRECTORY resources/icons/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/resources/icons/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
 
 configure_file("${desktop_dir}/ordfange.6.in" "${generated_dir}/ordfange.6" @ONLY)
 install(FILES "${generated_dir}/ordfange.6" DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 configure_file("${desktop_dir}/ordfange.da.6.in" "${generated_dir}/da/ordfange.6" @ONLY)
 install(FILES "${generated_dir}/da/ordfange.6" DESTINATION ${CMAKE_INSTALL_MANDIR}/da/man6)
 
-install(FILES ordlister/Byer.txt ordlister/Frugt.txt ordlister/Lande.txt
+install(FILES ${PROJECT_SOURCE_DIR}/ordlister/Byer.txt ${PROJECT_SOURCE_DIR}/ordlister/Frugt.txt
+              ${PROJECT_SOURCE_DIR}/ordlister/Lande.txt
         DESTINATION ${CMAKE_INSTALL_DATADIR}/ordfange/ordlister)

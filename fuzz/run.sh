@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 seconds="${1:-60}"
 
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DORDFANGE_FUZZ=ON -DORDFANGE_TESTS=OFF -DORDFANGE_BENCH=OFF >/dev/null
+  -DORDFANGE_FUZZ=ON -DORDFANGE_FRONTEND=none -DORDFANGE_TESTS=OFF -DORDFANGE_BENCH=OFF >/dev/null
 cmake --build build-fuzz -j2 --target wordlist_fuzzer
 
 work="$(mktemp -d)"

@@ -12,7 +12,7 @@ bash scripts/build-windows.sh -DORDFANGE_WERROR=ON win32 win64
 
 # The program that ships, or until it exists the 32-bit test program, which
 # links the same libraries.
-program=build-win32/tests/unit_tests.exe
+program=build-win32/tests/platform_tests.exe
 if [[ -f build-win32/program-path.txt ]]; then
   program=$(cat build-win32/program-path.txt)
 fi

@@ -37,9 +37,11 @@ stage_sanitizers() {
   # Qt itself is not instrumented.
   cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORDFANGE_SANITIZE=ON \
     -DORDFANGE_WERROR=ON >/dev/null &&
-    cmake --build build-asan -j2 --target unit_tests window_tests &&
+    cmake --build build-asan -j2 --target core_tests platform_tests window_tests &&
     ASAN_OPTIONS=detect_stack_use_after_return=1 UBSAN_OPTIONS=print_stacktrace=1 \
-      build-asan/tests/unit_tests --gtest_brief=1 &&
+      build-asan/tests/core_tests --gtest_brief=1 &&
+    ASAN_OPTIONS=detect_stack_use_after_return=1 UBSAN_OPTIONS=print_stacktrace=1 \
+      build-asan/tests/platform_tests --gtest_brief=1 &&
     ASAN_OPTIONS=detect_stack_use_after_return=1 UBSAN_OPTIONS=print_stacktrace=1 QT_QPA_PLATFORM=offscreen \
       build-asan/tests/window_tests --gtest_brief=1
 }

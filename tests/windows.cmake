@@ -50,29 +50,29 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 4)
   set(ORDFANGE_WINERUN_OPTIONS --wine32)
 endif()
 
-# The tests of the core and the layouts, which need no platform, and the
-# Windows platform's own.
-add_executable(unit_tests
-  unit/form1controller_test.cpp
-  unit/form2controller_test.cpp
-  unit/game_test.cpp
-  unit/layout_test.cpp
-  unit/liststore_contract_test.cpp
-  unit/session_test.cpp
-  unit/text_test.cpp
-  unit/wordlist_test.cpp
+# The tests of the core, the layouts and the window logic, which need no
+# platform, and the Windows platform's own, each run under Wine.
+add_executable(core_tests ${ORDFANGE_CORE_TEST_SOURCES})
+target_link_libraries(core_tests PRIVATE ordfange_windowlogic GTest::gtest GTest::gtest_main)
+add_executable(platform_tests
   unit/directoryliststore_win32_test.cpp
+  unit/liststore_contract_test.cpp
 )
-target_include_directories(unit_tests PRIVATE support)
-target_link_libraries(unit_tests PRIVATE ordfange_windowlogic ordfange_platform GTest::gtest GTest::gtest_main)
-# Wine shows the build machine's folders under a drive of their own.
-target_compile_definitions(unit_tests PRIVATE ORDFANGE_RESOURCES_DIR="${PROJECT_SOURCE_DIR}/resources")
+target_link_libraries(platform_tests PRIVATE ordfange_windowlogic ordfange_platform GTest::gtest GTest::gtest_main)
+foreach(tests IN ITEMS core_tests platform_tests)
+  target_include_directories(${tests} PRIVATE support)
+  # Wine shows the build machine's folders under a drive of their own.
+  target_compile_definitions(${tests} PRIVATE ORDFANGE_RESOURCES_DIR="${PROJECT_SOURCE_DIR}/resources")
+  add_test(NAME win.${tests}
+           COMMAND ${Python3_EXECUTABLE} ${ORDFANGE_WINERUN} ${ORDFANGE_WINERUN_OPTIONS} --timeout 240
+                   $<TARGET_FILE:${tests}> --gtest_brief=1)
+  set_tests_properties(win.${tests} PROPERTIES TIMEOUT 400 LABELS wine
+                       ENVIRONMENT "${ORDFANGE_WINE_ENVIRONMENT}")
+endforeach()
 
-add_test(NAME win.unit_tests
-         COMMAND ${Python3_EXECUTABLE} ${ORDFANGE_WINERUN} ${ORDFANGE_WINERUN_OPTIONS} --timeout 240
-                 $<TARGET_FILE:unit_tests> --gtest_brief=1)
-set_tests_properties(win.unit_tests PROPERTIES TIMEOUT 400 LABELS wine
-                     ENVIRONMENT "${ORDFANGE_WINE_ENVIRONMENT}")
+if(NOT ORDFANGE_FRONTEND STREQUAL "win32")
+  return()
+endif()
 
 # The windows built from their layouts, and what the program file carries
 # about itself (read from the built program), under Wine.

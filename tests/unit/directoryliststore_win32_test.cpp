@@ -150,7 +150,7 @@ TEST_F(WindowsListStoreTest, RefusesNamesNoListCanHaveBeforeCreatingAnything) {
 }
 
 TEST(WindowsDesktopTest, TheTitleIsTheProgramFilesNameCutBeforeItsExtension) {
-  EXPECT_EQ(ApplicationTitle(), "unit_tests");
+  EXPECT_EQ(ApplicationTitle(), "platform_tests");
   const int second = LocalSecond();
   EXPECT_GE(second, 0);
   EXPECT_LE(second, 59);
