@@ -12,11 +12,8 @@ export NODE_PATH=/usr/share/nodejs
 # emulator asks for a flag that Node 20 no longer knows.
 node=(node --no-experimental-fetch)
 
-# clang 14 warns of the list reader's deliberate non-short-circuit "&", as the
-# page's build does.
 emcmake cmake -S . -B build-wasm -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel -DORDFANGE_FRONTEND=none \
-  -DORDFANGE_WERROR=ON -DCMAKE_CXX_FLAGS=-Wno-bitwise-instead-of-logical \
-  "-DCMAKE_CROSSCOMPILING_EMULATOR=$(command -v node);--no-experimental-fetch" >/dev/null
+  -DORDFANGE_WERROR=ON "-DCMAKE_CROSSCOMPILING_EMULATOR=$(command -v node);--no-experimental-fetch" >/dev/null
 cmake --build build-wasm -j2 --target core_tests
 ctest --test-dir build-wasm -L unit --output-on-failure --timeout 300
 
