@@ -1239,6 +1239,26 @@ def markup_shown_literally(s):
     game.wait_main()
 
 
+@scenario("requests_stay_on_the_origin", only_on="web")
+def requests_stay_on_the_origin(s):
+    s.write("Dyr.txt", b"Ko\r\n")
+    game = first_game(s)
+    game.type("k")
+    game.wait_main(lambda v: v.text("Ordet") == "K.", "a guess")
+    asked = game.script("return [location.href].concat(performance.getEntriesByType('resource').map(e => e.name))")
+    check(all(url.startswith(s.origin + "/") for url in asked), f"requests beyond the page's own files: {asked}")
+    # Its Content-Security-Policy allows no other origin and no inline script.
+    policy = game.script("const m = document.querySelector('meta[http-equiv=Content-Security-Policy]');"
+                         "return m ? m.content : null")
+    check(policy is not None, "the page should carry a Content-Security-Policy")
+    rules = {rule.split()[0]: rule.split()[1:] for rule in policy.split(";") if rule.strip()}
+    check_equal(rules.get("default-src"), ["'self'"], "default-src")
+    sources = [source for values in rules.values() for source in values]
+    check(not any("://" in source or source in ("*", "http:", "https:", "data:") for source in sources
+                  if source != "blob:"), f"sources beyond the page's own: {policy}")
+    check("'unsafe-inline'" not in rules.get("script-src", rules["default-src"]), f"inline script allowed: {policy}")
+
+
 # -- running -----------------------------------------------------------------
 
 def _timeout(signum, frame):
