@@ -1259,6 +1259,31 @@ def requests_stay_on_the_origin(s):
     check("'unsafe-inline'" not in rules.get("script-src", rules["default-src"]), f"inline script allowed: {policy}")
 
 
+@scenario("second_tab_sees_saved_lists", only_on="web")
+def second_tab_sees_saved_lists(s):
+    s.write("Dyr.txt", b"Ko\r\n")
+    game = first_game(s)
+    driver = game.driver
+    first = driver.current_window_handle
+    driver.switch_to.new_window("tab")
+    driver.get(s.url)
+    game.wait_main(lambda v: v.text("Ordet") == "..", "the game in the second tab")
+    # The second tab makes a list in its editor ...
+    game.editor_stand_in = False
+    type_category(game, "frugt")
+    game.click("Nyt ord")
+    game.answer(QUESTION, "Return")
+    game.edit("kiwi\n")
+    game.wait_main(lambda v: v.text("Ordet") == "....", "a word from the new list")
+    # ... and the first tab plays it.
+    driver.switch_to.window(first)
+    type_category(game, "frugt")
+    game.click("Nyt ord")
+    game.wait_main(lambda v: v.text("Ordet") == "....", "the first tab playing the second tab's list")
+    game.type("kiw")
+    game.wait_main(lambda v: v.text("Udfald") == WON, "the win in the first tab")
+
+
 # -- running -----------------------------------------------------------------
 
 def _timeout(signum, frame):
