@@ -1382,8 +1382,14 @@ def main(argv):
     if PLATFORM == "web":
         if in_process:
             return 1 if run_in_one_browser(program, names, scenario_options) else 0
-        # A browser for each job, which plays its share of the scenarios.
-        shares = [names[i::max(1, jobs)] for i in range(max(1, jobs))]
+        # A browser for each job, which plays its share of the scenarios; the
+        # long ones go first to the share with the least time so far.
+        shares, loads = [[] for _ in range(max(1, jobs))], [0] * max(1, jobs)
+        for name in sorted(names, key=lambda n: -SECONDS.get(n, SCENARIO_SECONDS)):
+            least = loads.index(min(loads))
+            shares[least].append(name)
+            loads[least] += SECONDS.get(name, SCENARIO_SECONDS)
+        shares = [[name for name in names if name in share] for share in shares]
 
         def play_share(share):
             try:
