@@ -20,10 +20,13 @@ packages=(
   # another ANSI code page.
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix googletest
   wine wine64 wine32:i386 qemu-user locales zip unzip
-  # The web page: the WebAssembly compiler (it brings Node, which runs the
-  # unit tests it builds), and the two browser engines with their WebDriver
-  # servers, driven through selenium (WebKit's under Xvfb).
-  emscripten nodejs chromium chromium-driver python3-selenium webkit2gtk-driver
+  # The web page: emscripten builds it, fonttools (with Brotli for WOFF2)
+  # cuts its web fonts from the font packages above.
+  emscripten fonttools python3-brotli
+  # Its tests: Node runs the unit tests emscripten builds, and the two browser
+  # engines with their WebDriver servers play the page through selenium
+  # (WebKit's under Xvfb).
+  nodejs chromium chromium-driver python3-selenium webkit2gtk-driver
 )
 
 # wine32 comes from the i386 architecture; adding it is a no-op the second time.
