@@ -19,10 +19,12 @@ ctest --test-dir build-wasm -L unit --output-on-failure --timeout 300
 
 program=build-wasm/tests/core_tests.js
 native=build/tests/core_tests
+# The tests' names, without GoogleTest's greeting and the parameters' addresses.
+names() { timeout 60 "$@" --gtest_list_tests | grep -v '^Running main' | sed 's/  *#.*$//'; }
 if [[ -x $native ]]; then
-  if ! diff <(timeout 60 "$native" --gtest_list_tests) <(timeout 60 "${node[@]}" "$program" --gtest_list_tests); then
+  if ! diff <(names "$native") <(names "${node[@]}" "$program"); then
     echo "the WebAssembly build's core_tests are not the native build's (above: native <, WebAssembly >)" >&2
     exit 1
   fi
-  echo "the same $(timeout 60 "$native" --gtest_list_tests | grep -c '^  ') tests as the native build's core_tests"
+  echo "the same $(names "$native" | grep -c '^  ') tests as the native build's core_tests"
 fi
