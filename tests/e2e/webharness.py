@@ -454,11 +454,6 @@ class Game(GameBase):
     def wait_focused(self, name):
         self.wait_for(f"the focus on {name!r}", lambda view: view.focused == name)
 
-    def accessible_name(self, element_id):
-        """The name a screen reader gives an element, as the browser
-        computes it."""
-        return self.driver.find_element("id", element_id).accessible_name
-
     # -- input --------------------------------------------------------------
 
     def focus(self, title="Ordfange", main=True):
@@ -841,11 +836,6 @@ class Scenario(ScenarioBase):
                 out.write(base64.b64decode(entry["data"]))
             os.chmod(full, stat.S_IMODE(entry["mode"]) & 0o777 or 0o644)
         self._stamps = stamps
-
-    def offered_samples(self):
-        """The record of the sample lists offered, as the page keeps it."""
-        entry = self.storage([OFFERED_SAMPLES])[1].get(OFFERED_SAMPLES)
-        return None if entry is None else base64.b64decode(entry["data"])
 
     def stop_server(self):
         """Takes the site off the network, as when the computer goes offline."""
