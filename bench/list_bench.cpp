@@ -37,12 +37,11 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-// A desktop where nobody answers: no question is accepted and nothing opens.
-class SilentDesktop : public Desktop {
+// Services where nothing opens and the clock stands at second 0. The lists
+// are found, so the flow asks nothing.
+class SilentServices : public Services {
  public:
-  bool Ask(const std::string&) override { return false; }
-  void Tell(const std::string&) override {}
-  void LaunchEditor(const std::string&) override {}
+  EditorState EditList(const std::string&) override { return EditorState::GoesOn; }
   int CurrentSecond() override { return 0; }
 };
 
@@ -132,8 +131,8 @@ double NewWordSeconds(const fs::path& dir, const std::string& category, int call
   const fs::path back = fs::current_path();
   fs::current_path(dir);
   DirectoryListStore store;
-  SilentDesktop desktop;
-  GameSession session(store, desktop);
+  SilentServices services;
+  GameSession session(store, services);
   session.Omraade1(category);
   session.NewWord(FallBack::Never);  // warms the caches
   if (session.game().GameOver() || session.View().Edit1.empty()) {

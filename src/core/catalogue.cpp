@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "cp1252.hpp"
 #include "wordlist.hpp"
 
 std::string ListFileName(std::string_view category) {
@@ -77,4 +78,35 @@ std::string ListFileError(ListOperation operation, std::string_view category, st
     case ListOperation::Save: verb = "gemmes"; break;
   }
   return ListFilePhrase(category) + " kan ikke " + verb + ": " + std::string(reason);
+}
+
+namespace {
+
+// A path between "\xBB" and "\xAB", in UTF-8.
+std::string QuotedUtf8(std::string_view path) {
+  return cp1252::ToUtf8("\xBB") + std::string(path) + cp1252::ToUtf8("\xAB");
+}
+
+}  // namespace
+
+std::string FolderFailureUtf8(FolderOperation operation, std::string_view folder) {
+  const char* verb = "";
+  switch (operation) {
+    case FolderOperation::Create: verb = "oprettes"; break;
+    case FolderOperation::Read: verb = "l\xE6ses"; break;
+    case FolderOperation::Use: verb = "bruges"; break;
+  }
+  return "Mappen " + QuotedUtf8(folder) + " kan ikke " + cp1252::ToUtf8(verb);
+}
+
+std::string SamplesUnreadableUtf8(std::string_view samples) {
+  return "Eksempellisterne i " + QuotedUtf8(samples) + cp1252::ToUtf8(" kan ikke l\xE6ses");
+}
+
+std::string SampleNotCopiedUtf8(std::string_view sample, std::string_view folder) {
+  return "Eksempellisten " + QuotedUtf8(sample) + " kan ikke kopieres til " + QuotedUtf8(folder);
+}
+
+std::string RecordNotSavedUtf8(std::string_view record) {
+  return "Fortegnelsen " + QuotedUtf8(record) + " kan ikke gemmes";
 }

@@ -19,6 +19,10 @@ inline constexpr std::string_view kMessageCaption = "Meddelelse";
 // The error box's text for a failure that is no error of the game's own.
 inline constexpr std::string_view kUnexpectedError = "Der skete en uventet fejl";
 
+// The outcome line of a game won, and of a game lost (the lost word follows).
+inline constexpr std::string_view kWonText = "Hurra, det er g\xE6ttet";
+inline constexpr std::string_view kLostText = "Du er h\xE6ngt! Ordet var ";
+
 // The extension that makes a file a word list.
 inline constexpr std::string_view kListExtension = ".txt";
 
@@ -77,3 +81,20 @@ std::string ForbiddenCharacterText(char c);
 
 // The whole message of a failure on a list: Filen "Dyr.txt" kan ikke åbnes: reason.
 std::string ListFileError(ListOperation operation, std::string_view category, std::string_view reason);
+
+// The messages about the player's folder of lists, shown before any window
+// opens. Unlike the rest, they are UTF-8: they name folders and files by
+// their paths in the file system's encoding, put in as they are, each
+// between "»" and "«"; the system's reason follows after ": ".
+enum class FolderOperation { Create, Read, Use };
+// Mappen »folder« kan ikke oprettes / læses / bruges
+std::string FolderFailureUtf8(FolderOperation operation, std::string_view folder);
+// Eksempellisterne i »samples« kan ikke læses
+std::string SamplesUnreadableUtf8(std::string_view samples);
+// Eksempellisten »sample« kan ikke kopieres til »folder«
+std::string SampleNotCopiedUtf8(std::string_view sample, std::string_view folder);
+// Fortegnelsen »record« kan ikke gemmes
+std::string RecordNotSavedUtf8(std::string_view record);
+// Neither HOME nor XDG_DATA_HOME tells where the player's folder is.
+inline constexpr std::string_view kNoPlayerFolder =
+    "Din egen mappe med ordlister kan ikke findes: hverken HOME eller XDG_DATA_HOME er sat";

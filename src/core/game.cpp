@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "catalogue.hpp"
 #include "text.hpp"
 
 namespace {
@@ -56,9 +57,9 @@ GameView Game::View() const {
   // already in normalised form.
   view.Edit1 = shown_word_;
   view.Edit2 = misses_;
-  if (outcome_ == Outcome::kWon) view.Edit3 = "Hurra, det er g\xE6ttet";
+  if (outcome_ == Outcome::kWon) view.Edit3 = kWonText;
   if (outcome_ == Outcome::kLost) {
-    view.Edit3 = "Du er h\xE6ngt! Ordet var ";
+    view.Edit3 = kLostText;
     view.Edit4 = current_word_;
   }
   view.Stage = stage_;

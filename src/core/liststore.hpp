@@ -26,6 +26,11 @@ class ListStore {
   // Opens the list of a category for reading, its name matched without
   // regard to letter case. Throws IoError.
   virtual std::unique_ptr<ListReader> OpenList(const std::string& category) = 0;
+  // Refuses, with the IoError that CreateList would throw, a category whose
+  // list could never be created under its name: a character no file name
+  // may hold, a name the system reserves, a name too long. Changes nothing;
+  // a name it lets pass may still fail for other reasons.
+  virtual void CheckName(const std::string& category) = 0;
   // Creates a new, empty list for a category. Returns nothing, and changes
   // nothing, when a list of that name exists already in any letter case.
   // Throws IoError.

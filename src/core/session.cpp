@@ -61,49 +61,134 @@ void CategoryBox::Sort() {
   Items = std::move(sorted);
 }
 
-void GameSession::Init() {
+FlowStop GameSession::Init() {
   game_ = Game();
   category_ = kBuiltinCategory;
-  NewWord(FallBack::ToFirstList);
+  return NewWord(FallBack::ToFirstList);
 }
 
-void GameSession::NewWord(FallBack fall_back) {
+FlowStop GameSession::NewWord(FallBack fall_back) {
+  fall_back_ = fall_back;
+  empty_list_edited_ = false;
+  step_ = Step::Start;
+  return Run(false);
+}
+
+FlowStop GameSession::Answer(bool ok) { return Run(ok); }
+
+FlowStop GameSession::EditorClosed() { return Run(false); }
+
+FlowStop GameSession::Run(bool ok) {
+  try {
+    return Go(ok);
+  } catch (...) {
+    step_ = Step::Done;
+    table_ = WordTable();
+    throw;
+  }
+}
+
+// The flow of a new word after the category is settled, from where it
+// stopped to where it stops next, read top to bottom: each case is one step,
+// and a step that goes on names the next one and loops.
+FlowStop GameSession::Go(bool ok) {
+  for (;;) {
+    switch (step_) {
+      case Step::Done:
+        return Finish();
+
+      case Step::Start:
+        ScanLists();
+        if (category_.empty()) return Finish();
+        if (!list_found_) {
+          // A name that can never be a list is refused rather than offered.
+          store_.CheckName(category_);
+          return Stop(Step::MissingListAnswered, QuestionDialog(MissingListQuestion(category_)));
+        }
+        step_ = Step::ReadList;
+        continue;
+
+      case Step::MissingListAnswered:
+        if (!ok) return Finish();
+        CreateMissingList();
+        step_ = Step::EditorOfNewList;
+        if (services_.EditList(category_) == EditorState::Waits) return {FlowStop::Waits::Editor, {}};
+        continue;
+
+      case Step::EditorOfNewList:
+        // The list as the editor left it: empty on a desktop, whose editor
+        // has only just started.
+        step_ = Step::ReadList;
+        continue;
+
+      case Step::ReadList:
+        table_ = ReadList();
+        step_ = Step::TooManyWordsTold;
+        if (table_.WordCount > kMaxWords) {
+          return Stop(Step::TooManyWordsTold, MessageDialog(TooManyWordsMessage(category_, table_.WordCount)));
+        }
+        continue;
+
+      case Step::TooManyWordsTold:
+        if (table_.WordCount != 0) {
+          game_.StartWord(ChooseWord(table_));
+          return Finish();
+        }
+        // A list still empty after the editor closed is left as it is.
+        if (empty_list_edited_) return Finish();
+        return Stop(Step::EmptyListAnswered, QuestionDialog(EmptyListQuestion(category_)));
+
+      case Step::EmptyListAnswered:
+        if (!ok) return Finish();
+        empty_list_edited_ = true;
+        step_ = Step::EditorOfEmptyList;
+        if (services_.EditList(category_) == EditorState::Waits) return {FlowStop::Waits::Editor, {}};
+        // A desktop's editor has only just started: no word this time.
+        return Finish();
+
+      case Step::EditorOfEmptyList:
+        step_ = Step::ReadList;
+        continue;
+    }
+  }
+}
+
+FlowStop GameSession::Stop(Step next, Dialog dialog) {
+  step_ = next;
+  return {FlowStop::Waits::Answer, std::move(dialog)};
+}
+
+FlowStop GameSession::Finish() {
+  step_ = Step::Done;
+  table_ = WordTable();
+  return {};
+}
+
+void GameSession::ScanLists() {
   box_ = CategoryBox{.Text = category_ + kItemSuffix, .Items = {}, .Revision = box_.Revision + 1};
   const std::vector<DirEntry> entries = store_.Search();
 
-  bool ListFound = false;
+  list_found_ = false;
   std::vector<std::string> ListNames;
   category_ = NormalizeWord(category_);
   for (const DirEntry& entry : entries) {
     if (TooBig(entry)) continue;
     std::string stem = CategoryOfFileName(entry.Name);
-    if (!category_.empty() && stem == category_) ListFound = true;
+    if (!category_.empty() && stem == category_) list_found_ = true;
     if (stem.empty()) continue;
     box_.Items.push_back(stem + kItemSuffix);
     ListNames.push_back(std::move(stem));
   }
   box_.Sort();
 
-  if (!ListFound && fall_back == FallBack::ToFirstList && !ListNames.empty()) {
+  if (!list_found_ && fall_back_ == FallBack::ToFirstList && !ListNames.empty()) {
     category_ = ListNames.front();
     box_.Text = category_ + kItemSuffix;
-    ListFound = true;
+    list_found_ = true;
   }
-  if (category_.empty()) return;
-  if (!ListFound && !CreateMissingList()) return;
-
-  const WordTable table = ReadList();
-  if (table.WordCount == 0) {
-    if (desktop_.Ask(EmptyListQuestion(category_))) {
-      desktop_.LaunchEditor(store_.FileName(category_));
-    }
-    return;
-  }
-  game_.StartWord(ChooseWord(table));
 }
 
-bool GameSession::CreateMissingList() {
-  if (!desktop_.Ask(MissingListQuestion(category_))) return false;
+void GameSession::CreateMissingList() {
   // A list that differs from the category only in letter case that the
   // normalisation does not fold is never overwritten: it is opened as it is.
   if (auto file = store_.CreateList(category_)) {
@@ -112,8 +197,6 @@ bool GameSession::CreateMissingList() {
     }
     file->Close();
   }
-  desktop_.LaunchEditor(store_.FileName(category_));
-  return true;
 }
 
 WordTable GameSession::ReadList() {
@@ -128,15 +211,13 @@ WordTable GameSession::ReadList() {
       reader.Feed(std::string_view(buffer.get(), count));
     }
   }
-  WordTable table = reader.Finish();
-  if (table.WordCount > kMaxWords) desktop_.Tell(TooManyWordsMessage(category_, table.WordCount));
-  return table;
+  return reader.Finish();
 }
 
 const std::string& GameSession::ChooseWord(const WordTable& table) {
   const auto n = static_cast<std::int32_t>(table.Words.size());
   const std::int32_t r = random_.RandomBelow(n) + 1;
-  const int s = desktop_.CurrentSecond();
+  const int s = services_.CurrentSecond();
   // Intended: r and the index both count from 1 (SessionTest.FirstWordDependsOnTheClockAlone).
   const std::int32_t index = ((s + r) % n) + 1;
   return table.Words[static_cast<std::size_t>(index - 1)];

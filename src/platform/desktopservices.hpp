@@ -5,6 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include "../core/liststore.hpp"
+#include "../core/services.hpp"
+
 // The seconds, 0 to 59, of the current local time of day.
 int LocalSecond();
 
@@ -23,6 +26,23 @@ void OpenInTextEditor(const std::string& file_name);
 inline std::string NotepadCommandLine(std::string_view file_name) {
   return "notepad.exe \"" + std::string(file_name) + "\"";
 }
+
+// The game's services on a desktop: the local clock, and the text editor
+// started on a list's file, named as the list store names it in the file
+// system (so the name's encoding stays here), without waiting for it.
+class DesktopServices : public Services {
+ public:
+  // The store must outlive the services.
+  explicit DesktopServices(ListStore& store) : store_(store) {}
+  int CurrentSecond() override { return LocalSecond(); }
+  EditorState EditList(const std::string& category) override {
+    OpenInTextEditor(store_.FileName(category));
+    return EditorState::GoesOn;
+  }
+
+ private:
+  ListStore& store_;
+};
 
 #ifdef _WIN32
 // The application's title, shown on the taskbar and as the error box's

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -148,6 +149,13 @@ std::unique_ptr<ListReader> DirectoryListStore::OpenList(const std::string& cate
   if (!S_ISREG(info.st_mode)) Fail(what, category, FileErrorText(FileError::NotRegularFile));
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return reader;
+}
+
+void DirectoryListStore::CheckName(const std::string& category) {
+  // A file name is at most NAME_MAX bytes in the file system's encoding.
+  if (PlainFileName(ListOperation::Create, category).size() > NAME_MAX) {
+    Fail(ListOperation::Create, category, FileErrorText(FileError::NameTooLong));
+  }
 }
 
 std::unique_ptr<ListWriter> DirectoryListStore::CreateList(const std::string& category) {

@@ -20,6 +20,7 @@ class DirectoryListStore : public ListStore {
   // regular file (a directory, a FIFO, a device), with IoError. Needs read
   // access only.
   std::unique_ptr<ListReader> OpenList(const std::string& category) override;
+  void CheckName(const std::string& category) override;
   // Creates with exclusive creation, so no existing file is ever truncated.
   std::unique_ptr<ListWriter> CreateList(const std::string& category) override;
   std::string FileName(const std::string& category) override;

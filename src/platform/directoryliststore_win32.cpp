@@ -187,6 +187,13 @@ std::unique_ptr<ListReader> DirectoryListStore::OpenList(const std::string& cate
   return reader;
 }
 
+void DirectoryListStore::CheckName(const std::string& category) {
+  // A name in a folder is at most 255 UTF-16 units, one a character here.
+  if (PlainFileName(ListOperation::Create, category).size() > 255) {
+    Fail(ListOperation::Create, category, FileErrorText(FileError::NameTooLong));
+  }
+}
+
 std::unique_ptr<ListWriter> DirectoryListStore::CreateList(const std::string& category) {
   constexpr ListOperation what = ListOperation::Create;
   const std::wstring path = LongPath(Wide(PlainFileName(what, category)));

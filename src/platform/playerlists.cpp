@@ -34,8 +34,6 @@ std::string Reason(int error) {
   return std::strerror(error);
 }
 
-std::string Quoted(const fs::path& path) { return "»" + path.string() + "«"; }
-
 [[noreturn]] void Fail(const std::string& what, int error) { throw FolderError(what + ": " + Reason(error)); }
 
 // Creates every missing folder of the path, readable by the player only.
@@ -44,12 +42,12 @@ void CreateFolders(const fs::path& folder) {
   for (const fs::path& part : folder) {
     partial /= part;
     if (::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) {
-      Fail("Mappen " + Quoted(folder) + " kan ikke oprettes", errno);
+      Fail(FolderFailureUtf8(FolderOperation::Create, folder.string()), errno);
     }
   }
   struct stat info {};
-  if (::stat(folder.c_str(), &info) != 0) Fail("Mappen " + Quoted(folder) + " kan ikke oprettes", errno);
-  if (!S_ISDIR(info.st_mode)) Fail("Mappen " + Quoted(folder) + " kan ikke oprettes", EEXIST);
+  if (::stat(folder.c_str(), &info) != 0) Fail(FolderFailureUtf8(FolderOperation::Create, folder.string()), errno);
+  if (!S_ISDIR(info.st_mode)) Fail(FolderFailureUtf8(FolderOperation::Create, folder.string()), EEXIST);
 }
 
 // A file name as the game compares list names: without regard to letter
@@ -69,7 +67,7 @@ std::vector<std::string> SampleNames(const fs::path& samples) {
     std::error_code kind_error;
     if (IsListName(name) && it->is_regular_file(kind_error)) names.push_back(name);
   }
-  if (error) Fail("Eksempellisterne i " + Quoted(samples) + " kan ikke læses", error.value());
+  if (error) Fail(SamplesUnreadableUtf8(samples.string()), error.value());
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -80,7 +78,7 @@ std::set<std::string> FolderKeys(const fs::path& folder) {
   for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
     keys.insert(CaseKey(it->path().filename().string()));
   }
-  if (error) Fail("Mappen " + Quoted(folder) + " kan ikke læses", error.value());
+  if (error) Fail(FolderFailureUtf8(FolderOperation::Read, folder.string()), error.value());
   return keys;
 }
 
@@ -145,7 +143,7 @@ fs::path PlayerListFolder(const char* xdg_data_home, const char* home) {
     }
   }
   if (home_folder.empty()) {
-    throw FolderError("Din egen mappe med ordlister kan ikke findes: hverken HOME eller XDG_DATA_HOME er sat");
+    throw FolderError(std::string(kNoPlayerFolder));
   }
   return fs::path(home_folder) / ".local" / "share" / "ordfange" / "ordlister";
 }
@@ -173,7 +171,7 @@ void PreparePlayerListFolder(const fs::path& folder, const fs::path& samples) {
   const std::set<std::string> present = FolderKeys(folder);
   for (const std::string& name : names) {
     if (!offered.insert(name).second || present.count(CaseKey(name))) continue;
-    const std::string what = "Eksempellisten " + Quoted(samples / name) + " kan ikke kopieres til " + Quoted(folder);
+    const std::string what = SampleNotCopiedUtf8((samples / name).string(), folder.string());
     CreateExclusively(folder / name, ReadWhole(samples / name, what), what);
   }
 
@@ -181,7 +179,7 @@ void PreparePlayerListFolder(const fs::path& folder, const fs::path& samples) {
   std::string lines;
   for (const std::string& name : offered) lines += name + "\n";
   const fs::path fresh = folder / (std::string(kOfferedSamplesFile) + ".ny");
-  const std::string what = "Fortegnelsen " + Quoted(record) + " kan ikke gemmes";
+  const std::string what = RecordNotSavedUtf8(record.string());
   ::unlink(fresh.c_str());
   CreateExclusively(fresh, lines, what);
   if (::rename(fresh.c_str(), record.c_str()) != 0) {
@@ -192,5 +190,5 @@ void PreparePlayerListFolder(const fs::path& folder, const fs::path& samples) {
 }
 
 void EnterListFolder(const fs::path& folder) {
-  if (::chdir(folder.c_str()) != 0) Fail("Mappen " + Quoted(folder) + " kan ikke bruges", errno);
+  if (::chdir(folder.c_str()) != 0) Fail(FolderFailureUtf8(FolderOperation::Use, folder.string()), errno);
 }

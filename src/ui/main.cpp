@@ -1,7 +1,6 @@
 // Ordfange: a Danish game of hangman.
 
 #include <QApplication>
-#include <QMessageBox>
 
 #include <cstdio>
 #include <cstdlib>
@@ -10,13 +9,14 @@
 #include <vector>
 
 #include "../platform/commandline.hpp"
+#include "../platform/desktopservices.hpp"
 #include "../platform/directoryliststore.hpp"
 #include "../platform/playerlists.hpp"
 #include "../platform/process.hpp"
 #include "apptitle.hpp"
 #include "fonts.hpp"
 #include "programicon.hpp"
-#include "qtdesktop.hpp"
+#include "dialogbox.hpp"
 #include "tform1.hpp"
 #include "tform2.hpp"
 
@@ -41,9 +41,9 @@ bool EnterFolderOfLists(const CommandLine& command) {
     }
   } catch (const FolderError& failure) {
     std::fprintf(stderr, "ordfange: %s\n", failure.what());
-    QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(),
-                    QString::fromStdString(failure.what()) + ".", QMessageBox::Ok);
-    box.exec();
+    // The message is UTF-8, as the folder's name is.
+    const Dialog error = ErrorDialog(failure.what(), {});
+    ShowDialogBox(error.Kind, QCoreApplication::applicationName(), QString::fromStdString(error.Text));
   }
   return false;
 }
@@ -100,8 +100,8 @@ int main(int argc, char* argv[]) {
   if (!EnterFolderOfLists(command)) return 1;
 
   DirectoryListStore store;
-  QtDesktop desktop;
-  TForm1 form1(store, desktop);
+  DesktopServices services(store);
+  TForm1 form1(store, services);
   TForm2 form2(&form1, form1.MenuActions());
   form1.show();
   return QApplication::exec();

@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QShowEvent>
@@ -28,29 +27,19 @@ TForm1* Form1 = nullptr;
 
 namespace {
 
-// A character a key press types. Its Windows-1252 code is missing when the
-// code page lacks the character: it is then no guess, but it is still typed
-// (into the category box, for one).
-struct TypedCharacter {
-  std::optional<unsigned char> code;
-};
-
-// What a key press types, if it types anything. Tab moves the focus and Alt
-// or Meta combinations are shortcuts: neither is a typed character.
-// Backspace, Enter and Esc are.
-std::optional<TypedCharacter> Typed(const QKeyEvent& event) {
-  if (event.modifiers() & (Qt::AltModifier | Qt::MetaModifier)) return std::nullopt;
+// A key press as the key table takes it (src/windowlogic/keytable.hpp).
+KeyPress PressOf(const QKeyEvent& event, const std::u32string& text) {
+  KeyPress press{.key = Key::Character, .text = text,
+                 .shortcut = (event.modifiers() & (Qt::AltModifier | Qt::MetaModifier)) != 0};
   switch (event.key()) {
-    case Qt::Key_Tab: case Qt::Key_Backtab: case Qt::Key_Delete: return std::nullopt;
-    case Qt::Key_Backspace: return TypedCharacter{8};
-    case Qt::Key_Return: case Qt::Key_Enter: return TypedCharacter{13};
-    case Qt::Key_Escape: return TypedCharacter{27};
+    case Qt::Key_Tab: case Qt::Key_Backtab: press.key = Key::Tab; break;
+    case Qt::Key_Delete: press.key = Key::Delete; break;
+    case Qt::Key_Backspace: press.key = Key::Backspace; break;
+    case Qt::Key_Return: case Qt::Key_Enter: press.key = Key::Enter; break;
+    case Qt::Key_Escape: press.key = Key::Escape; break;
     default: break;
   }
-  const QList<uint> codes = event.text().toUcs4();
-  if (codes.empty()) return std::nullopt;
-  if (codes.size() != 1) return TypedCharacter{};
-  return TypedCharacter{cp1252::FromUnicode(codes.front())};
+  return press;
 }
 
 bool IsEnter(const QKeyEvent& event) { return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter; }
@@ -86,15 +75,16 @@ void ChangeText(QLineEdit* field, const QString& text) {
 
 }  // namespace
 
-TForm1::TForm1(ListStore& store, Desktop& desktop, ErrorReporter report_error)
-    : report_error_(std::move(report_error)), controller_(*this, store, desktop) {
+TForm1::TForm1(ListStore& store, Services& services, DialogShower show_dialog)
+    : show_dialog_(std::move(show_dialog)),
+      controller_(*this, store, services, FromQt(QCoreApplication::applicationName())) {
   Form1 = this;
   BuildMenu();
   BuildControls();
   ConnectHandlers();
   FormCanvas::PlaceWindow(*this, forms::Form1Layout, menuBar()->sizeHint().height());
   qApp->installEventFilter(this);
-  Init();
+  controller_.Init();
 }
 
 TForm1::~TForm1() {
@@ -166,30 +156,7 @@ void TForm1::ConnectHandlers() {
           [this] { controller_.BoxEdited(FromQt(controls_.ComboBox1->currentText())); });
 }
 
-void TForm1::ShowErrorBox(const std::string& message) {
-  QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(), ToQt(message) + ".",
-                  QMessageBox::Ok);
-  box.setTextFormat(Qt::PlainText);
-  box.exec();
-}
-
-void TForm1::Init() { controller_.Init(); }
-
-void TForm1::Button1Click() { controller_.Button1Click(); }
-
-void TForm1::Tegn1(unsigned char key) { controller_.Tegn1(key); }
-
-void TForm1::E1Click() { controller_.E1Click(); }
-
-void TForm1::Om1Click() { controller_.Om1Click(); }
-
-void TForm1::Omraade1() { controller_.Omraade1(FromQt(controls_.ComboBox1->currentText())); }
-
-void TForm1::Tegn2() { controller_.Tegn2(); }
-
-void TForm1::finito2() { controller_.finito2(); }
-
-void TForm1::Refresh() { controller_.Refresh(); }
+bool TForm1::ShowDialogBoxOf(const Dialog& dialog) { return ShowDialogBox(dialog); }
 
 std::optional<Form1Control> TForm1::ControlOf(const QWidget* widget) const {
   if (widget != nullptr && widget == controls_.ComboBox1->lineEdit()) return Form1Control::ComboBox1;
@@ -204,9 +171,10 @@ void TForm1::SetFieldText(Form1Control field, const std::string& text) {
   ChangeText(canvas_->Control<QLineEdit>(field), ToQt(text));
 }
 
-void TForm1::ShowPicture(Form1Control picture, bool visible) { canvas_->Control<QWidget>(picture)->setVisible(visible); }
-
-void TForm1::StageChanged(Form1Control picture, std::string_view) {
+void TForm1::ShowStage(Form1Control picture, std::string_view) {
+  for (const Form1Control stage : Form1Controller::kStagePictures) {
+    canvas_->Control<QWidget>(stage)->setVisible(stage == picture);
+  }
   // The gallows a screen reader finds now describes another stage; the
   // picture carries its description from the layout.
   QAccessibleEvent changed(canvas_->Control<QWidget>(picture), QAccessible::DescriptionChanged);
@@ -230,7 +198,7 @@ void TForm1::AnnounceOutcome(const std::string& outcome) {
   outcome_notice_->show();
 }
 
-void TForm1::ShowError(const std::string& message) { report_error_(message); }
+std::optional<bool> TForm1::ShowDialog(const Dialog& dialog) { return show_dialog_(dialog); }
 
 void TForm1::PressButton(Form1Control button) { canvas_->Control<QPushButton>(button)->click(); }
 
@@ -275,18 +243,23 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     if (const auto focused = ControlOf(target); focused && controller_.EnterPressed(*focused)) return true;
   }
 
-  const auto typed = Typed(*key_event);
-  if (!typed) return false;
+  const QList<uint> codes = key_event->text().toUcs4();
+  const std::u32string text(codes.begin(), codes.end());
   const bool in_box = in_list || ControlOf(target) == Form1Control::ComboBox1;
-  controller_.CharacterTyped(typed->code, in_box);
-  // In the open list, a character other than Enter and Esc (which choose or
-  // close) goes into the box's text, as when the list is closed.
-  if (in_list && key_event->key() != Qt::Key_Escape && !IsEnter(*key_event)) {
-    QKeyEvent copy(QEvent::KeyPress, key_event->key(), key_event->modifiers(), key_event->text());
-    QCoreApplication::sendEvent(box->lineEdit(), &copy);
-    return true;
-  }
-  return false;
+  const Form1Controller::KeyRoute route = controller_.KeyTyped(PressOf(*key_event, text), in_box);
+  if (route == Form1Controller::KeyRoute::Nothing) return true;
+  if (route == Form1Controller::KeyRoute::NotTyped) return false;
+  // A character the code page lacks reaches the control as "?", the game's
+  // text for it. In the open list, a character other than Enter and Esc
+  // (which choose or close) goes into the box's text, as when the list is
+  // closed.
+  const bool as_question_mark = route == Form1Controller::KeyRoute::AsQuestionMark;
+  if (in_list && (key_event->key() == Qt::Key_Escape || IsEnter(*key_event))) return false;
+  if (!in_list && !as_question_mark) return false;
+  QKeyEvent copy(QEvent::KeyPress, as_question_mark ? Qt::Key_Question : key_event->key(), key_event->modifiers(),
+                 as_question_mark ? QStringLiteral("?") : key_event->text());
+  QCoreApplication::sendEvent(in_list ? box->lineEdit() : target, &copy);
+  return true;
 }
 
 void TForm1::showEvent(QShowEvent* event) {
@@ -298,5 +271,5 @@ void TForm1::showEvent(QShowEvent* event) {
 
 void TForm1::closeEvent(QCloseEvent* event) {
   event->accept();
-  QCoreApplication::quit();
+  controller_.CloseRequested();
 }

@@ -4,7 +4,8 @@
 // It builds its controls from the layout, hands every event to the window's
 // controller (src/windowlogic) and applies what the controller reports. The
 // controller guards every entry: an error is reported in the error box and
-// the program goes on with the state reached.
+// the program goes on with the state reached. Its dialogs are modal message
+// boxes (dialogbox.hpp), answered as soon as they close.
 
 #include <QList>
 #include <QMainWindow>
@@ -15,6 +16,7 @@
 #include <string_view>
 
 #include "../core/session.hpp"
+#include "dialogbox.hpp"
 #include "../windowlogic/form1controller.hpp"
 
 class QAction;
@@ -29,19 +31,17 @@ class TForm1 : public QMainWindow, private Form1View {
   Q_OBJECT
 
  public:
-  // Shows an error message (Windows-1252) to the user.
-  using ErrorReporter = std::function<void(const std::string& message)>;
+  // Shows a dialog to the user and waits for the answer: true for OK.
+  using DialogShower = std::function<bool(const Dialog& dialog)>;
 
   // Builds the window, still hidden, and runs Init: the first word, with any
-  // question about the word lists asked before the window is shown.
-  TForm1(ListStore& store, Desktop& desktop, ErrorReporter report_error = ShowErrorBox);
+  // question about the word lists asked before the window is shown. The
+  // application's name is the error box's caption.
+  TForm1(ListStore& store, Services& services, DialogShower show_dialog = DialogShower(ShowDialogBoxOf));
   ~TForm1() override;
 
-  // The framework's error box: the message and ".", the application title as
-  // caption, the error icon and one OK button.
-  static void ShowErrorBox(const std::string& message);
-
-  GameSession& Session() { return controller_.Session(); }
+  // The game as it stands, to look at (for tests).
+  const GameSession& Session() const { return controller_.Session(); }
 
   // The menu items, whose Alt shortcuts the about window passes on.
   QList<QAction*> MenuActions() const;
@@ -65,18 +65,6 @@ class TForm1 : public QMainWindow, private Form1View {
     QComboBox* ComboBox1 = nullptr;
   };
 
-  void Button1Click();
-  void Tegn1(unsigned char key);
-  void Init();
-  void E1Click();
-  void Om1Click();
-  void Omraade1();
-  void Tegn2();
-  void finito2();
-
-  // Brings the controls up to date with the game.
-  void Refresh();
-
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
@@ -93,12 +81,11 @@ class TForm1 : public QMainWindow, private Form1View {
 
   // What the controller reports.
   void SetFieldText(forms::Form1Control field, const std::string& text) override;
-  void ShowPicture(forms::Form1Control picture, bool visible) override;
-  void StageChanged(forms::Form1Control picture, std::string_view description) override;
+  void ShowStage(forms::Form1Control picture, std::string_view description) override;
   void FillBox(const std::vector<std::string>& items, const std::string& text) override;
   void LimitBoxTyping(int characters) override;
   void AnnounceOutcome(const std::string& outcome) override;
-  void ShowError(const std::string& message) override;
+  std::optional<bool> ShowDialog(const Dialog& dialog) override;
   void PressButton(forms::Form1Control button) override;
   void ShowAbout() override;
   void EndProgram(int exit_code) override;
@@ -113,7 +100,9 @@ class TForm1 : public QMainWindow, private Form1View {
   // notification when it appears.
   QLabel* box_label_ = nullptr;
   QWidget* outcome_notice_ = nullptr;
-  ErrorReporter report_error_;
+  static bool ShowDialogBoxOf(const Dialog& dialog);
+
+  DialogShower show_dialog_;
   Form1Controller controller_;
 };
 

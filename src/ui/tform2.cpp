@@ -11,7 +11,9 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
+#include "../forms/form1layout.hpp"
 #include "../forms/form2layout.hpp"
+#include "../windowlogic/form1controller.hpp"
 #include "formcanvas.hpp"
 
 TForm2* Form2 = nullptr;
@@ -27,36 +29,16 @@ TForm2::TForm2(QWidget* parent, const QList<QAction*>& main_menu, qreal pixels_p
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(canvas_->Scroller());
 
-  Controls& c = controls_;
-  c.Label1 = canvas_->Control<QLabel>(Form2Control::Label1);
-  c.Label2 = canvas_->Control<QLabel>(Form2Control::Label2);
-  c.Label3 = canvas_->Control<QLabel>(Form2Control::Label3);
-  c.Label4 = canvas_->Control<QLabel>(Form2Control::Label4);
-  c.Label5 = canvas_->Control<QLabel>(Form2Control::Label5);
-  c.Label6 = canvas_->Control<QLabel>(Form2Control::Label6);
-  c.Bevel1 = canvas_->Control<QFrame>(Form2Control::Bevel1);
-  c.Bevel2 = canvas_->Control<QFrame>(Form2Control::Bevel2);
-  c.Bevel3 = canvas_->Control<QFrame>(Form2Control::Bevel3);
-  c.Bevel4 = canvas_->Control<QFrame>(Form2Control::Bevel4);
-  c.Label7 = canvas_->Control<QLabel>(Form2Control::Label7);
-  c.Label8 = canvas_->Control<QLabel>(Form2Control::Label8);
-  c.Label9 = canvas_->Control<QLabel>(Form2Control::Label9);
-  c.Label10 = canvas_->Control<QLabel>(Form2Control::Label10);
-  c.Label13 = canvas_->Control<QLabel>(Form2Control::Label13);
-  c.Label14 = canvas_->Control<QLabel>(Form2Control::Label14);
-  c.Label15 = canvas_->Control<QLabel>(Form2Control::Label15);
-  c.Label16 = canvas_->Control<QLabel>(Form2Control::Label16);
-  c.Label12 = canvas_->Control<QLabel>(Form2Control::Label12);
-  c.Label17 = canvas_->Control<QLabel>(Form2Control::Label17);
-
   // Keys typed here reach neither the game nor anything else, but the main
   // menu's shortcuts still act.
-  for (QAction* action : main_menu) {
-    const QKeySequence key = QKeySequence::mnemonic(action->text());
-    if (key.isEmpty()) continue;
-    auto* shortcut = new QShortcut(key, this);
-    shortcut->setContext(Qt::WindowShortcut);
-    connect(shortcut, &QShortcut::activated, action, &QAction::trigger);
+  for (const Form1Controller::MenuShortcut& shortcut : Form1Controller::MenuShortcuts()) {
+    const std::string_view name = forms::Form1Layout.menu[forms::RowOf(shortcut.item)].name;
+    for (QAction* action : main_menu) {
+      if (action->objectName() != QLatin1StringView(name.data(), static_cast<qsizetype>(name.size()))) continue;
+      auto* key = new QShortcut(QKeySequence(Qt::ALT | static_cast<Qt::Key>(shortcut.letter)), this);
+      key->setContext(Qt::WindowShortcut);
+      connect(key, &QShortcut::activated, action, &QAction::trigger);
+    }
   }
 
   FormCanvas::PlaceWindow(*this, forms::Form2Layout);

@@ -10,8 +10,6 @@
 
 class FormCanvas;
 class QAction;
-class QFrame;
-class QLabel;
 
 class TForm2 : public QWidget, private Form2View {
   Q_OBJECT
@@ -32,31 +30,6 @@ class TForm2 : public QWidget, private Form2View {
   // Shows the window, or brings it to the front when it is shown already.
   void Open();
 
-  // The window's controls by their names in the layout. They are the
-  // window's own; the window tests reach them through WindowTestAccess.
-  struct Controls {
-    QLabel* Label1 = nullptr;
-    QLabel* Label2 = nullptr;
-    QLabel* Label3 = nullptr;
-    QLabel* Label4 = nullptr;
-    QLabel* Label5 = nullptr;
-    QLabel* Label6 = nullptr;
-    QFrame* Bevel1 = nullptr;
-    QFrame* Bevel2 = nullptr;
-    QFrame* Bevel3 = nullptr;
-    QFrame* Bevel4 = nullptr;
-    QLabel* Label7 = nullptr;
-    QLabel* Label8 = nullptr;
-    QLabel* Label9 = nullptr;
-    QLabel* Label10 = nullptr;
-    QLabel* Label13 = nullptr;
-    QLabel* Label14 = nullptr;
-    QLabel* Label15 = nullptr;
-    QLabel* Label16 = nullptr;
-    QLabel* Label12 = nullptr;
-    QLabel* Label17 = nullptr;
-  };
-
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
@@ -71,8 +44,9 @@ class TForm2 : public QWidget, private Form2View {
   void Hide() override;
 
   Form2Controller controller_;
+  // The controls, each named by its row of the layout (Form2Control), which
+  // the window tests reach through WindowTestAccess.
   FormCanvas* canvas_ = nullptr;
-  Controls controls_;
 };
 
 // The about window, created once at start right after the main window.

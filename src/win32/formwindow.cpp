@@ -11,6 +11,7 @@
 #include "../platform/desktopservices.hpp"
 #include "../platform/widetext_win32.hpp"
 #include "accessibleobject.hpp"
+#include "dialogbox.hpp"
 
 namespace {
 
@@ -474,10 +475,8 @@ LRESULT CALLBACK FormWindow::WindowProc(HWND hwnd, UINT message, WPARAM wparam, 
   // between it and the message loop cannot pass one on.
   try {
     return self->Dispatch(message, wparam, lparam);
-  } catch (const std::exception& error) {
-    ShowErrorBox(error.what());
   } catch (...) {
-    ShowErrorBox(std::string(kUnexpectedError));
+    ShowUnexpectedError(std::current_exception());
   }
   return 0;
 }
@@ -545,8 +544,4 @@ LRESULT FormWindow::Dispatch(UINT message, WPARAM wparam, LPARAM lparam) {
   return DefWindowProcW(hwnd_, message, wparam, lparam);
 }
 
-void ShowErrorBox(const std::string& message) {
-  // Task-modal with no owner: every window of the program is disabled while it is open.
-  MessageBoxW(nullptr, Wide(message + ".").c_str(), Wide(ApplicationTitle()).c_str(),
-              MB_OK | MB_ICONERROR | MB_TASKMODAL);
-}
+

@@ -143,7 +143,3 @@ class FormWindow {
   bool updating_scroll_bars_ = false;
   bool ready_ = false;
 };
-
-// Shows an error to the user: the message and ".", the application title as
-// caption, the error icon and one OK button.
-void ShowErrorBox(const std::string& message);

@@ -2,11 +2,13 @@
 
 #include <windows.h>
 
-#include "../core/catalogue.hpp"
+#include <exception>
+
+#include "../platform/desktopservices.hpp"
 #include "../platform/directoryliststore.hpp"
+#include "dialogbox.hpp"
 #include "tform1.hpp"
 #include "tform2.hpp"
-#include "win32desktop.hpp"
 
 // The program is not aware of the screen's resolution (its manifest says
 // so): the windows are laid out in pixels of a 96-dpi screen, and on a scaled
@@ -16,17 +18,15 @@
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   try {
     DirectoryListStore store;
-    Win32Desktop desktop;
-    TForm1 form1(instance, store, desktop);
+    DesktopServices services(store);
+    TForm1 form1(instance, store, services);
     // Owned by the main window, made first: one taskbar button, and never
     // behind the main window.
     TForm2 form2(instance);
     form1.Show();
     return form1.Run();
-  } catch (const std::exception& error) {
-    ShowErrorBox(error.what());
   } catch (...) {
-    ShowErrorBox(std::string(kUnexpectedError));
+    ShowUnexpectedError(std::current_exception());
   }
   return 1;
 }

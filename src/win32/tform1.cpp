@@ -6,7 +6,9 @@
 
 #include "../core/cp1252.hpp"
 #include "../forms/form1layout.hpp"
+#include "../platform/desktopservices.hpp"
 #include "../platform/widetext_win32.hpp"
+#include "dialogbox.hpp"
 #include "tform2.hpp"
 
 TForm1* Form1 = nullptr;
@@ -16,19 +18,25 @@ using forms::Form1Menu;
 
 namespace {
 
-// The menu's Alt shortcuts, one for each item's access letter (the one
-// after "&"), which act wherever the focus is in either window.
-HACCEL BuildShortcuts(const FormWindow& form) {
+// The menu's Alt shortcuts, which act wherever the focus is in either window.
+HACCEL BuildShortcuts() {
   std::vector<ACCEL> keys;
-  const auto& menu = form.Layout().menu;
-  for (std::size_t i = 0; i < menu.size(); ++i) {
-    const forms::MenuItem& item = menu[i];
-    const std::size_t mark = item.caption.find('&');
-    if (item.separator || mark == std::string_view::npos || mark + 1 >= item.caption.size()) continue;
-    const auto letter = static_cast<WORD>(std::toupper(static_cast<unsigned char>(item.caption[mark + 1])));
-    keys.push_back({FVIRTKEY | FALT, letter, FormWindow::MenuCommand(static_cast<Form1Menu>(i))});
+  for (const Form1Controller::MenuShortcut& shortcut : Form1Controller::MenuShortcuts()) {
+    keys.push_back({FVIRTKEY | FALT, static_cast<WORD>(static_cast<unsigned char>(shortcut.letter)),
+                    FormWindow::MenuCommand(shortcut.item)});
   }
   return CreateAcceleratorTableW(keys.data(), static_cast<int>(keys.size()));
+}
+
+// A typed character (a UTF-16 unit of WM_CHAR) as the key table takes it.
+Key KeyOf(char16_t unit) {
+  switch (unit) {
+    case 8: return Key::Backspace;
+    case 13: return Key::Enter;
+    case 27: return Key::Escape;
+    case '\t': return Key::Tab;
+    default: return Key::Character;
+  }
 }
 
 bool KeyDown(int key) { return GetKeyState(key) < 0; }
@@ -38,10 +46,10 @@ bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
 }  // namespace
 
-TForm1::TForm1(HINSTANCE instance, ListStore& store, Desktop& desktop)
-    : FormWindow(instance, forms::Form1Layout, 1.0), controller_(*this, store, desktop) {
+TForm1::TForm1(HINSTANCE instance, ListStore& store, Services& services)
+    : FormWindow(instance, forms::Form1Layout, 1.0), controller_(*this, store, services, ApplicationTitle()) {
   Form1 = this;
-  shortcuts_ = BuildShortcuts(*this);
+  shortcuts_ = BuildShortcuts();
   box_ = Control(Form1Control::ComboBox1);
   if (Layout().active_control >= 0) last_focus_ = ControlAt(static_cast<std::size_t>(Layout().active_control));
   Ready();
@@ -122,10 +130,13 @@ bool TForm1::OnCharacter(const MSG& message) {
     return true;
   }
   high_surrogate_typed_ = IsHighSurrogate(unit);
-  const std::optional<unsigned char> code =
-      IsHighSurrogate(unit) || IsLowSurrogate(unit) ? std::nullopt : cp1252::FromUnicode(unit);
-  controller_.CharacterTyped(code, ControlOf(message.hwnd) == Form1Control::ComboBox1);
-  if (code) return false;
+  // A lone half of a pair is no character the code page has.
+  const std::u32string text(1, static_cast<char32_t>(unit));
+  const Form1Controller::KeyRoute route =
+      controller_.KeyTyped({.key = KeyOf(unit), .text = text, .shortcut = false},
+                           ControlOf(message.hwnd) == Form1Control::ComboBox1);
+  if (route == Form1Controller::KeyRoute::Nothing) return true;
+  if (route != Form1Controller::KeyRoute::AsQuestionMark) return false;
   MSG question_mark = message;
   question_mark.wParam = '?';
   DispatchMessageW(&question_mark);
@@ -182,7 +193,7 @@ bool TForm1::OnMessage(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& resu
       result = 0;
       return true;
     case WM_CLOSE:
-      DestroyWindow(Handle());
+      controller_.CloseRequested();
       result = 0;
       return true;
     case WM_DESTROY:
@@ -229,11 +240,10 @@ void TForm1::SetFieldText(Form1Control field, const std::string& text) {
   SetWindowTextW(Control(field), Wide(text).c_str());
 }
 
-void TForm1::ShowPicture(Form1Control picture, bool visible) {
-  ShowWindow(Control(picture), visible ? SW_SHOWNA : SW_HIDE);
-}
-
-void TForm1::StageChanged(Form1Control picture, std::string_view description) {
+void TForm1::ShowStage(Form1Control picture, std::string_view description) {
+  for (const Form1Control stage : Form1Controller::kStagePictures) {
+    ShowWindow(Control(stage), stage == picture ? SW_SHOWNA : SW_HIDE);
+  }
   SetAccessibleDescription(Control(picture), std::string(description));
 }
 
@@ -255,7 +265,7 @@ void TForm1::AnnounceOutcome(const std::string& outcome) {
   if (!outcome.empty()) AnnounceAlert(outcome);
 }
 
-void TForm1::ShowError(const std::string& message) { ShowErrorBox(message); }
+std::optional<bool> TForm1::ShowDialog(const Dialog& dialog) { return ShowDialogBox(dialog); }
 
 void TForm1::PressButton(Form1Control) { controller_.ButtonPressed(); }
 

@@ -20,7 +20,7 @@ class TForm1 : public FormWindow, private Form1View {
  public:
   // Builds the window, still hidden, and runs Init: the first word, with any
   // question about the word lists asked before the window is shown.
-  TForm1(HINSTANCE instance, ListStore& store, Desktop& desktop);
+  TForm1(HINSTANCE instance, ListStore& store, Services& services);
   ~TForm1() override;
 
   // Makes the window visible with the focus in the word field.
@@ -28,20 +28,6 @@ class TForm1 : public FormWindow, private Form1View {
 
   // Runs the message loop until the main window is closed; returns the exit code.
   int Run();
-
-  // Brings the controls up to date with the game.
-  void Refresh() { controller_.Refresh(); }
-
-  GameSession& Session() { return controller_.Session(); }
-
-  void Button1Click() { controller_.Button1Click(); }
-  void Tegn1(unsigned char key) { controller_.Tegn1(key); }
-  void Init() { controller_.Init(); }
-  void E1Click() { controller_.E1Click(); }
-  void Om1Click() { controller_.Om1Click(); }
-  void Omraade1(const std::string& box_text) { controller_.Omraade1(box_text); }
-  void Tegn2() { controller_.Tegn2(); }
-  void finito2() { controller_.finito2(); }
 
  protected:
   bool OnMessage(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result) override;
@@ -60,12 +46,11 @@ class TForm1 : public FormWindow, private Form1View {
 
   // What the controller reports.
   void SetFieldText(forms::Form1Control field, const std::string& text) override;
-  void ShowPicture(forms::Form1Control picture, bool visible) override;
-  void StageChanged(forms::Form1Control picture, std::string_view description) override;
+  void ShowStage(forms::Form1Control picture, std::string_view description) override;
   void FillBox(const std::vector<std::string>& items, const std::string& text) override;
   void LimitBoxTyping(int characters) override;
   void AnnounceOutcome(const std::string& outcome) override;
-  void ShowError(const std::string& message) override;
+  std::optional<bool> ShowDialog(const Dialog& dialog) override;
   void PressButton(forms::Form1Control button) override;
   void ShowAbout() override;
   void EndProgram(int exit_code) override;

@@ -1,9 +1,11 @@
 #include "form1controller.hpp"
 
 #include <algorithm>
+#include <cstdio>
 #include <exception>
 
 #include "../core/catalogue.hpp"
+#include "../core/ioerror.hpp"
 #include "labelfitting.hpp"
 
 using forms::Form1Control;
@@ -14,29 +16,8 @@ const forms::Control& Row(Form1Control control) { return forms::Form1Layout.cont
 
 }  // namespace
 
-// Brings the window up to date before each question and message, so that a
-// question asked in the middle of a new word sees the fields as they now are.
-class Form1Controller::RefreshingDesktop : public Desktop {
- public:
-  RefreshingDesktop(Form1Controller& controller, Desktop& inner) : controller_(controller), inner_(inner) {}
-  bool Ask(const std::string& question) override {
-    controller_.Refresh();
-    return inner_.Ask(question);
-  }
-  void Tell(const std::string& message) override {
-    controller_.Refresh();
-    inner_.Tell(message);
-  }
-  void LaunchEditor(const std::string& file_name) override { inner_.LaunchEditor(file_name); }
-  int CurrentSecond() override { return inner_.CurrentSecond(); }
-
- private:
-  Form1Controller& controller_;
-  Desktop& inner_;
-};
-
-Form1Controller::Form1Controller(Form1View& view, ListStore& store, Desktop& desktop)
-    : view_(view), desktop_(std::make_unique<RefreshingDesktop>(*this, desktop)), session_(store, *desktop_) {}
+Form1Controller::Form1Controller(Form1View& view, ListStore& store, Services& services, std::string application_title)
+    : view_(view), session_(store, services), application_title_(std::move(application_title)) {}
 
 Form1Controller::~Form1Controller() = default;
 
@@ -45,14 +26,70 @@ void Form1Controller::Guarded(Handler handler) {
   std::optional<std::string> error;
   try {
     handler();
-  } catch (const std::exception& failure) {
+  } catch (const IoError& failure) {
+    // The game's own errors carry the whole message in the player's language.
     error = failure.what();
+  } catch (const std::exception& failure) {
+    // Anything else (out of memory, a fault) is told in the player's
+    // language; what it says goes to the trace.
+    std::fprintf(stderr, "ordfange: %s\n", failure.what());
+    error = std::string(kUnexpectedError);
   } catch (...) {
     error = std::string(kUnexpectedError);
   }
-  // The window shows the state reached, also behind the error box.
+  // A failure ends the flow, whatever it waited for. The window shows the
+  // state reached, also behind the error box.
+  if (error) pending_ = Pending::Nothing;
   Refresh();
-  if (error) view_.ShowError(*error);
+  if (error) ShowError(*error);
+}
+
+void Form1Controller::ShowError(const std::string& message) {
+  pending_ = Pending::ErrorBox;
+  if (view_.ShowDialog(ErrorDialog(message, application_title_))) pending_ = Pending::Nothing;
+}
+
+void Form1Controller::Follow(FlowStop stop) {
+  for (;;) {
+    switch (stop.waits) {
+      case FlowStop::Waits::Nothing:
+        pending_ = Pending::Nothing;
+        return;
+      case FlowStop::Waits::Editor:
+        pending_ = Pending::Editor;
+        return;
+      case FlowStop::Waits::Answer: {
+        // A question sees the window as it is at that moment.
+        Refresh();
+        pending_ = Pending::FlowDialog;
+        const std::optional<bool> answer = view_.ShowDialog(stop.dialog);
+        if (!answer) return;  // the front end answers later, by DialogClosed
+        pending_ = Pending::Nothing;
+        stop = session_.Answer(*answer);
+        break;
+      }
+    }
+  }
+}
+
+void Form1Controller::DialogClosed(bool ok) {
+  switch (pending_) {
+    case Pending::FlowDialog:
+      pending_ = Pending::Nothing;
+      Guarded([this, ok] { Follow(session_.Answer(ok)); });
+      break;
+    case Pending::ErrorBox:
+      pending_ = Pending::Nothing;
+      break;
+    case Pending::Nothing: case Pending::Editor:
+      break;  // no dialog is open: nothing to answer
+  }
+}
+
+void Form1Controller::EditorClosed() {
+  if (pending_ != Pending::Editor) return;
+  pending_ = Pending::Nothing;
+  Guarded([this] { Follow(session_.EditorClosed()); });
 }
 
 void Form1Controller::Init() {
@@ -60,18 +97,23 @@ void Form1Controller::Init() {
     Trace("Init");
     // The empty gallows is shown even when the first word fails to load.
     Refresh();
-    session_.Init();
+    Follow(session_.Init());
   });
 }
 
-void Form1Controller::CharacterTyped(std::optional<unsigned char> code, bool in_box) {
+Form1Controller::KeyRoute Form1Controller::KeyTyped(const KeyPress& press, bool in_box) {
+  if (Waiting()) return KeyRoute::Nothing;
+  const std::optional<TypedCharacter> typed = CharacterOf(press);
+  if (!typed) return KeyRoute::NotTyped;
   // Key preview: the window judges the character before the control with
   // the focus has it; the category box's own handler comes second.
-  if (code) Guarded([this, key = *code] { Tegn1(key); });
-  if (in_box) Guarded([this] { Tegn2(); });
+  if (typed->code) Guarded([this, key = *typed->code] { Tegn1(key); });
+  if (in_box && !Waiting()) Guarded([this] { Tegn2(); });
+  return typed->code ? KeyRoute::AsTyped : KeyRoute::AsQuestionMark;
 }
 
 bool Form1Controller::EnterPressed(Form1Control focused) {
+  if (Waiting()) return true;
   // Enter presses the focused button, as on every desktop, and is then no
   // typed character.
   if (focused != Form1Control::Button1) return false;
@@ -80,10 +122,12 @@ bool Form1Controller::EnterPressed(Form1Control focused) {
 }
 
 void Form1Controller::ButtonPressed() {
+  if (Waiting()) return;
   Guarded([this] { Button1Click(); });
 }
 
 void Form1Controller::BoxItemPicked(const std::string& box_text) {
+  if (Waiting()) return;
   // The box has taken the item's text; the game ends, then the category
   // follows the text.
   Guarded([this] { finito2(); });
@@ -91,16 +135,35 @@ void Form1Controller::BoxItemPicked(const std::string& box_text) {
 }
 
 void Form1Controller::BoxEdited(const std::string& box_text) {
+  if (Waiting()) return;
   view_.LimitBoxTyping(BoxTypingLimit(box_text.size()));
   Guarded([this, &box_text] { Omraade1(box_text); });
 }
 
 void Form1Controller::MenuChosen(forms::Form1Menu item) {
+  if (Waiting()) return;
   switch (item) {
     case forms::Form1Menu::E1: Guarded([this] { E1Click(); }); break;
     case forms::Form1Menu::Om1: Guarded([this] { Om1Click(); }); break;
     case forms::Form1Menu::N1: break;  // a separator
   }
+}
+
+// Intended: Exit ends with code 1, closing the window with 0 (Form1ControllerTest.EachEventRunsItsHandlersInTheWindowsOrder).
+void Form1Controller::CloseRequested() { view_.EndProgram(0); }
+
+std::vector<Form1Controller::MenuShortcut> Form1Controller::MenuShortcuts() {
+  std::vector<MenuShortcut> shortcuts;
+  const auto& menu = forms::Form1Layout.menu;
+  for (std::size_t i = 0; i < menu.size(); ++i) {
+    const forms::MenuItem& item = menu[i];
+    const std::size_t mark = item.caption.find('&');
+    if (item.separator || mark == std::string_view::npos || mark + 1 >= item.caption.size()) continue;
+    char letter = item.caption[mark + 1];
+    if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
+    shortcuts.push_back({letter, static_cast<forms::Form1Menu>(i)});
+  }
+  return shortcuts;
 }
 
 void Form1Controller::Showing() {
@@ -111,7 +174,7 @@ void Form1Controller::Showing() {
 
 void Form1Controller::Button1Click() {
   Trace("Button1Click");
-  session_.NewWord(FallBack::Never);
+  Follow(session_.NewWord(FallBack::Never));
 }
 
 void Form1Controller::Tegn1(unsigned char key) {
@@ -119,7 +182,6 @@ void Form1Controller::Tegn1(unsigned char key) {
   session_.Tegn1(key);
 }
 
-// Intended: Exit ends with code 1, closing the window with 0.
 void Form1Controller::E1Click() {
   Trace("E1Click");
   view_.EndProgram(1);
@@ -173,12 +235,9 @@ void Form1Controller::Refresh() {
 
   if (game.Stage != shown_stage_) {
     shown_stage_ = game.Stage;
-    for (std::size_t i = 0; i < kStagePictures.size(); ++i) {
-      view_.ShowPicture(kStagePictures[i], static_cast<int>(i) + 1 == game.Stage);
-    }
     if (game.Stage >= 1 && game.Stage <= static_cast<int>(kStagePictures.size())) {
       const Form1Control picture = kStagePictures[static_cast<std::size_t>(game.Stage) - 1];
-      view_.StageChanged(picture, Row(picture).accessible_description);
+      view_.ShowStage(picture, Row(picture).accessible_description);
     }
   }
 

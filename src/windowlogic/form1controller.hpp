@@ -1,44 +1,69 @@
 #pragma once
 // The main window's behaviour, without a toolkit: the order of its events,
-// the one error guard around them, the refresh before each question, and
-// what changed on the window since the last refresh. The Qt and the Win32
-// front ends each build the window's controls from Form1Layout, translate
-// their toolkit's events into the calls below and apply what the controller
-// reports through Form1View; they decide nothing themselves.
+// the one error guard around them, the dialogs of a new word's flow, the
+// refresh before each of them, and what changed on the window since the last
+// refresh. The Qt, the Win32 and the web front ends each build the window's
+// controls from Form1Layout, translate their toolkit's events into the calls
+// below and apply what the controller reports through Form1View; they decide
+// nothing themselves.
 //
 // How to drive it. Make the window's controls, then one Form1Controller over
-// the window (as Form1View), the word lists and the desktop, and call Init()
-// while the window is still hidden: it empties the fields, sets the category
-// "Dyr" and brings in the first word, asking any question about the lists
-// before the window shows. From then on, one call for each thing the user
-// does:
+// the window (as Form1View), the word lists, the services (clock, editor) and
+// the program's title, and call Init() while the window is still hidden: it
+// empties the fields, sets the category "Dyr" and brings in the first word,
+// asking any question about the lists before the window shows. From then on,
+// one call for each thing the user does:
 //
-//   types a character, wherever the focus is   CharacterTyped(code, in_box)
-//     once for each character, before the control with the focus gets it;
-//     code is its Windows-1252 code, or nothing when the code page lacks it
-//     (then it is no guess); in_box says the category box has the focus.
-//     The guess is judged (Tegn1), then the box ends the game (Tegn2).
+//   presses a key that may type, wherever     KeyTyped(press, in_box)
+//   the focus is
+//     once for each key, before the control with the focus gets it: the key
+//     table (keytable.hpp) says whether it types and which code; in_box says
+//     the category box has the focus. The guess is judged (Tegn1), then the
+//     box ends the game (Tegn2). The answer says what the control gets: the
+//     key as it is, "?" in place of a character the code page lacks, or
+//     nothing (while a dialog is open).
 //   presses Enter                              EnterPressed(focused)
 //     on the button it presses the button and is used up (true); elsewhere
-//     it is a typed character like any other (false).
+//     it goes on to KeyTyped like any other key (false).
 //   presses the "Nyt ord" button               ButtonPressed()
 //   picks an item from the category box        BoxItemPicked(box text)
 //     after the box took the item's text: the game ends (finito2), then the
 //     category follows the text (Omraade1).
 //   edits the category box's text              BoxEdited(box text)
 //   chooses a menu item, or its Alt shortcut   MenuChosen(item)
+//     (also from the about window: MenuShortcuts() lists the shortcuts)
+//   closes the main window                     CloseRequested()
+//     the program ends with exit code 0 (Exit in the menu ends it with 1).
 //
 // And when the window is about to show, however: Showing(). The first time,
 // each label too small for its text in the face the system put in place of
 // the layout's is made larger (labelfitting.hpp).
 //
+// Dialogs. A new word's flow (GameSession::NewWord) stops where it asks the
+// player something; the controller brings the window up to date, holds the
+// dialog and hands it to Form1View::ShowDialog. A front end with modal boxes
+// (Qt, Win32) shows it, waits and returns the answer, and the flow goes on at
+// once, inside the same call. A front end that cannot wait (a web page)
+// returns nothing and calls DialogClosed(ok) when the player closes it;
+// until then the controller ignores the user's calls above, as a modal box
+// would (KeyTyped answers "nothing", EnterPressed "used up"). The error box
+// is a dialog too. The editor likewise: a desktop starts it and the flow goes
+// on at once; a page whose services say EditorState::Waits calls
+// EditorClosed() when its editor is closed, and the flow goes on with the
+// list as it then is. The flow is an explicit state machine in
+// GameSession::Go rather than a coroutine: it reads top to bottom in one
+// place, needs no coroutine support from the compiler (the page's compiler
+// is older), and its state is a few members a test can reason about.
+//
 // Each call runs its handlers in the error guard: an error ends the handler
-// where it arose, the window is brought up to date, and the view shows the
-// error box. Every call, and every question or message the game asks on the
-// way, ends with a refresh, which tells the view only what changed: a
-// field's text, the stage picture and its description, the category box's
-// items (each time the program refills them, never while the user types),
-// and an outcome to announce to screen readers, once.
+// (and the flow) where it arose, the window is brought up to date, and the
+// error box shows the error's own text (IoError) or, for anything else,
+// "Der skete en uventet fejl", with what the failure said on standard error.
+// Every call, and every dialog on the way, ends with a refresh, which tells
+// the view only what changed: a field's text, the stage picture with its
+// description, the category box's items (each time the program refills them,
+// never while the user types), and an outcome to announce to screen readers,
+// once.
 
 #include <array>
 #include <functional>
@@ -48,11 +73,13 @@
 #include <string_view>
 #include <vector>
 
-#include "../core/desktop.hpp"
+#include "../core/dialogs.hpp"
 #include "../core/game.hpp"
 #include "../core/liststore.hpp"
+#include "../core/services.hpp"
 #include "../core/session.hpp"
 #include "../forms/form1layout.hpp"
+#include "keytable.hpp"
 
 // What the controller asks of the main window's front end.
 class Form1View {
@@ -60,10 +87,9 @@ class Form1View {
   virtual ~Form1View() = default;
   // A field (Edit1 to Edit4) shows this text, already cut to the field's length.
   virtual void SetFieldText(forms::Form1Control field, const std::string& text) = 0;
-  // A stage picture is shown or hidden.
-  virtual void ShowPicture(forms::Form1Control picture, bool visible) = 0;
-  // The gallows now shows this picture, which screen readers describe so.
-  virtual void StageChanged(forms::Form1Control picture, std::string_view description) = 0;
+  // The gallows shows this stage picture (one of kStagePictures) and hides
+  // the others; screen readers describe it so.
+  virtual void ShowStage(forms::Form1Control picture, std::string_view description) = 0;
   // The program refilled the category box: these items, in this order, and
   // this text; none of the box's handlers may run for it.
   virtual void FillBox(const std::vector<std::string>& items, const std::string& text) = 0;
@@ -72,8 +98,11 @@ class Form1View {
   // Screen readers are told this outcome of the game once; empty: there is
   // no outcome any more.
   virtual void AnnounceOutcome(const std::string& outcome) = 0;
-  // The error box (the message without its full stop).
-  virtual void ShowError(const std::string& message) = 0;
+  // Shows a dialog (dialogs.hpp: the one rule for its caption, text and
+  // buttons). A front end whose boxes are modal shows it, waits and returns
+  // the answer: true for OK. One that cannot wait returns nothing and calls
+  // Form1Controller::DialogClosed(ok) when the player closes it.
+  virtual std::optional<bool> ShowDialog(const Dialog& dialog) = 0;
   // Presses a button as the user would; its press comes back as ButtonPressed.
   virtual void PressButton(forms::Form1Control button) = 0;
   // Shows the about window, or brings it to the front.
@@ -99,9 +128,16 @@ class Form1Controller {
       forms::Form1Control::Edit1, forms::Form1Control::Edit2, forms::Form1Control::Edit3,
       forms::Form1Control::Edit4};
 
-  // The view, store and desktop must outlive the controller. Nothing is
-  // shown or asked until Init().
-  Form1Controller(Form1View& view, ListStore& store, Desktop& desktop);
+  // A main menu item's Alt shortcut: Alt and this letter (upper case).
+  struct MenuShortcut {
+    char letter;
+    forms::Form1Menu item;
+    bool operator==(const MenuShortcut&) const = default;
+  };
+
+  // The view, store and services must outlive the controller; the title is
+  // the error box's caption. Nothing is shown or asked until Init().
+  Form1Controller(Form1View& view, ListStore& store, Services& services, std::string application_title);
   ~Form1Controller();
   Form1Controller(const Form1Controller&) = delete;
   Form1Controller& operator=(const Form1Controller&) = delete;
@@ -110,14 +146,61 @@ class Form1Controller {
   // start of the game.
   void Init();
 
+  // What the control with the focus gets of a key after KeyTyped.
+  enum class KeyRoute {
+    NotTyped,        // the key as it is: it types nothing (Tab, a shortcut)
+    AsTyped,         // the key as it is
+    AsQuestionMark,  // "?" in place of a character the code page lacks
+    Nothing,         // nothing: a dialog is open
+  };
+
   // The user's actions, each in the error guard (see the top of this file).
-  void CharacterTyped(std::optional<unsigned char> code, bool in_box);
+  KeyRoute KeyTyped(const KeyPress& press, bool in_box);
   bool EnterPressed(forms::Form1Control focused);
   void ButtonPressed();
   void BoxItemPicked(const std::string& box_text);
   void BoxEdited(const std::string& box_text);
   void MenuChosen(forms::Form1Menu item);
+  void CloseRequested();
   void Showing();
+
+  // The front end's answers to what it was asked to wait for (see the top
+  // of this file): the dialog it showed was closed, true for OK; the editor
+  // the services opened was closed.
+  void DialogClosed(bool ok);
+  void EditorClosed();
+  // Whether a dialog or the editor is open and the user's calls are ignored.
+  bool Waiting() const { return pending_ != Pending::Nothing; }
+
+  // The menu items' Alt shortcuts, one for each item's access letter (the one
+  // after "&"), which act wherever the focus is, in the about window too.
+  static std::vector<MenuShortcut> MenuShortcuts();
+
+  // Has each handler named ("Tegn1", "finito2", ...) as it starts, in the
+  // order they run: for tests and for tracing a fault. Nothing by default.
+  void TraceHandlers(std::function<void(std::string_view handler)> trace) { trace_ = std::move(trace); }
+
+  // The game as it stands, to look at (for tests).
+  const GameSession& Session() const { return session_; }
+
+  // How many characters the user may type into a box that holds `length`:
+  // 255, or what it holds, so that nothing the program put there is cut.
+  static int BoxTypingLimit(std::size_t length);
+
+  // The text to tell screen readers of a game's outcome: the outcome line
+  // and the lost word, without the spaces around them.
+  static std::string OutcomeToAnnounce(const GameView& game);
+
+ private:
+  // What the controller waits for from the front end.
+  enum class Pending { Nothing, FlowDialog, ErrorBox, Editor };
+
+  template <typename Handler>
+  void Guarded(Handler handler);
+  // Takes a new word's flow from a stop on: shows each dialog it asks,
+  // after a refresh, for as long as the front end answers at once.
+  void Follow(FlowStop stop);
+  void ShowError(const std::string& message);
 
   // The window's handlers, without the guard: what each event does.
   void Button1Click();
@@ -130,33 +213,14 @@ class Form1Controller {
 
   // Tells the view what changed since the last refresh.
   void Refresh();
-
-  // Has each handler named ("Tegn1", "finito2", ...) as it starts, in the
-  // order they run: for tests and for tracing a fault. Nothing by default.
-  void TraceHandlers(std::function<void(std::string_view handler)> trace) { trace_ = std::move(trace); }
-
-  GameSession& Session() { return session_; }
-
-  // How many characters the user may type into a box that holds `length`:
-  // 255, or what it holds, so that nothing the program put there is cut.
-  static int BoxTypingLimit(std::size_t length);
-
-  // The text to tell screen readers of a game's outcome: the outcome line
-  // and the lost word, without the spaces around them.
-  static std::string OutcomeToAnnounce(const GameView& game);
-
- private:
-  class RefreshingDesktop;
-
-  template <typename Handler>
-  void Guarded(Handler handler);
   void Trace(std::string_view handler) const {
     if (trace_) trace_(handler);
   }
 
   Form1View& view_;
-  std::unique_ptr<RefreshingDesktop> desktop_;
   GameSession session_;
+  std::string application_title_;
+  Pending pending_ = Pending::Nothing;
   std::array<std::string, kFields.size()> shown_fields_;
   int shown_stage_ = 0;  // none yet: the layout shows all seven
   std::string announced_;

@@ -447,14 +447,15 @@ def slash_category(typed, file_name):
     def run(s):
         s.write("Dyr.txt", b"Ko\r\n")
         os.mkdir(s.path("A"))
+        os.mkdir(s.path("Mappe.txt"))
         game = first_game(s)
         before = tree(s.root)
         type_category(game, typed)
         game.click("Nyt ord")
         view = game.wait_for("a question or the error box",
                              lambda v: v.dialog(QUESTION) or v.dialog(ERROR_CAPTION))
-        if view.dialog(QUESTION):
-            game.answer(QUESTION, "Return")
+        # A name that can never be a list is refused, not offered.
+        check(not view.dialog(QUESTION), f"no question should come before {typed!r} is refused")
         check_error_box(game, file_name)
         game.answer(ERROR_CAPTION, "Return")
         game.wait_main()
@@ -469,6 +470,11 @@ for _name, _typed, _file, _only_on in [
     # Names that only Windows refuses: its other path separator and a device.
     ("backslash_category", "a\\b", "A\\b.txt", "wine"),
     ("device_name_category", "con", "Con.txt", "wine"),
+    ("printer_name_category", "LPT1", "Lpt1.txt", "wine"),
+    ("superscript_port_category", "COM\u00b9", "Com\u00b9.txt", "wine"),
+    ("reserved_character_category", "a*b", "A*b.txt", "wine"),
+    # A folder named like the list is found, and is no list.
+    ("folder_category", "mappe", "Mappe.txt", None),
 ]:
     scenario(_name, _only_on)(slash_category(_typed, _file))
 
@@ -511,9 +517,20 @@ def list_folder_option(s):
     check_equal(sorted(os.listdir(folder)), ["Dyr.txt", "Frugt.txt"], "files in the chosen folder")
 
 
+def list_folder_missing_named(name):
+    def run(s):
+        list_folder_missing(s, name)
+    return run
+
+
+# A folder's name that looks like markup is shown as it is, never rendered.
+scenario("list_folder_named_like_markup", only_on="linux")(
+    list_folder_missing_named(os.path.join("nope", "<b>fed</b> <i>x</i>")))
+
+
 @scenario("list_folder_missing", only_on="linux")
-def list_folder_missing(s):
-    folder = os.path.join(s.root, "findes ikke")
+def list_folder_missing(s, name="findes ikke"):
+    folder = os.path.join(s.root, name)
     game = s.game().start(f"--ordlister={folder}")
     box = game.wait_dialog(ERROR_CAPTION)
     check_equal(box.text, f"Mappen »{folder}« kan ikke bruges: findes ikke.", "the error box")
@@ -632,10 +649,10 @@ def tab_round(s):
 def markup_category_shown_literally(s):
     s.write("Dyr.txt", b"Ko\r\n")
     game = first_game(s)
-    type_category(game, "<b>x</b>")
+    type_category(game, "<b>fed")
     game.click("Nyt ord")
     question = game.wait_dialog(QUESTION)
-    check_equal(question.text, MISSING.format("<b>x</b>"), "the question, markup and all")
+    check_equal(question.text, MISSING.format("<b>fed"), "the question, markup and all")
     game.answer(QUESTION, "Escape")
     game.wait_main()
     close_normally(game)

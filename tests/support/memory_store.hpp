@@ -55,8 +55,14 @@ class MemoryStore : public ListStore {
     return std::make_unique<Reader>(file->bytes, FailRead);
   }
 
+  void CheckName(const std::string& category) override {
+    Refuse(ListOperation::Create, category);
+    RefuseLong(category);
+  }
+
   std::unique_ptr<ListWriter> CreateList(const std::string& category) override {
     Refuse(ListOperation::Create, category);
+    RefuseLong(category);
     if (FailCreate) throw IoError("cannot create " + category);
     if (Find(category) != nullptr) return nullptr;
     Files.push_back({ListFileName(category), "", false, std::nullopt});
@@ -80,6 +86,13 @@ class MemoryStore : public ListStore {
   static void Refuse(ListOperation operation, const std::string& category) {
     if (category.find_first_of(std::string("/\0", 2)) != std::string::npos) {
       throw IoError(ListFileError(operation, category, ForbiddenCharacterText('/')));
+    }
+  }
+
+  // A file name longer than a file system's 255 bytes.
+  static void RefuseLong(const std::string& category) {
+    if (ListFileName(category).size() > 255) {
+      throw IoError(ListFileError(ListOperation::Create, category, FileErrorText(FileError::NameTooLong)));
     }
   }
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "memory_store.hpp"
-#include "scripted_desktop.hpp"
+#include "scripted_services.hpp"
 #include "window_test_access.hpp"
 #include "ui/tform1.hpp"
 
@@ -24,14 +24,14 @@ class AccessibilityTest : public testing::Test {
  protected:
   std::unique_ptr<TForm1> Open(const std::string& list) {
     store.Add("Dyr.txt", list);
-    auto form = std::make_unique<TForm1>(store, desktop, [](const std::string&) {});
+    auto form = std::make_unique<TForm1>(store, services, [](const Dialog&) { return false; });
     form->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     return form;
   }
 
   MemoryStore store;
-  ScriptedDesktop desktop;
+  ScriptedServices services;
 };
 
 TEST_F(AccessibilityTest, TheOutcomeShowsOnceAsANotificationWithoutMovingTheFocus) {

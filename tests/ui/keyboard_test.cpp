@@ -21,7 +21,7 @@
 
 #include "main_window_fixture.hpp"
 #include "window_test_access.hpp"
-#include "ui/qtdesktop.hpp"
+#include "ui/dialogbox.hpp"
 #include "ui/qtext.hpp"
 #include "ui/tform1.hpp"
 #include "ui/tform2.hpp"
@@ -113,7 +113,7 @@ TEST_F(KeyboardTest, TheAboutWindowOffersNothingToFocus) {
   for (QWidget* widget : about.findChildren<QWidget*>()) {
     EXPECT_EQ(widget->focusPolicy(), Qt::NoFocus) << widget->metaObject()->className();
   }
-  QTest::mouseClick(Ui(about).Label2, Qt::LeftButton);
+  QTest::mouseClick(Ui(about, forms::Form2Control::Label2), Qt::LeftButton);
   QTest::keyClick(&about, Qt::Key_Tab);
   EXPECT_EQ(Name(QApplication::focusWidget()), "nothing");
 }
@@ -166,9 +166,13 @@ TEST_F(KeyboardTest, TheBoxLimitsTypingTo255CharactersButNeverCutsWhatTheProgram
   // A category of 300 characters, as a list of that name could give: the box
   // shows it whole, with its two spaces.
   const std::string long_category(300, 'q');
-  form->Session().Omraade1(long_category);
-  form->Button1Click();
-  form->Refresh();
+  Ui(*form).ComboBox1->setFocus();
+  Ui(*form).ComboBox1->lineEdit()->selectAll();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+  Ui(*form).ComboBox1->lineEdit()->setMaxLength(300);
+  Ui(*form).ComboBox1->lineEdit()->insert(ToQt(long_category));
+  emit Ui(*form).ComboBox1->lineEdit()->textEdited(Ui(*form).ComboBox1->currentText());
+  QTest::mouseClick(Ui(*form).Button1, Qt::LeftButton);
   EXPECT_EQ(Ui(*form).ComboBox1->currentText().size(), 302);
 
   // Typing adds nothing to a text over the limit, while deleting works.
@@ -202,7 +206,7 @@ TEST_F(KeyboardTest, EnterOnTheFocusedButtonPressesItAndIsNoGuess) {
   QTest::keyClick(Ui(*form).Button1, Qt::Key_Enter, Qt::KeypadModifier);
   EXPECT_EQ(pressed.count(), 2);
   EXPECT_EQ(Ui(*form).Edit1->text(), "...");
-  EXPECT_EQ(errors, std::vector<std::string>{"cannot open Dyr"});
+  EXPECT_EQ(errors, std::vector<std::string>{"cannot open Dyr."});
 }
 
 // Runs `show`, which opens a modal box, and hands the box to `inspect`
@@ -225,11 +229,10 @@ void WithModalBox(const std::function<void()>& show, const std::function<void(QM
 
 TEST(MessageBoxes, ShowTheirTextLiterally) {
   const std::string markup = "Filen \"<b>x</b><img src=\"/etc/passwd\">.txt\" findes ikke";
-  QtDesktop desktop;
   const std::vector<std::pair<const char*, std::function<void()>>> boxes = {
-      {"question", [&] { desktop.Ask(markup); }},
-      {"message", [&] { desktop.Tell(markup); }},
-      {"error", [&] { TForm1::ShowErrorBox(markup); }},
+      {"question", [&] { ShowDialogBox(QuestionDialog(markup)); }},
+      {"message", [&] { ShowDialogBox(MessageDialog(markup)); }},
+      {"error", [&] { ShowDialogBox(ErrorDialog(markup, "Ordfange")); }},
   };
   for (const auto& [what, show] : boxes) {
     WithModalBox(show, [&](QMessageBox& box) {

@@ -63,8 +63,7 @@ TEST_F(MainWindowTest, EveryControlPassesTypedCharactersToTheGameFirst) {
   auto form = Open("Kat\r\n");
   for (QWidget* control : std::initializer_list<QWidget*>{Ui(*form).Edit1, Ui(*form).Button1, Ui(*form).Edit2, Ui(*form).Edit3,
                                                            Ui(*form).Edit4}) {
-    form->Session().NewWord(FallBack::Never);
-    form->Refresh();
+    QTest::mouseClick(Ui(*form).Button1, Qt::LeftButton);  // a fresh word
     control->setFocus();
     QTest::keyClicks(QApplication::focusWidget(), "kx");
     EXPECT_EQ(Ui(*form).Edit1->text(), "K..") << control->accessibleName().toStdString();
@@ -169,8 +168,8 @@ TEST_F(MainWindowTest, AWinIsAnnounced) {
 TEST_F(MainWindowTest, AnErrorAtStartIsReportedAndTheEmptyGallowsShown) {
   store.Add("Dyr.txt", "Kat\r\n");
   store.FailRead = true;
-  TForm1 form(store, desktop, [this](const std::string& m) { errors.push_back(m); });
-  EXPECT_EQ(errors, std::vector<std::string>{"cannot read"});
+  TForm1 form(store, services, [this](const Dialog& d) { return player.Answer(d); });
+  EXPECT_EQ(errors, std::vector<std::string>{"cannot read."});
   EXPECT_EQ(VisibleStage(form), 1);
   EXPECT_EQ(Ui(form).ComboBox1->currentText(), "Dyr  ") << "the state reached stays";
 }
@@ -179,31 +178,9 @@ TEST_F(MainWindowTest, AnErrorInAHandlerIsReportedAndTheProgramGoesOn) {
   auto form = Open("Kat\r\n");
   store.FailOpen = true;
   QTest::mouseClick(Ui(*form).Button1, Qt::LeftButton);
-  EXPECT_EQ(errors, std::vector<std::string>{"cannot open Dyr"});
+  EXPECT_EQ(errors, std::vector<std::string>{"cannot open Dyr."});
   QTest::keyClick(QApplication::focusWidget(), 'k');
   EXPECT_EQ(Ui(*form).Edit1->text(), "K..");
-}
-
-TEST_F(MainWindowTest, AQuestionSeesTheFieldsAsTheyAreAtThatMoment) {
-  // Records what the wrong-letters field shows when the question comes up.
-  struct Peek : ScriptedDesktop {
-    TForm1* form = nullptr;
-    QString seen = "unset";
-    bool Ask(const std::string& question) override {
-      seen = Ui(*form).Edit2->text();
-      return ScriptedDesktop::Ask(question);
-    }
-  } peek;
-  store.Add("Dyr.txt", "Kat\r\n");
-  store.Add("Tom.txt", "");
-  TForm1 form(store, peek, [](const std::string&) {});
-  peek.form = &form;
-  form.Tegn1('x');
-  form.Refresh();
-  form.Session().Omraade1("Tom");
-  form.Button1Click();
-  EXPECT_EQ(peek.Questions.back(), "Filen \"Tom.txt\" er tom. Vil du redigere filen nu?");
-  EXPECT_EQ(peek.seen, "") << "the outcome was cleared before the question";
 }
 
 TEST_F(MainWindowTest, ExitEndsTheProgramWithCodeOneAndClosingWithZero) {

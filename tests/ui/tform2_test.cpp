@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "memory_store.hpp"
-#include "scripted_desktop.hpp"
+#include "scripted_services.hpp"
 #include "window_test_access.hpp"
 #include "ui/tform1.hpp"
 #include "ui/tform2.hpp"
@@ -37,7 +37,7 @@ class AboutWindowTest : public testing::Test {
  protected:
   AboutWindowTest() {
     store.Add("Dyr.txt", "Kat\r\n");
-    main = std::make_unique<TForm1>(store, desktop, [this](const std::string& message) { errors.push_back(message); });
+    main = std::make_unique<TForm1>(store, services, [this](const Dialog& dialog) { return player.Answer(dialog); });
     about = std::make_unique<TForm2>(main.get(), QList<QAction*>{Ui(*main).E1, Ui(*main).Om1}, 120);
   }
 
@@ -69,8 +69,9 @@ class AboutWindowTest : public testing::Test {
   }
 
   MemoryStore store;
-  ScriptedDesktop desktop;
-  std::vector<std::string> errors;
+  ScriptedServices services;
+  ScriptedPlayer player;
+  std::vector<std::string>& errors = player.Errors;
   std::unique_ptr<TForm1> main;
   std::unique_ptr<TForm2> about;
 };
@@ -179,13 +180,13 @@ class AboutWindowScaleTest : public testing::TestWithParam<ScaleCase> {};
 TEST_P(AboutWindowScaleTest, LabelsFramesAndFontsFollowTheResolutionButNotTheWindow) {
   const ScaleCase& c = GetParam();
   TForm2 about(nullptr, {}, c.pixels_per_inch);
-  EXPECT_EQ(Ui(about).Bevel4->geometry(), c.bevel4);
-  EXPECT_EQ(Ui(about).Bevel3->geometry(), c.bevel3);
-  EXPECT_EQ(Ui(about).Label2->pos(), c.label2_at);
-  EXPECT_EQ(Ui(about).Label2->font().pixelSize(), c.window_font);
-  EXPECT_EQ(Ui(about).Label1->font().pixelSize(), c.title_font);
-  EXPECT_EQ(Ui(about).Label7->font().pixelSize(), c.notice_font);
-  EXPECT_EQ(Ui(about).Label17->font().pixelSize(), c.notice_font);
+  EXPECT_EQ(Ui(about, forms::Form2Control::Bevel4)->geometry(), c.bevel4);
+  EXPECT_EQ(Ui(about, forms::Form2Control::Bevel3)->geometry(), c.bevel3);
+  EXPECT_EQ(Ui(about, forms::Form2Control::Label2)->pos(), c.label2_at);
+  EXPECT_EQ(Ui(about, forms::Form2Control::Label2)->font().pixelSize(), c.window_font);
+  EXPECT_EQ(Ui(about, forms::Form2Control::Label1)->font().pixelSize(), c.title_font);
+  EXPECT_EQ(Ui(about, forms::Form2Control::Label7)->font().pixelSize(), c.notice_font);
+  EXPECT_EQ(Ui(about, forms::Form2Control::Label17)->font().pixelSize(), c.notice_font);
   EXPECT_EQ(about.size(), QSize(489, 627));
   EXPECT_EQ(about.pos(), QPoint(435, 55));
 

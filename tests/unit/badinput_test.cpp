@@ -11,7 +11,8 @@
 #include "core/session.hpp"
 #include "core/text.hpp"
 #include "platform/directoryliststore.hpp"
-#include "scripted_desktop.hpp"
+#include "scripted_services.hpp"
+#include "list_store_checks.hpp"
 #include "temp_dir.hpp"
 
 namespace fs = std::filesystem;
@@ -23,19 +24,19 @@ class BadInputTest : public InTempDirectory {
   // Starts a new word in the category, after a start on the harmless list Ko.
   void NewWordIn(const std::string& category) {
     session.Omraade1(category);
-    session.NewWord(FallBack::Never);
+    player.Follow(session, session.NewWord(FallBack::Never));
   }
   void SetUp() override {
     InTempDirectory::SetUp();
     Write("Ko.txt", "Ko\r\n");
-    session.Omraade1("Ko");
-    session.NewWord(FallBack::Never);
+    NewWordIn("Ko");
     ASSERT_EQ(session.game().CurrentWord(), "Ko");
   }
 
   DirectoryListStore store;
-  ScriptedDesktop desktop;
-  GameSession session{store, desktop};
+  ScriptedServices services;
+  ScriptedPlayer player;
+  GameSession session{store, services};
 };
 
 TEST_F(BadInputTest, ListsWithoutWordsOfferTheEditor) {
@@ -44,7 +45,7 @@ TEST_F(BadInputTest, ListsWithoutWordsOfferTheEditor) {
   for (const auto& [category, bytes] : lists) {
     Write(std::string(category) + ".txt", bytes);
     NewWordIn(category);
-    EXPECT_EQ(desktop.Questions.back(), "Filen \"" + std::string(category) + ".txt\" er tom. Vil du redigere filen nu?");
+    EXPECT_EQ(player.Questions.back(), "Filen \"" + std::string(category) + ".txt\" er tom. Vil du redigere filen nu?");
     EXPECT_EQ(Contents(std::string(category) + ".txt"), bytes);
   }
   EXPECT_EQ(session.game().CurrentWord(), "Ko");
@@ -86,7 +87,7 @@ TEST_F(BadInputTest, AListDeletedAfterTheScanFailsTheReading) {
     }
   } vanishing;
   Write("Borte.txt", "Ko\r\n");
-  GameSession other(vanishing, desktop);
+  GameSession other(vanishing, services);
   other.Omraade1("Borte");
   try {
     other.NewWord(FallBack::Never);
@@ -94,15 +95,29 @@ TEST_F(BadInputTest, AListDeletedAfterTheScanFailsTheReading) {
   } catch (const IoError& error) {
     EXPECT_EQ(std::string(error.what()), Ansi("Filen \"Borte.txt\" kan ikke åbnes: filen findes ikke"));
   }
-  EXPECT_TRUE(desktop.Questions.empty());
+  EXPECT_TRUE(player.Questions.empty());
 }
 
-TEST_F(BadInputTest, ACategoryWithASlashIsRefusedBeforeAnythingIsCreated) {
+// A name that can never be a list is refused before the player is asked
+// whether to create it; a folder named like a list is found, and fails.
+TEST_F(BadInputTest, ANameThatCannotBeAListIsRefusedBeforeTheQuestion) {
   fs::create_directory("under");
-  desktop.Answers = {true};
-  EXPECT_THROW(NewWordIn("under/Dyr"), IoError);
+  fs::create_directory("Mappe.txt");
+  const std::pair<std::string, std::string> cases[] = {
+      {"under/Dyr", "Filen \"Under/dyr.txt\" kan ikke oprettes: navnet m\xE5 ikke indeholde \"/\""},
+      {"../Ud", "Filen \"../ud.txt\" kan ikke oprettes: navnet m\xE5 ikke indeholde \"/\""},
+      {std::string(252, 'x'), "Filen \"X" + std::string(251, 'x') + ".txt\" kan ikke oprettes: navnet er for langt"},
+      {"Mappe", "Filen \"Mappe.txt\" kan ikke \xE5" "bnes: det er en mappe"},
+  };
+  for (const auto& [category, error] : cases) {
+    player.Answers = {true};
+    EXPECT_EQ(ErrorOf([&] { NewWordIn(category); }), error);
+    EXPECT_TRUE(player.Questions.empty()) << category;
+    EXPECT_FALSE(session.Waiting());
+  }
   EXPECT_TRUE(fs::is_empty("under"));
-  EXPECT_TRUE(desktop.Edited.empty());
+  EXPECT_TRUE(services.Edited.empty());
+  EXPECT_EQ(session.game().CurrentWord(), "Ko");
 }
 
 }  // namespace

@@ -127,6 +127,7 @@ TEST_F(WindowsListStoreTest, RefusesNamesNoListCanHaveBeforeCreatingAnything) {
       "Conin$", "COM\xB9",
   };
   for (const std::string& category : refused) {
+    EXPECT_THROW(store.CheckName(category), IoError) << category;
     EXPECT_THROW(store.CreateList(category), IoError) << category;
     EXPECT_THROW(store.OpenList(category), IoError) << category;
     EXPECT_THROW(store.FileName(category), IoError) << category;

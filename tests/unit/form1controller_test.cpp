@@ -8,13 +8,15 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "core/cp1252.hpp"
 #include "core/text.hpp"
 #include "forms/form1layout.hpp"
 #include "memory_store.hpp"
-#include "scripted_desktop.hpp"
+#include "scripted_services.hpp"
 #include "windowlogic/form1controller.hpp"
 
 namespace {
@@ -23,6 +25,26 @@ using forms::Form1Control;
 using forms::Form1Menu;
 
 std::string NameOf(Form1Control control) { return std::string(forms::Form1Layout.controls[forms::RowOf(control)].name); }
+
+// What the window shows when a dialog comes up.
+struct Seen {
+  std::string edit2;
+  std::string box_text;
+  std::vector<std::string> box_items;
+  int stage = 0;
+  bool operator==(const Seen&) const = default;
+};
+
+void PrintTo(const Seen& seen, std::ostream* out) {
+  *out << "Edit2 \"" << seen.edit2 << "\", box \"" << seen.box_text << "\" with " << seen.box_items.size()
+       << " items, stage " << seen.stage;
+}
+
+// Types a Windows-1252 character as a front end reports it.
+Form1Controller::KeyRoute TypeCode(Form1Controller& controller, unsigned char code, bool in_box) {
+  const std::u32string text(1, cp1252::ToUnicode(code));
+  return controller.KeyTyped({.key = Key::Character, .text = text, .shortcut = false}, in_box);
+}
 
 // Keeps what a front end would show, and a line for every call.
 class RecordingView : public Form1View {
@@ -36,16 +58,9 @@ class RecordingView : public Form1View {
     Log("SetFieldText " + NameOf(field) + " " + text);
     fields[field] = text;
   }
-  void ShowPicture(Form1Control picture, bool shown) override {
-    Log("ShowPicture " + NameOf(picture) + (shown ? " shown" : " hidden"));
-    if (shown) {
-      visible.insert(picture);
-    } else {
-      visible.erase(picture);
-    }
-  }
-  void StageChanged(Form1Control picture, std::string_view description) override {
-    Log("StageChanged " + NameOf(picture));
+  void ShowStage(Form1Control picture, std::string_view description) override {
+    Log("ShowStage " + NameOf(picture));
+    visible = {picture};
     described.push_back(std::string(description));
   }
   void FillBox(const std::vector<std::string>& items, const std::string& text) override {
@@ -61,9 +76,14 @@ class RecordingView : public Form1View {
     Log("AnnounceOutcome " + outcome);
     announced.push_back(outcome);
   }
-  void ShowError(const std::string& message) override {
-    Log("ShowError " + message);
-    errors.push_back(message);
+  std::optional<bool> ShowDialog(const Dialog& dialog) override {
+    Log("ShowDialog " + dialog.Text);
+    dialogs.push_back(dialog);
+    seen.push_back({fields[Form1Control::Edit2], box_text, box_items, VisibleStage()});
+    if (dialog.Kind == DialogKind::Error) errors.push_back(dialog.Text);
+    if (on_dialog) on_dialog(dialog);
+    if (later) return std::nullopt;
+    return player.Answer(dialog);
   }
   void PressButton(Form1Control button) override {
     Log("PressButton " + NameOf(button));
@@ -90,6 +110,11 @@ class RecordingView : public Form1View {
   }
 
   Form1Controller* controller = nullptr;
+  ScriptedPlayer player;             // answers the dialogs at once, as a modal box
+  bool later = false;                // or leave them open, as a page does
+  std::function<void(const Dialog&)> on_dialog;
+  std::vector<Dialog> dialogs;
+  std::vector<Seen> seen;
   std::vector<std::string> calls;
   std::map<Form1Control, std::string> fields;
   std::set<Form1Control> visible;
@@ -121,15 +146,15 @@ class Form1ControllerTest : public testing::Test {
   }
 
   void Type(std::string_view keys, bool in_box = false) {
-    for (const char key : keys) controller.CharacterTyped(static_cast<unsigned char>(key), in_box);
+    for (const char key : keys) TypeCode(controller, static_cast<unsigned char>(key), in_box);
   }
 
   std::string Field(Form1Control field) { return view.fields[field]; }
 
   MemoryStore store;
-  ScriptedDesktop desktop;
+  ScriptedServices services;
   RecordingView view;
-  Form1Controller controller{view, store, desktop};
+  Form1Controller controller{view, store, services, "Ordfange"};
   std::vector<std::string> handlers;
 };
 
@@ -143,15 +168,15 @@ TEST_F(Form1ControllerTest, EachEventRunsItsHandlersInTheWindowsOrder) {
     std::string view_call = {};  // a call the view must have had
   };
   const Case cases[] = {
-      {"a character typed in a field", [](Form1Controller& c) { c.CharacterTyped('a', false); }, {"Tegn1"}, ".a.",
+      {"a character typed in a field", [](Form1Controller& c) { TypeCode(c, 'a', false); }, {"Tegn1"}, ".a.",
        false},
       // Key preview: the guess is judged before the box ends the game.
-      {"a character typed in the box", [](Form1Controller& c) { c.CharacterTyped('a', true); }, {"Tegn1", "Tegn2"},
+      {"a character typed in the box", [](Form1Controller& c) { TypeCode(c, 'a', true); }, {"Tegn1", "Tegn2"},
        ".a.", true},
       {"a character the code page lacks, in a field",
-       [](Form1Controller& c) { c.CharacterTyped(std::nullopt, false); }, {}, "...", false},
+       [](Form1Controller& c) { EXPECT_EQ(c.KeyTyped({.text = U"\u0142"}, false), Form1Controller::KeyRoute::AsQuestionMark); }, {}, "...", false},
       {"a character the code page lacks, in the box",
-       [](Form1Controller& c) { c.CharacterTyped(std::nullopt, true); }, {"Tegn2"}, "...", true},
+       [](Form1Controller& c) { c.KeyTyped({.text = U"\u0142"}, true); }, {"Tegn2"}, "...", true},
       {"an item picked from the box", [](Form1Controller& c) { c.BoxItemPicked("Dyr  "); }, {"finito2", "Omraade1"},
        "...", true},
       {"the box's text edited", [](Form1Controller& c) { c.BoxEdited("Dy"); }, {"Omraade1"}, "...", false},
@@ -161,6 +186,8 @@ TEST_F(Form1ControllerTest, EachEventRunsItsHandlersInTheWindowsOrder) {
       {"Exit", [](Form1Controller& c) { c.MenuChosen(Form1Menu::E1); }, {"E1Click"}, "...", false, "EndProgram 1"},
       {"Om", [](Form1Controller& c) { c.MenuChosen(Form1Menu::Om1); }, {"Om1Click"}, "...", false, "ShowAbout"},
       {"the menu's separator", [](Form1Controller& c) { c.MenuChosen(Form1Menu::N1); }, {}, "...", false},
+      {"closing the window", [](Form1Controller& c) { c.CloseRequested(); }, {}, "...", false, "EndProgram 0"},
+      {"Tab", [](Form1Controller& c) { c.KeyTyped({.key = Key::Tab, .text = U"\t"}, true); }, {}, "...", false},
   };
   Start();
   for (const Case& c : cases) {
@@ -197,40 +224,6 @@ TEST_F(Form1ControllerTest, APickedItemIsTheCategoryOfTheNextWord) {
   EXPECT_FALSE(controller.Session().game().GameOver());
 }
 
-// What the window shows when a question or message comes up.
-struct Seen {
-  std::string edit2;
-  std::string box_text;
-  std::vector<std::string> box_items;
-  int stage = 0;
-  bool operator==(const Seen&) const = default;
-};
-
-void PrintTo(const Seen& seen, std::ostream* out) {
-  *out << "Edit2 \"" << seen.edit2 << "\", box \"" << seen.box_text << "\" with " << seen.box_items.size()
-       << " items, stage " << seen.stage;
-}
-
-class PeekingDesktop : public ScriptedDesktop {
- public:
-  explicit PeekingDesktop(RecordingView& view) : view_(view) {}
-  bool Ask(const std::string& question) override {
-    Peek();
-    return ScriptedDesktop::Ask(question);
-  }
-  void Tell(const std::string& message) override {
-    Peek();
-    ScriptedDesktop::Tell(message);
-  }
-  std::vector<Seen> seen;
-
- private:
-  void Peek() {
-    seen.push_back({view_.fields[Form1Control::Edit2], view_.box_text, view_.box_items, view_.VisibleStage()});
-  }
-  RecordingView& view_;
-};
-
 TEST(Form1ControllerQuestions, EachQuestionAndMessageSeesTheWindowAsItIsAtThatMoment) {
   struct Case {
     const char* what;
@@ -247,19 +240,19 @@ TEST(Form1ControllerQuestions, EachQuestionAndMessageSeesTheWindowAsItIsAtThatMo
        {"", "Dyr  ", {}, 1}},
       {"a missing list from the button, the wrong letter still shown",
        {{"Dyr.txt", "Kat\r\n"}},
-       [](Form1Controller& c) { c.CharacterTyped('x', false); },
+       [](Form1Controller& c) { TypeCode(c, 'x', false); },
        "Ny",
        "Filen \"Ny.txt\" findes ikke. Vil du lave filen nu?",
        {"x", "Ny  ", {"Dyr  "}, 2}},
       {"an empty list, after the outcome was cleared",
        {{"Dyr.txt", "Kat\r\n"}, {"Tom.txt", ""}},
-       [](Form1Controller& c) { c.CharacterTyped('x', false); },
+       [](Form1Controller& c) { TypeCode(c, 'x', false); },
        "Tom",
        "Filen \"Tom.txt\" er tom. Vil du redigere filen nu?",
        {"", "Tom  ", {"Dyr  ", "Tom  "}, 2}},
       {"too many words, after the outcome was cleared",
        {{"Dyr.txt", "Kat\r\n"}, {"Mange.txt", many}},
-       [](Form1Controller& c) { c.CharacterTyped('x', false); },
+       [](Form1Controller& c) { TypeCode(c, 'x', false); },
        "Mange",
        TooManyWordsMessage("Mange", 1001),
        {"", "Mange  ", {"Dyr  ", "Mange  "}, 2}},
@@ -268,28 +261,31 @@ TEST(Form1ControllerQuestions, EachQuestionAndMessageSeesTheWindowAsItIsAtThatMo
     SCOPED_TRACE(c.what);
     MemoryStore store;
     RecordingView view;
-    PeekingDesktop desktop(view);
+    ScriptedServices services;
     for (const auto& [name, bytes] : c.lists) store.Add(name, bytes);
-    Form1Controller controller(view, store, desktop);
+    Form1Controller controller(view, store, services, "Ordfange");
     controller.Init();
     if (c.before) c.before(controller);
     if (!c.box.empty()) {
-      desktop.seen.clear();
+      view.seen.clear();
+      view.dialogs.clear();
       controller.BoxEdited(c.box);
       controller.ButtonPressed();
     }
-    ASSERT_EQ(desktop.seen.size(), 1U);
-    const std::vector<std::string>& asked = desktop.Questions.empty() ? desktop.Messages : desktop.Questions;
-    EXPECT_EQ(asked, std::vector<std::string>{c.asked});
-    EXPECT_EQ(desktop.seen.front(), c.seen);
+    ASSERT_EQ(view.seen.size(), 1U);
+    ASSERT_EQ(view.dialogs.size(), 1U);
+    EXPECT_EQ(view.dialogs.front().Text, c.asked);
+    EXPECT_EQ(view.dialogs.front().Caption, "Meddelelse");
+    EXPECT_EQ(view.seen.front(), c.seen);
     EXPECT_TRUE(view.errors.empty());
   }
 }
 
 TEST_F(Form1ControllerTest, ARefreshReportsOnlyWhatChanged) {
   Start();
-  controller.Refresh();
-  EXPECT_TRUE(view.calls.empty()) << view.calls.front();
+  controller.MenuChosen(Form1Menu::Om1);
+  EXPECT_EQ(view.calls, std::vector<std::string>{"ShowAbout"}) << "the refresh after it reports nothing";
+  view.calls.clear();
 
   Type("k");
   EXPECT_EQ(view.calls, std::vector<std::string>{"SetFieldText Edit1 K.."});
@@ -371,7 +367,7 @@ TEST_F(Form1ControllerTest, TheBoxTakes255TypedCharactersButNeverCutsWhatItHolds
     EXPECT_EQ(view.box_limit, c.limit) << c.length;
   }
   // The program's own long text: the limit is raised before the text goes in.
-  desktop.Answers.clear();
+  view.player.Answers.clear();
   view.calls.clear();
   controller.ButtonPressed();  // the missing-list question for "Qqq...", answered Cancel
   const auto limit = std::find(view.calls.begin(), view.calls.end(), "LimitBoxTyping 302");
@@ -404,7 +400,7 @@ TEST_F(Form1ControllerTest, TheHeadingMakesRoomForAWiderOrTallerFaceOnceAtTheFir
   };
   for (const Case& c : cases) {
     RecordingView fresh;
-    Form1Controller shown(fresh, store, desktop);
+    Form1Controller shown(fresh, store, services, "Ordfange");
     fresh.text_sizes[Form1Control::Label1] = c.text;
     shown.Showing();
     EXPECT_EQ(fresh.placed, c.placed) << c.text.width << " x " << c.text.height;
@@ -415,27 +411,28 @@ TEST_F(Form1ControllerTest, TheHeadingMakesRoomForAWiderOrTallerFaceOnceAtTheFir
 }
 
 TEST(Form1ControllerErrors, AnErrorIsShownAfterTheWindowShowsTheStateReachedAndTheProgramGoesOn) {
-  // A desktop whose questions fail with something other than a std::exception.
-  struct Throwing : ScriptedDesktop {
-    bool Ask(const std::string&) override { throw 42; }
-  };
   struct Case {
     const char* what;
     std::function<void(MemoryStore&)> arrange;
     std::function<void(Form1Controller&, MemoryStore&)> act;  // after the start
+    std::function<void(const Dialog&)> on_question;           // what showing a question does
     std::string error;
     std::string edit1;
-    bool throwing_desktop = false;
+    std::string trace = {};  // what standard error is told
   };
   const Case cases[] = {
-      {"reading the first list", [](MemoryStore& s) { s.FailRead = true; }, nullptr, "cannot read", ""},
+      {"reading the first list", [](MemoryStore& s) { s.FailRead = true; }, nullptr, nullptr, "cannot read.", ""},
       {"opening the list from the button", nullptr,
        [](Form1Controller& c, MemoryStore& s) {
          s.FailOpen = true;
          c.ButtonPressed();
        },
-       "cannot open Dyr", "..."},
-      {"anything else", [](MemoryStore& s) { s.Files.clear(); }, nullptr, "Der skete en uventet fejl", "", true},
+       nullptr, "cannot open Dyr.", "..."},
+      {"something other than an exception", [](MemoryStore& s) { s.Files.clear(); }, nullptr,
+       [](const Dialog&) { throw 42; }, "Der skete en uventet fejl.", ""},
+      {"an exception of no error of the game's", [](MemoryStore& s) { s.Files.clear(); }, nullptr,
+       [](const Dialog&) { throw std::runtime_error("basic_string::_M_create"); }, "Der skete en uventet fejl.", "",
+       "ordfange: basic_string::_M_create\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -443,21 +440,183 @@ TEST(Form1ControllerErrors, AnErrorIsShownAfterTheWindowShowsTheStateReachedAndT
     store.Add("Dyr.txt", "Kat\r\n");
     if (c.arrange) c.arrange(store);
     RecordingView view;
-    ScriptedDesktop plain;
-    Throwing throwing;
-    Form1Controller controller(view, store, c.throwing_desktop ? static_cast<Desktop&>(throwing) : plain);
+    view.on_dialog = [&c](const Dialog& dialog) {
+      if (dialog.Kind == DialogKind::Question && c.on_question) c.on_question(dialog);
+    };
+    ScriptedServices services;
+    Form1Controller controller(view, store, services, "Ordfange");
+    testing::internal::CaptureStderr();
     controller.Init();
     if (c.act) c.act(controller, store);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.trace) << "what() reaches the trace, never the player";
     EXPECT_EQ(view.errors, std::vector<std::string>{c.error});
-    EXPECT_EQ(view.calls.back(), "ShowError " + c.error) << "the window was brought up to date first";
+    EXPECT_EQ(view.dialogs.back(), (Dialog{DialogKind::Error, "Ordfange", c.error}));
+    EXPECT_EQ(view.calls.back(), "ShowDialog " + c.error) << "the window was brought up to date first";
     EXPECT_EQ(view.VisibleStage(), 1) << "the empty gallows";
     EXPECT_EQ(view.box_text, "Dyr  ") << "the state reached stays";
     EXPECT_EQ(view.fields[Form1Control::Edit1], c.edit1);
+    EXPECT_FALSE(controller.Waiting());
 
     store.FailOpen = store.FailRead = false;
-    controller.CharacterTyped('x', false);
+    TypeCode(controller, 'x', false);
     EXPECT_EQ(view.errors.size(), 1U) << "the program goes on";
   }
+}
+
+// A whole first start through its dialogs, each left open as a page leaves
+// it and answered later: the window is brought up to date before each, and
+// while one is open the user's input is ignored.
+TEST(Form1ControllerFlow, AFirstStartGoesThroughItsDialogsAnsweredLater) {
+  std::string many;
+  for (int i = 0; i < 1001; ++i) many += "Ko\r\n";
+  const std::string missing = "Filen \"Dyr.txt\" findes ikke. Vil du lave filen nu?";
+  const std::string empty = "Filen \"Dyr.txt\" er tom. Vil du redigere filen nu?";
+  struct Case {
+    const char* what;
+    std::function<void(MemoryStore&)> arrange;
+    std::vector<std::pair<Dialog, bool>> dialogs;  // each dialog and the answer given to it
+    // Set: the editor waits, and this is what the player does in it.
+    std::function<void(MemoryStore&)> in_editor;
+    std::string edit1;                // the word field at the end
+    std::vector<std::string> edited;  // the categories opened in the editor
+    std::size_t dyr_bytes;            // the size of Dyr.txt at the end
+  };
+  const Case cases[] = {
+      {"a missing list, OK: the built-in animals", nullptr, {{QuestionDialog(missing), true}}, nullptr, ".....",
+       {"Dyr"}, 268},
+      {"a missing list, Cancel", nullptr, {{QuestionDialog(missing), false}}, nullptr, "", {}, 0},
+      {"a missing list, OK, and an editor that waits",
+       nullptr,
+       {{QuestionDialog(missing), true}},
+       [](MemoryStore& s) { s.Files.front().bytes = "Ko\r\n"; },
+       "..",
+       {"Dyr"},
+       4},
+      {"an empty list, OK", [](MemoryStore& s) { s.Add("Dyr.txt", ""); }, {{QuestionDialog(empty), true}}, nullptr,
+       "", {"Dyr"}, 0},
+      {"an empty list, OK, and an editor that waits",
+       [](MemoryStore& s) { s.Add("Dyr.txt", ""); },
+       {{QuestionDialog(empty), true}},
+       [](MemoryStore& s) { s.Files.front().bytes = "Ko\r\n"; },
+       "..",
+       {"Dyr"},
+       4},
+      {"an empty list left empty in an editor that waits: asked once",
+       [](MemoryStore& s) { s.Add("Dyr.txt", ""); },
+       {{QuestionDialog(empty), true}},
+       [](MemoryStore&) {},
+       "",
+       {"Dyr"},
+       0},
+      {"too many words",
+       [&many](MemoryStore& s) { s.Add("Dyr.txt", many); },
+       {{MessageDialog(TooManyWordsMessage("Dyr", 1001)), true}},
+       nullptr,
+       "..",
+       {},
+       many.size()},
+      {"an unreadable list",
+       [](MemoryStore& s) {
+         s.Add("Dyr.txt", "Ko\r\n");
+         s.FailRead = true;
+       },
+       {{Dialog{DialogKind::Error, "Ordfange", "cannot read."}, true}},
+       nullptr,
+       "",
+       {},
+       4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MemoryStore store;
+    if (c.arrange) c.arrange(store);
+    RecordingView view;
+    view.later = true;
+    ScriptedServices services;
+    if (c.in_editor) services.Editor = EditorState::Waits;
+    Form1Controller controller(view, store, services, "Ordfange");
+    std::vector<std::string> handlers;
+    controller.TraceHandlers([&handlers](std::string_view handler) { handlers.emplace_back(handler); });
+    controller.Init();
+
+    for (std::size_t i = 0; i < c.dialogs.size(); ++i) {
+      ASSERT_EQ(view.dialogs.size(), i + 1);
+      EXPECT_EQ(view.dialogs.back(), c.dialogs[i].first);
+      EXPECT_EQ(view.seen.back(), (Seen{"", "Dyr  ", view.box_items, 1})) << "brought up to date first";
+      EXPECT_EQ(view.box_text, "Dyr  ");
+      ASSERT_TRUE(controller.Waiting());
+
+      // Everything the user does now is ignored, as under a modal box.
+      handlers.clear();
+      view.calls.clear();
+      EXPECT_EQ(TypeCode(controller, 'k', false), Form1Controller::KeyRoute::Nothing);
+      EXPECT_TRUE(controller.EnterPressed(Form1Control::Button1));
+      controller.ButtonPressed();
+      controller.BoxItemPicked("Dyr  ");
+      controller.BoxEdited("x");
+      controller.MenuChosen(Form1Menu::E1);
+      controller.EditorClosed();
+      EXPECT_TRUE(handlers.empty()) << handlers.front();
+      EXPECT_TRUE(view.calls.empty()) << view.calls.front();
+
+      controller.DialogClosed(c.dialogs[i].second);
+    }
+    if (c.in_editor) {
+      ASSERT_TRUE(controller.Waiting()) << "the flow waits for the editor";
+      controller.ButtonPressed();
+      EXPECT_EQ(view.dialogs.size(), c.dialogs.size()) << "ignored";
+      c.in_editor(store);
+      controller.EditorClosed();
+    }
+    EXPECT_EQ(view.dialogs.size(), c.dialogs.size());
+    EXPECT_FALSE(controller.Waiting());
+    EXPECT_EQ(view.fields[Form1Control::Edit1], c.edit1);
+    EXPECT_EQ(services.Edited, c.edited);
+    const MemoryStore::File* dyr = store.Find("Dyr");
+    EXPECT_EQ(dyr != nullptr ? dyr->bytes.size() : 0U, c.dyr_bytes);
+
+    // The game takes input again.
+    store.FailRead = false;
+    controller.ButtonPressed();
+    EXPECT_EQ(handlers.back(), "Button1Click");
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The one key table, as both desktops and the page report their keys.
+TEST(KeyTable, SaysWhichKeysTypeAndWithWhichCode) {
+  struct Case {
+    const char* what;
+    KeyPress press;
+    std::optional<TypedCharacter> typed;
+  };
+  const Case cases[] = {
+      {"a letter", {.text = U"a"}, TypedCharacter{'a'}},
+      {"a Danish letter", {.text = U"\u00F8"}, TypedCharacter{0xF8}},
+      {"the euro sign, 0x80 in the code page", {.text = U"\u20AC"}, TypedCharacter{0x80}},
+      {"Backspace", {.key = Key::Backspace, .text = U"\b"}, TypedCharacter{8}},
+      {"Backspace reported without a text", {.key = Key::Backspace, .text = U""}, TypedCharacter{8}},
+      {"Enter", {.key = Key::Enter, .text = U"\r"}, TypedCharacter{13}},
+      {"Esc", {.key = Key::Escape, .text = U"\x1B"}, TypedCharacter{27}},
+      {"Tab", {.key = Key::Tab, .text = U"\t"}, std::nullopt},
+      {"Delete", {.key = Key::Delete, .text = U"\x7F"}, std::nullopt},
+      {"Alt and a letter", {.text = U"e", .shortcut = true}, std::nullopt},
+      {"Alt and Backspace", {.key = Key::Backspace, .text = U"", .shortcut = true}, std::nullopt},
+      {"a key that types nothing (Shift)", {}, std::nullopt},
+      {"a character the code page lacks", {.text = U"\u0142"}, TypedCharacter{}},
+      {"a character beyond the basic plane", {.text = U"\U0001F600"}, TypedCharacter{}},
+      {"half of a pair, as Windows hands it over", {.text = U"\xD83D"}, TypedCharacter{}},
+      {"two characters at once", {.text = U"ab"}, TypedCharacter{}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CharacterOf(c.press), c.typed) << c.what;
+}
+
+TEST(Form1ControllerMenu, EachItemsAltShortcutIsTheLetterAfterItsMark) {
+  EXPECT_EQ(Form1Controller::MenuShortcuts(),
+            (std::vector<Form1Controller::MenuShortcut>{{'E', Form1Menu::E1}, {'O', Form1Menu::Om1}}));
 }
 
 }  // namespace

@@ -173,6 +173,25 @@ TYPED_TEST(ListStoreContract, RefusesNamesThatLeaveTheWorkingDirectory) {
   EXPECT_FALSE(this->backend.Exists("../Dyr.txt"));
 }
 
+// A name is refused before the player is asked whether to create its list.
+TYPED_TEST(ListStoreContract, ChecksANameAsTheCreationWouldWithoutCreatingAnything) {
+  this->backend.AddFolder("sub");
+  for (const std::string& category :
+       {std::string("sub/Dyr"), std::string("../Dyr"), std::string("a\0b", 3), std::string(252, 'x')}) {
+    const std::string refused = ErrorOf([&] { this->store.CheckName(category); });
+    EXPECT_NE(refused, "no error") << category;
+    EXPECT_EQ(refused.substr(0, 6), "Filen ");
+    EXPECT_THROW(this->store.CreateList(category), IoError) << category;
+  }
+  EXPECT_EQ(ErrorOf([&] { this->store.CheckName(std::string(252, 'x')); }),
+            "Filen \"" + std::string(252, 'x') + ".txt\" kan ikke oprettes: navnet er for langt");
+  for (const std::string& category : {std::string("Dyr"), std::string(251, 'x'), Ansi("Bjørn")}) {
+    EXPECT_EQ(ErrorOf([&] { this->store.CheckName(category); }), "no error") << category;
+  }
+  EXPECT_TRUE(this->backend.FolderIsEmpty("sub"));
+  EXPECT_TRUE(SortedNames(this->store).empty());
+}
+
 TYPED_TEST(ListStoreContract, CreatesANewEmptyListButNeverReplacesOne) {
   auto file = this->store.CreateList(Ansi("Bjørn"));
   ASSERT_NE(file, nullptr);

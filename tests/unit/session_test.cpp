@@ -6,7 +6,7 @@
 #include "core/session.hpp"
 #include "core/text.hpp"
 #include "memory_store.hpp"
-#include "scripted_desktop.hpp"
+#include "scripted_services.hpp"
 
 namespace {
 
@@ -21,22 +21,27 @@ std::string ListOf(const std::vector<std::string>& words) {
 class SessionTest : public testing::Test {
  protected:
   MemoryStore store;
-  ScriptedDesktop desktop;
-  GameSession session{store, desktop};
+  ScriptedServices services;
+  ScriptedPlayer player;
+  GameSession session{store, services};
+
+  // The start and a new word, with every dialog on the way answered.
+  void Init() { player.Follow(session, session.Init()); }
+  void NewWord() { player.Follow(session, session.NewWord(FallBack::Never)); }
 
   std::vector<std::string> Items() const { return session.Box().Items; }
 };
 
 TEST_F(SessionTest, FirstStartWithNoListCreatesTheAnimalsAndPlays) {
-  desktop.Answers = {true};
-  desktop.Second = 0;
-  session.Init();
+  player.Answers = {true};
+  services.Second = 0;
+  Init();
 
-  EXPECT_EQ(desktop.Questions, std::vector<std::string>{kDyrMissing});
+  EXPECT_EQ(player.Questions, std::vector<std::string>{kDyrMissing});
   ASSERT_NE(store.Find("Dyr"), nullptr);
   EXPECT_EQ(store.Find("Dyr")->bytes.size(), 268u);
   EXPECT_EQ(store.Find("Dyr")->bytes.substr(0, 13), "Gris\r\nBamse\r\n");
-  EXPECT_EQ(desktop.Edited, std::vector<std::string>{"Dyr.txt"});
+  EXPECT_EQ(services.Edited, std::vector<std::string>{"Dyr"});
   EXPECT_EQ(session.game().CurrentWord(), "Bamse");
   EXPECT_EQ(session.View().Edit1, ".....");
   EXPECT_TRUE(Items().empty()) << "the new list is listed from the next new word on";
@@ -44,10 +49,10 @@ TEST_F(SessionTest, FirstStartWithNoListCreatesTheAnimalsAndPlays) {
 }
 
 TEST_F(SessionTest, FirstStartDeclinedCreatesNothingAndChoosesNoWord) {
-  session.Init();
-  EXPECT_EQ(desktop.Questions, std::vector<std::string>{kDyrMissing});
+  Init();
+  EXPECT_EQ(player.Questions, std::vector<std::string>{kDyrMissing});
   EXPECT_TRUE(store.Files.empty());
-  EXPECT_TRUE(desktop.Edited.empty());
+  EXPECT_TRUE(services.Edited.empty());
   EXPECT_TRUE(session.game().CurrentWord().empty());
   EXPECT_EQ(session.View().Stage, 1);
 }
@@ -60,10 +65,10 @@ TEST_F(SessionTest, FirstWordDependsOnTheClockAlone) {
   for (const Case c : {Case{0, "Bamse"}, Case{38, "Mariehøne"}, Case{39, "Gris"}, Case{59, "Leopard"}}) {
     MemoryStore fresh;
     fresh.Add("Dyr.txt", ListOf(BuiltinAnimals()));
-    ScriptedDesktop clock;
+    ScriptedServices clock;
     clock.Second = c.second;
     GameSession run(fresh, clock);
-    run.Init();
+    EXPECT_EQ(run.Init().waits, FlowStop::Waits::Nothing);
     EXPECT_EQ(run.game().CurrentWord(), Ansi(c.word)) << "second " << c.second;
   }
 }
@@ -97,10 +102,10 @@ TEST(RandomBelow, DrawsTheSameSequenceInEveryRun) {
 
 TEST_F(SessionTest, AListOfOneWordAlwaysGivesThatWord) {
   store.Add("Dyr.txt", "Ko");
-  session.Init();
+  Init();
   for (int second = 0; second < 60; second += 7) {
-    desktop.Second = second;
-    session.NewWord(FallBack::Never);
+    services.Second = second;
+    NewWord();
     EXPECT_EQ(session.game().CurrentWord(), "Ko");
   }
 }
@@ -108,8 +113,8 @@ TEST_F(SessionTest, AListOfOneWordAlwaysGivesThatWord) {
 TEST_F(SessionTest, StartFallsBackToTheFirstListInTheListingsOrder) {
   store.Add("Zebra.txt", "Stribe");
   store.Add("abe.txt", "Banan");
-  session.Init();
-  EXPECT_TRUE(desktop.Questions.empty());
+  Init();
+  EXPECT_TRUE(player.Questions.empty());
   EXPECT_EQ(session.Category(), "Zebra");
   EXPECT_EQ(session.Box().Text, "Zebra  ");
   EXPECT_EQ(Items(), (std::vector<std::string>{"Abe  ", "Zebra  "}));
@@ -118,10 +123,10 @@ TEST_F(SessionTest, StartFallsBackToTheFirstListInTheListingsOrder) {
 
 TEST_F(SessionTest, NewWordNeverFallsBack) {
   store.Add("Abe.txt", "Banan");
-  session.Init();
+  Init();
   session.Omraade1("heste");
-  session.NewWord(FallBack::Never);
-  EXPECT_EQ(desktop.Questions.back(), "Filen \"Heste.txt\" findes ikke. Vil du lave filen nu?");
+  NewWord();
+  EXPECT_EQ(player.Questions.back(), "Filen \"Heste.txt\" findes ikke. Vil du lave filen nu?");
   EXPECT_EQ(session.Category(), "Heste");
   EXPECT_EQ(session.game().CurrentWord(), "Banan") << "declined: the game on screen stays";
 }
@@ -129,9 +134,9 @@ TEST_F(SessionTest, NewWordNeverFallsBack) {
 TEST_F(SessionTest, ATypedCategoryIsNormalisedButTheBoxShowsItAsTyped) {
   store.Add("DYR.TXT", "Ko");
   store.Add("Frugt.txt", "Banan");
-  session.Init();
+  Init();
   session.Omraade1("dyr");
-  session.NewWord(FallBack::Never);
+  NewWord();
   EXPECT_EQ(session.Category(), "Dyr");
   EXPECT_EQ(session.Box().Text, "dyr  ");
   EXPECT_EQ(session.game().CurrentWord(), "Ko");
@@ -139,10 +144,10 @@ TEST_F(SessionTest, ATypedCategoryIsNormalisedButTheBoxShowsItAsTyped) {
 
 TEST_F(SessionTest, APickedItemKeepsItsSpacesInTheBox) {
   store.Add("Dyr.txt", "Ko");
-  session.Init();
+  Init();
   session.finito2();
   session.Omraade1("Dyr  ");
-  session.NewWord(FallBack::Never);
+  NewWord();
   EXPECT_EQ(session.Box().Text, "Dyr    ");
   EXPECT_EQ(session.Category(), "Dyr");
   EXPECT_FALSE(session.game().GameOver());
@@ -159,44 +164,44 @@ TEST_F(SessionTest, DirectoryEntriesBecomeCategories) {
   store.Files.push_back({"Stor.txt", "", false, std::int64_t{0x80000000}});
   store.Files.push_back({"Meget stor.txt", "x", false, std::int64_t{0x100000005}});
   session.Omraade1("Intet");
-  session.NewWord(FallBack::Never);
+  NewWord();
   EXPECT_EQ(Items(), (std::vector<std::string>{"A  ", "B  ", "Dyr  ", "Meget Stor  ", "Vilde Dyr  ", "X  "}));
 }
 
 TEST_F(SessionTest, AListNamedLikeTheCategoryOnlyAfterNormalisationIsNotTheOneRead) {
   store.Add("Dyr .txt", "Ko");
-  EXPECT_THROW(session.Init(), IoError) << "the list of Dyr is Dyr.txt, which is missing";
-  EXPECT_TRUE(desktop.Questions.empty()) << "Dyr .txt counts as the list of Dyr";
+  EXPECT_THROW(Init(), IoError) << "the list of Dyr is Dyr.txt, which is missing";
+  EXPECT_TRUE(player.Questions.empty()) << "Dyr .txt counts as the list of Dyr";
   EXPECT_EQ(store.Opened, 1);
 }
 
 TEST_F(SessionTest, AnEmptyOrBlankBoxOnlyRefreshesTheBox) {
   store.Add("Dyr.txt", "Ko");
-  session.Init();
+  Init();
   for (const char* text : {"", "   "}) {
     session.Omraade1(text);
-    session.NewWord(FallBack::Never);
+    NewWord();
     EXPECT_EQ(session.Box().Text, std::string(text) + "  ");
     EXPECT_EQ(Items(), std::vector<std::string>{"Dyr  "});
   }
-  EXPECT_TRUE(desktop.Questions.empty());
+  EXPECT_TRUE(player.Questions.empty());
   EXPECT_EQ(store.Opened, 1);
 }
 
 TEST_F(SessionTest, ANewCategoryAcceptedOpensTheEditorAndThenOffersItAgain) {
   store.Add("Dyr.txt", "Ko");
-  session.Init();
+  Init();
   session.Tegn1('x');
   session.Omraade1("heste");
-  desktop.Answers = {true, true};
-  session.NewWord(FallBack::Never);
+  player.Answers = {true, true};
+  NewWord();
 
-  EXPECT_EQ(desktop.Questions,
+  EXPECT_EQ(player.Questions,
             (std::vector<std::string>{"Filen \"Heste.txt\" findes ikke. Vil du lave filen nu?",
                                       "Filen \"Heste.txt\" er tom. Vil du redigere filen nu?"}));
   ASSERT_NE(store.Find("Heste"), nullptr);
   EXPECT_TRUE(store.Find("Heste")->bytes.empty());
-  EXPECT_EQ(desktop.Edited, (std::vector<std::string>{"Heste.txt", "Heste.txt"}));
+  EXPECT_EQ(services.Edited, (std::vector<std::string>{"Heste", "Heste"}));
   EXPECT_TRUE(session.View().Edit2.empty()) << "the outcome was cleared";
   EXPECT_EQ(session.game().CurrentWord(), "Ko") << "no new word";
 }
@@ -204,20 +209,20 @@ TEST_F(SessionTest, ANewCategoryAcceptedOpensTheEditorAndThenOffersItAgain) {
 TEST_F(SessionTest, DeclinedQuestionsLeaveTheirStates) {
   store.Add("Dyr.txt", "Ko");
   store.Add("Tom.txt", "\r\n  \r\n");
-  session.Init();
+  Init();
   session.Tegn1('x');
   session.finito2();
 
   session.Omraade1("heste");
-  session.NewWord(FallBack::Never);
+  NewWord();
   EXPECT_EQ(session.View().Edit2, "x") << "Cancel leaves the outcome";
   EXPECT_TRUE(session.game().GameOver());
   EXPECT_EQ(store.Find("Heste"), nullptr);
 
   session.Omraade1("Tom");
-  session.NewWord(FallBack::Never);
-  EXPECT_EQ(desktop.Questions.back(), "Filen \"Tom.txt\" er tom. Vil du redigere filen nu?");
-  EXPECT_TRUE(desktop.Edited.empty());
+  NewWord();
+  EXPECT_EQ(player.Questions.back(), "Filen \"Tom.txt\" er tom. Vil du redigere filen nu?");
+  EXPECT_TRUE(services.Edited.empty());
   EXPECT_TRUE(session.View().Edit2.empty()) << "the empty list comes after the outcome was cleared";
   EXPECT_FALSE(session.game().GameOver());
   EXPECT_EQ(session.game().CurrentWord(), "Ko");
@@ -225,10 +230,10 @@ TEST_F(SessionTest, DeclinedQuestionsLeaveTheirStates) {
 
 TEST_F(SessionTest, ATypedDyrReceivesTheAnimals) {
   store.Add("Frugt.txt", "Banan");
-  session.Init();
+  Init();
   session.Omraade1("dYR");
-  desktop.Answers = {true};
-  session.NewWord(FallBack::Never);
+  player.Answers = {true};
+  NewWord();
   ASSERT_NE(store.Find("Dyr"), nullptr);
   EXPECT_EQ(store.Find("Dyr")->name, "Dyr.txt");
   EXPECT_EQ(store.Find("Dyr")->bytes.size(), 268u);
@@ -239,33 +244,33 @@ TEST_F(SessionTest, TooManyWordsAreReportedAndOnlyTheFirstThousandPlay) {
   for (int i = 1; i <= 1500; ++i) words.push_back("Ord" + std::to_string(i));
   store.Add("Dyr.txt", ListOf(words));
   for (int second = 0; second < 60; second += 13) {
-    desktop.Second = second;
-    session.Init();
+    services.Second = second;
+    Init();
     const int number = std::stoi(session.game().CurrentWord().substr(3));
     EXPECT_LE(number, 1000);
   }
-  EXPECT_EQ(desktop.Messages.front(), "Filen \"Dyr.txt\" Indeholder mere end 1000 ord. Resten (500) droppes");
+  EXPECT_EQ(player.Messages.front(), "Filen \"Dyr.txt\" Indeholder mere end 1000 ord. Resten (500) droppes");
 }
 
 TEST_F(SessionTest, AFailureToOpenLeavesTheOutcomeAndAReadFailureHasClearedIt) {
   store.Add("Dyr.txt", "Ko");
-  session.Init();
+  Init();
   session.Tegn1('x');
   store.FailOpen = true;
-  EXPECT_THROW(session.NewWord(FallBack::Never), IoError);
+  EXPECT_THROW(NewWord(), IoError);
   EXPECT_EQ(session.View().Edit2, "x");
   store.FailOpen = false;
   store.FailRead = true;
-  EXPECT_THROW(session.NewWord(FallBack::Never), IoError);
+  EXPECT_THROW(NewWord(), IoError);
   EXPECT_TRUE(session.View().Edit2.empty());
   EXPECT_EQ(Items(), std::vector<std::string>{"Dyr  "}) << "the box was refreshed before the failure";
 }
 
 TEST_F(SessionTest, AFailedCreationOpensNoEditorAndReadsNothing) {
   store.FailCreate = true;
-  desktop.Answers = {true};
-  EXPECT_THROW(session.Init(), IoError);
-  EXPECT_TRUE(desktop.Edited.empty());
+  player.Answers = {true};
+  EXPECT_THROW(Init(), IoError);
+  EXPECT_TRUE(services.Edited.empty());
   EXPECT_EQ(store.Opened, 0);
   EXPECT_EQ(session.View().Stage, 1);
 }
@@ -273,17 +278,17 @@ TEST_F(SessionTest, AFailedCreationOpensNoEditorAndReadsNothing) {
 TEST_F(SessionTest, AListInAnotherLetterCaseIsNeverOverwritten) {
   store.Add(Ansi("élan.txt"), "Ko\r\n");
   session.Omraade1(Ansi("Élan"));
-  desktop.Answers = {true};
-  session.NewWord(FallBack::Never);
+  player.Answers = {true};
+  NewWord();
   ASSERT_EQ(store.Files.size(), 1u);
   EXPECT_EQ(store.Files.front().bytes, "Ko\r\n");
-  EXPECT_EQ(desktop.Edited, std::vector<std::string>{"élan.txt"});
+  EXPECT_EQ(services.Edited, std::vector<std::string>{Ansi("Élan")});
   EXPECT_EQ(session.game().CurrentWord(), "Ko");
 }
 
 TEST_F(SessionTest, MoreThanAHundredCategoriesAreAllListed) {
   for (int i = 1; i <= 150; ++i) store.Add("Liste" + std::to_string(i) + ".txt", "Ko");
-  session.Init();
+  Init();
   EXPECT_EQ(Items().size(), 150u);
   EXPECT_EQ(session.Category(), "Liste1");
 }
@@ -291,9 +296,9 @@ TEST_F(SessionTest, MoreThanAHundredCategoriesAreAllListed) {
 TEST_F(SessionTest, TheGeneratorAdvancesOnlyWhenAWordIsChosen) {
   store.Add("Tom.txt", "");
   session.Omraade1("Tom");
-  session.NewWord(FallBack::Never);
+  NewWord();
   session.Omraade1("Mangler");
-  session.NewWord(FallBack::Never);
+  NewWord();
   EXPECT_EQ(session.Random().RandomSeed, 0u);
 }
 
