@@ -11,6 +11,10 @@ packages=(
   xvfb xdotool x11-utils
   at-spi2-core dbus-daemon gir1.2-atspi-2.0 python3-gi python3-xlib orca
   fonts-dejavu-core fonts-urw-base35 fonts-liberation
+  # The web page's tests: emscripten builds the unit tests for Node, and the
+  # two browser engines with their WebDriver servers play the page through
+  # selenium (WebKit's under Xvfb).
+  emscripten nodejs chromium chromium-driver python3-selenium webkit2gtk-driver
   # The Debian package: building, checking and validating it.
   build-essential debhelper lintian desktop-file-utils appstream
   # The Windows program: cross compilers, GoogleTest's sources, Wine and the

@@ -16,12 +16,14 @@
 #   sanitizers  the unit and window tests under AddressSanitizer and UBSan
 #   fuzz        a minute of fuzzing the list reader and the normaliser
 #   package     the Debian package: lintian, installed, played, removed
+#   web         the web page: built, its game's unit tests under Node, and
+#               the scenarios in headless Chromium and in WebKit
 #   windows     the Windows builds and their tests under Wine
 # Every build here treats compiler warnings as errors.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
-all_stages=(deps build unit window cli e2e sanitizers fuzz package windows)
+all_stages=(deps build unit window cli e2e sanitizers fuzz package web windows)
 quick_stages=(deps build unit window cli)
 
 stage_deps() { bash scripts/install-deps.sh; }
@@ -45,6 +47,16 @@ stage_sanitizers() {
 }
 stage_fuzz() { bash fuzz/run.sh 60; }
 stage_package() { bash scripts/check-package.sh; }
+stage_web() {
+  bash scripts/build-web.sh || return 1
+  local failed=0
+  bash scripts/test-wasm.sh || failed=1
+  # Each browser scenario has a time limit of its own (tests/e2e/scenarios.py).
+  for engine in web webkit; do
+    /usr/bin/python3 tests/e2e/scenarios.py --$engine --jobs=2 build-web/site --all || failed=1
+  done
+  return $failed
+}
 stage_windows() { bash scripts/test-windows.sh; }
 
 selected=()

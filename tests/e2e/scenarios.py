@@ -10,20 +10,29 @@
                       (through qemu-user; see scripts/winerun.py)
     --codepage=N      with either: Wine's ANSI code page (1252, the default,
                       or 1250, as on a Polish or Czech Windows)
+    --web             the web page in headless Chromium; PROGRAM is the built
+                      site (build-web/site), served by scripts/serve-web.sh
+    --webkit          the web page in WebKit (WebKitWebDriver under Xvfb)
+    --jobs=N          with several scenarios: N of them at a time
 
 Each scenario starts the program in a fresh working directory, plays it with
 the keyboard and the mouse, reads the window back and checks the files left
 behind. A scenario passes only if the program ends with the expected exit
 code at the end.
 
-One table serves both builds of the game, each through a driver of its own:
+One table serves every build of the game, each through a driver of its own:
 the Linux program through harness.py (xdotool and the accessibility bus), the
 Windows program with --wine through wineharness.py (Wine and a Win32 test
-driver). A scenario that needs what only one platform has runs on that one.
+driver), the web page with --web or --webkit through webharness.py
+(WebDriver; the page's lists mirrored to and from the working directory). A
+scenario that needs what only some platforms have runs on those; one that
+needs what a platform or a browser engine lacks is marked for it, with the
+reason.
 """
 
 import hashlib
 import os
+import concurrent.futures
 import re
 import signal
 import stat
@@ -34,10 +43,16 @@ import traceback
 
 sys.dont_write_bytecode = True  # keep the source tree clean
 WINE_OPTIONS = ("--wine", "--wine32")
-PLATFORM = "wine" if any(arg in WINE_OPTIONS for arg in sys.argv[1:]) else "linux"
+WEB_OPTIONS = ("--web", "--webkit")
+PLATFORM = ("wine" if any(arg in WINE_OPTIONS for arg in sys.argv[1:]) else
+            "web" if any(arg in WEB_OPTIONS for arg in sys.argv[1:]) else "linux")
+# The browser engine of the web page's run.
+ENGINE = "webkit" if "--webkit" in sys.argv[1:] else "chromium" if PLATFORM == "web" else None
 CODEPAGE = next((int(arg.split("=", 1)[1]) for arg in sys.argv[1:] if arg.startswith("--codepage=")), 1252)
 if PLATFORM == "wine":
     from wineharness import Failure, Scenario  # noqa: E402
+elif PLATFORM == "web":
+    from webharness import Failure, Scenario  # noqa: E402
 else:
     from harness import Failure, Scenario  # noqa: E402
 
@@ -48,7 +63,8 @@ WON = "Hurra, det er gættet"
 LOST = "Du er hængt! Ordet var "
 FIELD_LIMIT = 32767  # characters a word field shows of a longer word
 QUESTION = "Meddelelse"
-ERROR_CAPTION = "ordfange"  # the program file's name
+# The program file's name; the page has none, and names itself.
+ERROR_CAPTION = "Ordfange" if PLATFORM == "web" else "ordfange"
 
 ANIMALS = [
     "Gris", "Bamse", "Kanin", "Bjørn", "Ræv", "Måge", "Vibe", "Hund", "Kat", "Ko",
@@ -62,18 +78,26 @@ assert len(ANIMAL_LIST) == 268
 SCENARIO_SECONDS = 90
 
 SCENARIOS = {}   # name -> scenario, for every platform
-ONLY_ON = {}     # name -> the one platform a scenario needs
+ONLY_ON = {}     # name -> the platforms a scenario needs
+NOT_ON = {}      # name -> {platform or browser engine: why the scenario cannot run there}
 SCREENS = {}     # name -> the screen's dots per inch, where a scenario needs a scaled desktop
+SECONDS = {}     # name -> the scenario's own time limit, where it is longer than SCENARIO_SECONDS
 
 
-def scenario(name, only_on=None, dpi=None):
-    """Registers a scenario for both platforms, or with only_on ("linux" or
-    "wine") for the one that has what it needs; with dpi, on a screen of that
-    resolution."""
+def scenario(name, only_on=None, dpi=None, not_on=None, seconds=None):
+    """Registers a scenario for every platform, or with only_on ("linux",
+    "wine", "web" or a tuple of them) for those that have what it needs; with
+    not_on, a dictionary from a platform or a browser engine ("chromium",
+    "webkit") to the reason, not where that reason holds; with dpi, on a
+    screen of that resolution; with seconds, a longer time limit."""
     def register(function):
         SCENARIOS[name] = function
+        if seconds:
+            SECONDS[name] = seconds
         if only_on:
-            ONLY_ON[name] = only_on
+            ONLY_ON[name] = (only_on,) if isinstance(only_on, str) else tuple(only_on)
+        if not_on:
+            NOT_ON[name] = dict(not_on)
         if dpi:
             SCREENS[name] = dpi
         return function
@@ -100,7 +124,19 @@ def listed_scenarios(options):
 
 
 def platform_scenarios():
-    return [name for name in SCENARIOS if ONLY_ON.get(name, PLATFORM) == PLATFORM]
+    return [name for name in SCENARIOS
+            if PLATFORM in ONLY_ON.get(name, (PLATFORM,)) and not {PLATFORM, ENGINE} & set(NOT_ON.get(name, {}))]
+
+
+def marked_out():
+    """The scenarios of other platforms that this one does not play, with
+    the reason: name -> reason."""
+    reasons = {}
+    for name in SCENARIOS:
+        lacking = {PLATFORM, ENGINE} & set(NOT_ON.get(name, {}))
+        if lacking:
+            reasons[name] = NOT_ON[name][sorted(lacking)[0]]
+    return reasons
 
 
 def check(condition, message):
@@ -335,7 +371,10 @@ def new_category_empty_list(s):
     check_equal(read_bytes(s.path("Dyr.txt")), b"Ko\r\n", "the first list")
 
 
-@scenario("new_category_with_danish_letters")
+@scenario("new_category_with_danish_letters",
+          not_on={"web": "the list is written beside the running game, as the player's editor would; the page "
+                         "reads its storage once, at its start, and has its own editor: "
+                         "editor_category_with_danish_letters plays this through it"})
 def new_category_with_danish_letters(s):
     s.write("Dyr.txt", b"Ko\r\n")
     game = first_game(s)
@@ -384,15 +423,18 @@ def pick_category(s):
 
 
 # The accessibility bus hands the Linux driver a box's items one call each;
-# the Windows driver reads all of them in one command.
-@scenario("ten_thousand_lists", only_on="wine")
+# the Windows driver reads all of them in one command, and so does the page's.
+@scenario("ten_thousand_lists", only_on=("wine", "web"), seconds=240)
 def ten_thousand_lists(s):
     s.write("Dyr.txt", b"Ko\r\n")
     names = [f"Liste{number:05}" for number in range(10000)]
     for name in names:
         s.write(name + ".txt", b"Kat\r\n")
+    started = time.monotonic()
     game = s.game().start()
-    view = game.wait_main(lambda v: v.text("Ordet") == "..", "the first game", timeout=60)
+    view = game.wait_main(lambda v: v.text("Ordet") == "..", "the first game", timeout=200 if PLATFORM == "web" else 60)
+    # Reported, not checked: speed is measured in bench/.
+    print(f"the first game with 10,001 lists showed after {time.monotonic() - started:.1f} s")
     check_equal(len(view.box_items), 10001, "number of categories in the box")
     check_equal(view.box_items[:2] + view.box_items[-1:], ["Dyr  ", "Liste00000  ", "Liste09999  "],
                 "the box's first and last items")
@@ -542,7 +584,7 @@ def tab_to_button_and_enter(s):
     close_normally(game)
 
 
-@scenario("characters_the_code_page_lacks", only_on="wine")
+@scenario("characters_the_code_page_lacks", only_on=("wine", "web"))
 def characters_the_code_page_lacks(s):
     """A character that Windows-1252 lacks is no guess. Typed into the category
     box it still ends the game, and stands there as "?": one "?" also for a
@@ -601,8 +643,9 @@ def tab_round(s):
     close_normally(game)
 
 
-# Qt shows rich text where it guesses markup; a Windows box never does.
-@scenario("markup_category_shown_literally", only_on="linux")
+# Qt shows rich text where it guesses markup, and a page would where it put
+# text in as HTML; a Windows box never does.
+@scenario("markup_category_shown_literally", only_on=("linux", "web"))
 def markup_category_shown_literally(s):
     s.write("Dyr.txt", b"Ko\r\n")
     game = first_game(s)
@@ -908,7 +951,9 @@ def huge_line(s):
     check_equal(tree(s.work), before, "the working directory")
 
 
-@scenario("sparse_list_over_2gib")
+@scenario("sparse_list_over_2gib",
+          not_on={"web": "a browser's storage has no sparse files: a 2 GiB file would be held in memory whole; "
+                         "huge_line plays a list of 50 MB"})
 def sparse_list_over_2gib(s):
     with open(s.path("Stor.txt"), "wb") as out:
         out.truncate((2 << 30) + 4096)
@@ -964,10 +1009,302 @@ def disk_full_on_creation(s):
     close_normally(game)
 
 
+# -- the web page's own -------------------------------------------------------
+# The page keeps its lists in the browser's storage, has its own list editor,
+# dialogs, menu "Lister", service worker and accessibility tree.
+
+REPO = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+CDP_ONLY = {"webkit": "needs the DevTools protocol, which only Chromium's driver speaks"}
+
+
+def sample_lists():
+    folder = os.path.join(REPO, "ordlister")
+    return {name: read_bytes(os.path.join(folder, name)) for name in sorted(os.listdir(folder))
+            if name.lower().endswith(".txt")}
+
+
+def listed(game, s):
+    """The lists in the browser's storage, by name, read back."""
+    s.mirror(settle=True)
+    return {name: read_bytes(s.path(name)) for name in sorted(os.listdir(s.work))}
+
+
+@scenario("first_visit_and_reload", only_on="web")
+def first_visit_and_reload(s):
+    samples = sample_lists()
+    names = [name[:-4].capitalize() + "  " for name in samples]
+    game = s.game().start(first_visit=True)
+    # The sample lists are copied in, and the game plays the first of them.
+    view = game.wait_main(lambda v: v.text("Ordet"), "a word in play")
+    check_equal(view.box_items, names, "category box items")
+    check_equal(view.box_text, names[0], "the category in play")
+    check_equal(listed(game, s), samples, "the lists of the first visit")
+
+    # A deleted sample list stays deleted after a reload, and the others stay.
+    game.menu("menu-Lister", "menu-Delete")
+    game.wait_dialog(QUESTION)
+    game.answer(QUESTION, "Return")
+    game.wait_for("the list to go", lambda v: not v.dialogs and list(samples)[0] not in os.listdir(s.work))
+    game.reload()
+    view = game.wait_main(lambda v: v.text("Ordet"), "a word after the reload")
+    check_equal(view.box_items, names[1:], "category box items after the reload")
+    check_equal(listed(game, s), dict(list(samples.items())[1:]), "the lists after the reload")
+
+
+@scenario("question_dialog_in_the_page", only_on="web")
+def question_dialog_in_the_page(s):
+    s.write("Dyr.txt", b"Ko\r\n")
+    game = first_game(s)
+    type_category(game, "frugt")
+    game.click("Nyt ord")
+    view = game.wait_for("the question", lambda v: v.dialog(QUESTION))
+    dialog = view.raw["dialog"]
+    check_equal((dialog["role"], dialog["caption"], dialog["ok_text"], dialog["cancel_text"]),
+                ("alertdialog", QUESTION, "OK", "Annuller"), "the question's role, caption and buttons")
+    check_equal(view.raw["focus"], "dialog-ok", "the focus in the question")
+    # Typing does nothing while a dialog is open.
+    before = (view.text("Ordet"), view.text("Forkerte bogstaver"), view.box_text)
+    game.type("ko")
+    view = game.wait_for("the question still open", lambda v: v.dialog(QUESTION))
+    check_equal((view.text("Ordet"), view.text("Forkerte bogstaver"), view.box_text), before,
+                "the game under the question")
+    # Esc answers Annuller; the focus goes back where it was.
+    game.answer(QUESTION, "Escape")
+    view = game.wait_main()
+    check_equal(view.focused, "Nyt ord", "the focus after the question")
+    check_equal(os.listdir(s.work), ["Dyr.txt"], "the lists after Annuller")
+    # Enter answers OK: the empty list is made, and then its question comes.
+    game.click("Nyt ord")
+    game.answer(QUESTION, "Return")
+    game.wait_dialog(QUESTION, EMPTY.format("Frugt"))
+    check_equal(read_bytes(s.path("Frugt.txt")), b"", "the new list")
+    game.answer(QUESTION, "Escape")
+    game.wait_main()
+
+
+@scenario("editor_category_with_danish_letters", only_on="web")
+def editor_category_with_danish_letters(s):
+    s.write("Dyr.txt", b"Ko\r\n")
+    game = first_game(s)
+    game.editor_stand_in = False
+    type_category(game, "blåbær")
+    game.click("Nyt ord")
+    game.answer(QUESTION, "Return")
+    view = game.wait_for("the list editor", lambda v: v.editor is not None)
+    check("Blåbær.txt" in view.editor["label"], f"the editor should name Blåbær.txt: {view.editor['label']!r}")
+    check_equal(view.editor["text"], "", "the new list in the editor")
+    game.edit("ørred\nålen\n")
+    # The game goes on with the list as saved, written as the game writes lists.
+    view = game.wait_main(lambda v: v.text("Ordet") in (".....", "...."), "a word from the saved list")
+    check_equal(read_bytes(s.path("Blåbær.txt")), "ørred\r\nålen\r\n".encode("cp1252"), "the saved list")
+    game.type("ørdeåln")
+    view = game.wait_main(lambda v: v.text("Udfald") == WON, "the win")
+    check(view.text("Ordet") in ("Ørred", "Ålen"), f"the won word: {view.text('Ordet')!r}")
+    # A reload keeps the list.
+    game.reload()
+    view = game.wait_main(lambda v: v.text("Ordet"), "a word after the reload")
+    check_equal(view.box_items, ["Blåbær  ", "Dyr  "], "category box items after the reload")
+    check_equal(read_bytes(s.path("Blåbær.txt")), "ørred\r\nålen\r\n".encode("cp1252"), "the list after the reload")
+
+
+@scenario("import_three_encodings", only_on="web")
+def import_three_encodings(s):
+    s.write("Dyr.txt", b"Ko\r\n")
+    files = {"Utf.txt": "blåbær\n".encode("utf-8"), "Ansi.txt": "blåbær\r\n".encode("cp1252"),
+             "Dos.txt": "blåbær\r\n".encode("cp850")}
+    outside = os.path.join(s.root, "hentes")
+    os.makedirs(outside)
+    for name, data in files.items():
+        with open(os.path.join(outside, name), "wb") as out:
+            out.write(data)
+    game = first_game(s)
+    game.import_files([os.path.join(outside, name) for name in files])
+    told = game.wait_dialog(QUESTION)
+    check(all(name in told.text for name in files), f"the message should name the imported lists: {told.text!r}")
+    game.answer(QUESTION, "Return")
+    check_equal(sorted(listed(game, s)), ["Ansi.txt", "Dos.txt", "Dyr.txt", "Utf.txt"], "the stored lists")
+    # The box is filled anew with the next word, as on the desktop.
+    game.click("Nyt ord")
+    view = game.wait_main(lambda v: len(v.box_items) == 4, "the imported lists in the box")
+    check_equal(view.box_items, ["Ansi  ", "Dos  ", "Dyr  ", "Utf  "], "category box items")
+    for name in files:
+        game.pick(name[:-4] + "  ")
+        game.click("Nyt ord")
+        game.wait_main(lambda v: v.text("Ordet") == "......", f"the word of {name}")
+        game.type("blåær")
+        view = game.wait_main(lambda v: v.text("Udfald") == WON, f"the win on {name}")
+        check_equal((view.text("Ordet"), view.text("Forkerte bogstaver")), ("Blåbær", ""), f"the game on {name}")
+
+
+@scenario("download_bytes", only_on="web",
+          not_on={"webkit": "WebKit's driver sets no folder for downloads"})
+def download_bytes(s):
+    listed_bytes = b"bl\x86b\x91r gr\x9bd\r\n"   # as DOS wrote it
+    s.write("Dyr.txt", listed_bytes)
+    downloads = os.path.join(s.root, "downloads")
+    os.makedirs(downloads, exist_ok=True)
+    game = s.game().start()
+    game.browser.cdp("Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": downloads})
+    game.wait_main(lambda v: v.text("Ordet") == "...... ....", "the first game")
+    game.menu("menu-Lister", "menu-Download")
+    path = os.path.join(downloads, "Dyr.txt")
+    deadline = time.monotonic() + 20
+    while not os.path.exists(path) and time.monotonic() < deadline:
+        time.sleep(0.1)
+    check(os.path.exists(path), f"the download: {os.listdir(downloads)}")
+    check_equal(read_bytes(path), listed_bytes, "the downloaded list, byte for byte as stored")
+
+
+@scenario("offline_reload_plays", only_on="web")
+def offline_reload_plays(s):
+    s.write("Dyr.txt", b"Ko\r\n")
+    game = first_game(s)
+    game.service_worker_ready()
+    s.stop_server()
+    game.reload()
+    game.wait_main(lambda v: v.text("Ordet") == "..", "the game with no network")
+    game.type("ko")
+    game.wait_main(lambda v: v.text("Udfald") == WON, "the win with no network")
+
+
+@scenario("soft_keyboard_games", only_on="web",
+          not_on={"webkit": "WebKit's driver types only key presses, not an on-screen keyboard's input"})
+def soft_keyboard_games(s):
+    s.write("Dyr.txt", "Blåbær\r\n".encode("cp1252"))
+    game = s.game().start()
+    game.wait_main(lambda v: v.text("Ordet") == "......", "the first game")
+    # A tap on the word brings up the on-screen keyboard, which types text.
+    game.click("Ordet")
+    game.type("xBLÅæ", soft=True)
+    game.type("r", soft=True)
+    view = game.wait_main(lambda v: v.text("Udfald") == WON, "the win from the on-screen keyboard")
+    check_equal((view.text("Ordet"), view.text("Forkerte bogstaver")), ("Blåbær", "x"), "the won game")
+    game.click("Nyt ord")
+    game.wait_main(lambda v: v.text("Udfald") == "", "a new game")
+    game.click("Ordet")
+    game.type("øqwzyæ\u0142v", soft=True)
+    view = game.wait_main(lambda v: v.text("Udfald") == LOST, "the loss from the on-screen keyboard")
+    check_equal(view.text("Forkerte bogstaver"), "øqwzyv", "the misses; æ is in the word, and ł is no guess")
+
+
+@scenario("accessibility_tree", only_on="web", not_on=CDP_ONLY)
+def accessibility_tree(s):
+    s.write("Dyr.txt", b"Ko\r\n")
+    game = first_game(s)
+    nodes = game.ax_tree()
+
+    def value(node, key):
+        return (node.get(key) or {}).get("value")
+
+    def described(name):
+        # The controls and pictures, not the text inside them.
+        return [(value(n, "role"), value(n, "description")) for n in nodes
+                if value(n, "name") == name and not n.get("ignored")
+                and value(n, "role") not in ("StaticText", "InlineTextBox")]
+
+    roles = {name: sorted({role for role, _ in described(name)}) for name in
+             ["Ordet", "Forkerte bogstaver", "Udfald", "Ordet var", "Nyt ord", "Område"]}
+    check_equal(roles, {"Ordet": ["textbox"], "Forkerte bogstaver": ["textbox"], "Udfald": ["textbox"],
+                        "Ordet var": ["textbox"], "Nyt ord": ["button"], "Område": ["combobox"]},
+                "the six controls by their names and roles")
+    galge = [d for role, d in described("Galge") if role == "image"]
+    check(len(galge) == 1 and galge[0], f"one gallows picture, described by its stage: {galge}")
+    live = [n for n in nodes if any(p.get("name") == "live" and value(p, "value") == "polite"
+                                    for p in n.get("properties", []))]
+    check(live, "a polite live region")
+
+    # The outcome is announced once, without moving the focus.
+    game.script("window.__heard = []; new MutationObserver(() => window.__heard.push("
+                "document.getElementById('outcome-live').textContent)).observe("
+                "document.getElementById('outcome-live'), {childList: true, characterData: true, subtree: true});")
+    before = game.view().raw["focus"]
+    game.type("ko")
+    view = game.wait_main(lambda v: v.text("Udfald") == WON, "the win")
+    time.sleep(0.5)
+    heard = [text for text in game.script("return window.__heard") if text.strip()]
+    check_equal(heard, [WON], "what the live region said")
+    check_equal(view.raw["focus"], before, "the focus after the outcome")
+
+
+@scenario("a_thousand_and_one_words", only_on="web")
+def a_thousand_and_one_words(s):
+    s.write("Dyr.txt", b"Kat\r\n" * 1000 + b"Elefant\r\n")
+    game = s.game().start()
+    game.wait_dialog(QUESTION, TOO_MANY.format("Dyr", 1))
+    game.answer(QUESTION, "Return")
+    game.wait_main(lambda v: v.text("Ordet") == "...", "a game on one of the first 1000 words")
+
+
+@scenario("markup_shown_literally", only_on="web")
+def markup_shown_literally(s):
+    # A file name holds no "/": the markup opens and is never closed.
+    s.write("Dyr.txt", b"Ko\r\n")
+    s.write("<b>x.txt", b"<i>ab\r\n")
+    game = first_game(s)
+    game.editor_stand_in = False
+    view = game.view()
+    check_equal(view.box_items, ["<b>x  ", "Dyr  "], "category box items, markup and all")
+    game.pick("<b>x  ")
+    game.click("Nyt ord")
+    game.wait_main(lambda v: v.box_text.startswith("<b>x"), "the category in play")
+    game.menu("menu-Lister", "menu-Edit")
+    view = game.wait_for("the list editor", lambda v: v.editor is not None)
+    check("<b>x.txt" in view.editor["label"], f"the editor's caption: {view.editor['label']!r}")
+    check_equal(view.editor["text"].split(), ["<i>ab"], "the list in the editor")
+    check_equal(game.script("return document.querySelectorAll('b, i').length"), 0, "elements made from the text")
+    game.driver.find_element("id", "editor-cancel").click()
+    game.wait_main()
+
+
+@scenario("requests_stay_on_the_origin", only_on="web")
+def requests_stay_on_the_origin(s):
+    s.write("Dyr.txt", b"Ko\r\n")
+    game = first_game(s)
+    game.type("k")
+    game.wait_main(lambda v: v.text("Ordet") == "K.", "a guess")
+    asked = game.script("return [location.href].concat(performance.getEntriesByType('resource').map(e => e.name))")
+    check(all(url.startswith(s.origin + "/") for url in asked), f"requests beyond the page's own files: {asked}")
+    # Its Content-Security-Policy allows no other origin and no inline script.
+    policy = game.script("const m = document.querySelector('meta[http-equiv=Content-Security-Policy]');"
+                         "return m ? m.content : null")
+    check(policy is not None, "the page should carry a Content-Security-Policy")
+    rules = {rule.split()[0]: rule.split()[1:] for rule in policy.split(";") if rule.strip()}
+    check_equal(rules.get("default-src"), ["'self'"], "default-src")
+    sources = [source for values in rules.values() for source in values]
+    check(not any("://" in source or source in ("*", "http:", "https:", "data:") for source in sources
+                  if source != "blob:"), f"sources beyond the page's own: {policy}")
+    check("'unsafe-inline'" not in rules.get("script-src", rules["default-src"]), f"inline script allowed: {policy}")
+
+
+@scenario("second_tab_sees_saved_lists", only_on="web")
+def second_tab_sees_saved_lists(s):
+    s.write("Dyr.txt", b"Ko\r\n")
+    game = first_game(s)
+    driver = game.driver
+    first = driver.current_window_handle
+    driver.switch_to.new_window("tab")
+    driver.get(s.url)
+    game.wait_main(lambda v: v.text("Ordet") == "..", "the game in the second tab")
+    # The second tab makes a list in its editor ...
+    game.editor_stand_in = False
+    type_category(game, "frugt")
+    game.click("Nyt ord")
+    game.answer(QUESTION, "Return")
+    game.edit("kiwi\n")
+    game.wait_main(lambda v: v.text("Ordet") == "....", "a word from the new list")
+    # ... and the first tab plays it.
+    driver.switch_to.window(first)
+    type_category(game, "frugt")
+    game.click("Nyt ord")
+    game.wait_main(lambda v: v.text("Ordet") == "....", "the first tab playing the second tab's list")
+    game.type("kiw")
+    game.wait_main(lambda v: v.text("Udfald") == WON, "the win in the first tab")
+
+
 # -- running -----------------------------------------------------------------
 
 def _timeout(signum, frame):
-    raise Failure(f"the scenario took longer than {SCENARIO_SECONDS} s")
+    raise Failure("the scenario took longer than its time limit")
 
 
 def _stopped(signum, frame):
@@ -980,7 +1317,7 @@ def run_one(program, name, options):
     signal.signal(signal.SIGTERM, _stopped)
     signal.signal(signal.SIGINT, _stopped)
     signal.signal(signal.SIGALRM, _timeout)
-    signal.alarm(SCENARIO_SECONDS)
+    signal.alarm(SECONDS.get(name, SCENARIO_SECONDS))
     try:
         if name in SCREENS:
             options = {**options, "dpi": SCREENS[name]}
@@ -996,16 +1333,54 @@ def run_one(program, name, options):
     return 0
 
 
+def run_in_one_browser(program, names, options):
+    """The page's scenarios one after another in one browser, each on an
+    origin of its own; a failed scenario's browser is not used again."""
+    from webharness import Session
+    failed = []
+    session = None
+    for name in names:
+        signal.signal(signal.SIGALRM, _timeout)
+        signal.alarm(SCENARIO_SECONDS)
+        try:
+            if session is None:
+                session = Session(options["engine"])
+        except Exception:
+            traceback.print_exc()
+            print(f"FAIL {name} (the browser did not start)", flush=True)
+            failed.append(name)
+            continue
+        finally:
+            signal.alarm(0)
+        if run_one(program, name, {**options, "session": session}):
+            failed.append(name)
+            session.close()
+            session = None
+        sys.stdout.flush()
+    if session is not None:
+        session.close()
+    return failed
+
+
 def main(argv):
-    options = [arg for arg in argv[1:] if arg in WINE_OPTIONS or arg.startswith("--codepage=")]
+    jobs = next((int(arg.split("=", 1)[1]) for arg in argv[1:] if arg.startswith("--jobs=")), 1)
+    in_process = "--in-process" in argv
+    argv = [arg for arg in argv if not arg.startswith("--jobs=") and arg != "--in-process"]
+    options = [arg for arg in argv[1:] if arg in WINE_OPTIONS + WEB_OPTIONS or arg.startswith("--codepage=")]
     argv = [argv[0]] + [arg for arg in argv[1:] if arg not in options]
     if argv[1:] == ["--list"]:
         print("\n".join(listed_scenarios(options)))
+        return 0
+    if argv[1:] == ["--marked"]:
+        for name, reason in marked_out().items():
+            print(f"{name}: {reason}")
         return 0
     if len(argv) < 3:
         print(__doc__, file=sys.stderr)
         return 2
     scenario_options = {}
+    if PLATFORM == "web":
+        scenario_options = {"engine": ENGINE}
     if PLATFORM == "wine":
         scenario_options = {"wine32": "--wine32" in options, "codepage": CODEPAGE}
         if "--wine32" in options:
@@ -1021,11 +1396,49 @@ def main(argv):
         return 2
     if len(names) == 1:
         return run_one(program, names[0], scenario_options)
+    if PLATFORM == "web":
+        if in_process:
+            return 1 if run_in_one_browser(program, names, scenario_options) else 0
+        # A browser for each job, which plays its share of the scenarios; the
+        # long ones go first to the share with the least time so far.
+        shares, loads = [[] for _ in range(max(1, jobs))], [0] * max(1, jobs)
+        for name in sorted(names, key=lambda n: -SECONDS.get(n, SCENARIO_SECONDS)):
+            least = loads.index(min(loads))
+            shares[least].append(name)
+            loads[least] += SECONDS.get(name, SCENARIO_SECONDS)
+        shares = [[name for name in names if name in share] for share in shares]
+
+        def play_share(share):
+            try:
+                run = subprocess.run([sys.executable, argv[0], *options, "--in-process", program, *share],
+                                     timeout=sum(SECONDS.get(name, SCENARIO_SECONDS) + 30 for name in share),
+                                     stdout=subprocess.PIPE,
+                                     text=True)
+                said = run.stdout
+            except subprocess.TimeoutExpired as expired:
+                said = (expired.stdout or b"").decode() if isinstance(expired.stdout, bytes) else expired.stdout or ""
+                said += "\nthe browser's share of the scenarios took too long\n"
+            print(said, end="", flush=True)
+            passed = {line.split()[1] for line in said.splitlines() if line.startswith("PASS ")}
+            return [name for name in share if name not in passed]
+
+        with concurrent.futures.ThreadPoolExecutor(max_workers=len(shares)) as pool:
+            failed = [name for share_failed in pool.map(play_share, [s for s in shares if s]) for name in share_failed]
+        failed = [name for name in names if name in failed]
+        print(f"{len(names) - len(failed)} of {len(names)} scenarios passed" + (f"; failed: {failed}" if failed else ""))
+        return 1 if failed else 0
     # The accessibility library stays bound to the first bus it meets, so
     # every scenario runs in a process of its own.
-    failed = [name for name in names
-              if subprocess.run([sys.executable, argv[0], *options, program, name],
-                                timeout=SCENARIO_SECONDS + 30).returncode != 0]
+    def failed_run(name):
+        try:
+            return subprocess.run([sys.executable, argv[0], *options, program, name],
+                                  timeout=SECONDS.get(name, SCENARIO_SECONDS) + 30).returncode != 0
+        except subprocess.TimeoutExpired:
+            print(f"FAIL {name} (no end within {SECONDS.get(name, SCENARIO_SECONDS) + 30} s)")
+            return True
+
+    with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, jobs)) as pool:
+        failed = [name for name, failed in zip(names, pool.map(failed_run, names)) if failed]
     print(f"{len(names) - len(failed)} of {len(names)} scenarios passed" + (f"; failed: {failed}" if failed else ""))
     return 1 if failed else 0
 

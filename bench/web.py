@@ -1,0 +1,183 @@
+#!/usr/bin/env python3
+"""Figures of the web page in headless Chromium, each next to a baseline
+measured in the same run and the same browser:
+
+  - from navigation to the first word shown (the page's data-ready), against
+    a static HTML page with the same controls and no script, to its load
+    event; the median of RUNS first visits each (every visit on a port of
+    its own, so a new origin with nothing cached);
+  - what the first visit transfers, gzip-compressed (as a static host sends
+    it): the page's own requests without the fonts and pictures, with them,
+    and the whole site that the service worker then caches;
+  - the tab's memory after ten games (the JavaScript heap and the
+    WebAssembly memory), against the static page's JavaScript heap.
+
+    python3 bench/web.py [SITE] [RUNS]   (defaults: build-web/site, 11)
+
+SITE is the site scripts/build-web.sh built. Nothing here is a test: the
+figures are printed, not checked.
+"""
+
+import gzip
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+import urllib.parse
+
+root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(root, "tests", "e2e"))
+sys.dont_write_bytecode = True
+import webharness  # noqa: E402
+from harness import _child_setup, _kill_group  # noqa: E402
+
+# Records when the page first shows a word (or its first question).
+READY_PROBE = """
+new MutationObserver((changes, observer) => {
+  if (document.documentElement.dataset.ready === '1') {
+    window.__ready = performance.now();
+    observer.disconnect();
+  }
+}).observe(document, {attributes: true, subtree: true, attributeFilter: ['data-ready']});
+"""
+
+# The main window's controls as plain HTML, with the pictures.
+STATIC_PAGE = """<!DOCTYPE html>
+<html lang="da"><head><meta charset="utf-8"><title>Ordfange</title></head>
+<body>
+<div>Exit Om Lister</div>
+<label>Ordet <input id="Edit1" readonly></label>
+<button id="Button1">Nyt ord</button>
+<label>Forkerte bogstaver <input id="Edit2" readonly></label>
+<label>Udfald <input id="Edit3" readonly></label>
+<label>Ordet var <input id="Edit4" readonly></label>
+<label>Område <input id="ComboBox1" role="combobox"></label>
+<img src="stage1.bmp" alt="Galge">
+</body></html>
+"""
+
+
+def gzip_size(path):
+    with open(path, "rb") as data:
+        return len(gzip.compress(data.read(), 9))
+
+
+def serve(folder):
+    port = webharness.free_port()
+    server = subprocess.Popen(
+        [sys.executable, "-m", "http.server", str(port), "--bind", "127.0.0.1", "--directory", folder],
+        stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+        start_new_session=True, preexec_fn=_child_setup())
+    webharness.wait_for_port(port, server, "the static page's server")
+    return server, f"http://127.0.0.1:{port}/"
+
+
+def first_word_ms(session, site):
+    with webharness.Scenario(site, session=session) as s:
+        driver = session.browser.driver
+        probe = session.browser.cdp("Page.addScriptToEvaluateOnNewDocument", {"source": READY_PROBE})
+        try:
+            driver.get(s.url)
+            deadline = time.monotonic() + 60
+            while time.monotonic() < deadline:
+                ready = driver.execute_script("return window.__ready || null")
+                if ready is not None:
+                    break
+                time.sleep(0.02)
+            requests = driver.execute_script(
+                "return [location.href].concat(performance.getEntriesByType('resource').map(e => e.name))")
+            return ready, requests
+        finally:
+            session.browser.cdp("Page.removeScriptToEvaluateOnNewDocument", {"identifier": probe["identifier"]})
+
+
+def static_ms(session, folder):
+    server, url = serve(folder)
+    try:
+        driver = session.browser.driver
+        driver.get(url + "static.html")
+        return driver.execute_script("return performance.getEntriesByType('navigation')[0].loadEventEnd")
+    finally:
+        _kill_group(server)
+
+
+def heap(session):
+    usage = session.browser.cdp("Runtime.getHeapUsage")
+    return usage["usedSize"]
+
+
+def ten_games(session, site):
+    with webharness.Scenario(site, session=session) as s:
+        s.write("Dyr.txt", "".join(word + "\r\n" for word in
+                                   ["Bjørn", "Ræv", "Måge", "Solsort", "Hveps", "Ugle", "Kamel"]).encode("cp1252"))
+        game = s.game().start()
+        for number in range(10):
+            game.wait_main(lambda v: v.text("Ordet") and v.text("Udfald") == "", f"game {number + 1}")
+            for letter in "eaorniltsgkudmbvhfpæøåjcyw":
+                game.type(letter)
+                view = game.view()
+                if view.text("Udfald"):
+                    break
+            game.click("Nyt ord")
+        game.wait_main(lambda v: v.text("Udfald") == "", "the eleventh game")
+        session.browser.cdp("HeapProfiler.collectGarbage")
+        wasm = game.script("return typeof wasmMemory !== 'undefined' ? wasmMemory.buffer.byteLength : null")
+        return heap(session), wasm
+
+
+def main(argv):
+    site = argv[1] if len(argv) > 1 else os.path.join(root, "build-web", "site")
+    runs = int(argv[2]) if len(argv) > 2 else 11
+    static = tempfile.mkdtemp(prefix="ordfange-bench-static-")
+    with open(os.path.join(static, "static.html"), "w", encoding="utf-8") as out:
+        out.write(STATIC_PAGE)
+    shutil.copy(os.path.join(root, "resources", "stage1.bmp"), static)
+    session = webharness.Session("chromium")
+    try:
+        session.browser.cdp("Runtime.enable")
+        page, plain, requests = [], [], []
+        for _ in range(runs):
+            ready, requests = first_word_ms(session, site)
+            page.append(ready)
+            plain.append(static_ms(session, static))
+        print(f"{'first word shown (ms, median of ' + str(runs) + ')':48} {statistics.median(page):9.1f}   "
+              f"static page loaded: {statistics.median(plain):7.1f}   "
+              f"ratio {statistics.median(page) / statistics.median(plain):.2f}")
+
+        def local(url):
+            path = urllib.parse.unquote(urllib.parse.urlsplit(url).path).lstrip("/")
+            full = os.path.join(site, path)
+            return os.path.join(full, "index.html") if os.path.isdir(full) or not path else full
+
+        files = sorted({local(url) for url in requests if os.path.isfile(local(url))})
+        heavy = (".woff2", ".bmp", ".png", ".svg")
+        without = sum(gzip_size(f) for f in files if not f.endswith(heavy))
+        with_all = sum(gzip_size(f) for f in files)
+        whole = sum(gzip_size(os.path.join(folder, name)) for folder, _, names in os.walk(site) for name in names)
+        print(f"{'first visit, gzip, without fonts and pictures':48} {without / 1024:9.1f} KB")
+        print(f"{'first visit, gzip, with them':48} {with_all / 1024:9.1f} KB")
+        print(f"{'the whole site (the service worker caches it)':48} {whole / 1024:9.1f} KB")
+
+        js_heap, wasm = ten_games(session, site)
+        static_server, url = serve(static)
+        try:
+            session.browser.driver.get(url + "static.html")
+            session.browser.cdp("HeapProfiler.collectGarbage")
+            static_heap = heap(session)
+        finally:
+            _kill_group(static_server)
+        print(f"{'after ten games: JavaScript heap':48} {js_heap / 1024:9.1f} KB   static page: "
+              f"{static_heap / 1024:.1f} KB")
+        if wasm is not None:
+            print(f"{'after ten games: WebAssembly memory':48} {wasm / 1024:9.1f} KB")
+    finally:
+        session.close()
+        shutil.rmtree(static, ignore_errors=True)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

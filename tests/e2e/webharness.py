@@ -1,0 +1,858 @@
+"""Plays the web page in a browser as a player would meet it, with the same
+interface as harness.py, so that one scenario table serves the desktop, Wine
+and the page.
+
+Every scenario gets the built site served by scripts/serve-web.sh on a free
+port of 127.0.0.1, and a browser with a fresh profile of its own, driven
+through WebDriver (Debian's python3-selenium):
+- Chromium (headless) through chromedriver. Keys are pressed with the
+  DevTools protocol's Input.dispatchKeyEvent (a proper keydown with its key
+  and text, as a physical keyboard gives); a tablet's on-screen keyboard is
+  played with Input.insertText (input events only, no usable keydown).
+- WebKit (engine="webkit") through WebKitWebDriver and its MiniBrowser, in a
+  private X server (Xvfb). Keys go through WebDriver's key actions; WebKit
+  delivers characters beyond ASCII from them as input data, as an on-screen
+  keyboard does.
+
+The page keeps its lists in the origin's IndexedDB (emscripten's IDBFS
+folder). The scenario's working directory is mirrored to and from it: before
+the page is first opened, every file of the working directory is put into
+the browser's storage (with the record of the sample lists already offered,
+so that a first visit copies none, as the desktop program started in a
+folder copies none); after every wait the storage is read back into the
+working directory, so that the scenarios check the files as on the desktop.
+
+Where the desktop starts the text editor, the page opens a list editor of
+its own and waits for it: by default the driver stands in for the player's
+editor as the desktop scenarios' stand-in does, recording the call and
+closing the editor at once with "Annuller".
+
+Every WebDriver command has a time limit, and every process started here
+(the server, the WebDriver server and the browser it starts, Xvfb) lives in
+a process group of its own and is killed when the run ends.
+"""
+
+import base64
+import gzip
+import os
+import re
+import shutil
+import socket
+import stat
+import subprocess
+import tempfile
+import time
+
+from harness import _child_setup, _kill_group, _read_line  # noqa: F401
+from view import POLL_SECONDS, WAIT_SECONDS, Dialog, Failure, GameBase, ScenarioBase, View as ViewBase  # noqa: F401
+
+REPO = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+
+# The page's storage: emscripten's IDBFS keeps a mounted folder in a database
+# named by the folder, one record per file or folder keyed by its path.
+LIST_FOLDER = "/ordlister"
+IDB_STORE = "FILE_DATA"
+IDB_VERSION = 21
+# The record of the sample lists offered so far, as the Linux player's folder
+# keeps it; hidden from the scenarios.
+OFFERED_SAMPLES = ".eksempellister"
+SAMPLE_LISTS = sorted(name for name in os.listdir(os.path.join(REPO, "ordlister")) if name.lower().endswith(".txt"))
+
+CHROMIUM = "/usr/bin/chromium"
+CHROMEDRIVER = "/usr/bin/chromedriver"
+WEBKIT_DRIVER = "/usr/bin/WebKitWebDriver"
+CHROMIUM_FLAGS = ["--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
+                  "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                  "--disable-default-apps", "--disable-extensions", "--no-default-browser-check",
+                  "--disable-dev-shm-usage", "--password-store=basic", "--use-mock-keychain",
+                  "--lang=da-DK"]
+WINDOW = (1280, 800)
+COMMAND_SECONDS = 30    # every WebDriver command
+START_SECONDS = 30      # the servers and the browser to start
+
+# The names the scenarios use for the main window's controls, and their ids.
+CONTROLS = {"Ordet": "Edit1", "Forkerte bogstaver": "Edit2", "Udfald": "Edit3", "Ordet var": "Edit4",
+            "box": "ComboBox1", "Nyt ord": "Button1"}
+FIELDS = ("Ordet", "Forkerte bogstaver", "Udfald", "Ordet var")
+
+# Keys by the names xdotool gives them: DOM key, DOM code and the Windows
+# virtual key that Chromium's key events carry.
+NAMED_KEYS = {
+    "Return": ("Enter", "Enter", 13), "Escape": ("Escape", "Escape", 27), "Tab": ("Tab", "Tab", 9),
+    "BackSpace": ("Backspace", "Backspace", 8), "Up": ("ArrowUp", "ArrowUp", 38),
+    "Down": ("ArrowDown", "ArrowDown", 40), "Home": ("Home", "Home", 36), "End": ("End", "End", 35),
+    "Delete": ("Delete", "Delete", 46),
+}
+KEY_TEXT = {"Return": "\r"}
+MODIFIERS = {"alt": ("Alt", "AltLeft", 18, 1), "ctrl": ("Control", "ControlLeft", 17, 2),
+             "shift": ("Shift", "ShiftLeft", 16, 8)}
+# The letters of a Danish keyboard beyond A to Z, by their keys.
+DANISH_KEYS = {"æ": ("Semicolon", 186), "ø": ("Quote", 222), "å": ("BracketLeft", 219)}
+
+# Reads everything the scenarios look at in one call: the main window's
+# fields, pictures and box, the dialogs, the about window, the list editor,
+# the end page and the focus.
+VIEW_JS = r"""
+const limit = arguments[0];
+const $ = id => document.getElementById(id);
+const shown = e => !!e && e.getClientRects().length > 0 && getComputedStyle(e).visibility !== 'hidden'
+  && !e.closest('[hidden]');
+const out = {ready: document.documentElement.dataset.ready || '', fields: {}, lengths: {}, stages: []};
+for (const id of ['Edit1', 'Edit2', 'Edit3', 'Edit4']) {
+  const e = $(id);
+  if (e) { const v = e.value !== undefined ? e.value : e.textContent; out.fields[id] = v.slice(0, limit); out.lengths[id] = v.length; }
+}
+const box = $('ComboBox1');
+out.box_text = box ? (box.value !== undefined ? box.value : box.textContent) : null;
+const list = $('ComboBox1-list');
+out.box_items = list ? Array.from(list.querySelectorAll('[role=option]'), o => o.textContent) : [];
+out.list_open = !!box && (box.getAttribute('aria-expanded') === 'true') && shown(list);
+for (let i = 1; i <= 7; i++) out.stages.push(shown($('Image' + i)));
+out.main = shown($('Form1')) && !shown($('ended'));
+out.about = shown($('Form2'));
+out.ended = shown($('ended'));
+const dialog = $('dialog');
+out.dialog = shown(dialog) ? {
+  role: dialog.getAttribute('role'), caption: ($('dialog-caption') || {}).textContent || '',
+  text: ($('dialog-text') || {}).textContent || '',
+  ok: shown($('dialog-ok')), cancel: shown($('dialog-cancel')),
+  ok_text: ($('dialog-ok') || {}).textContent || '', cancel_text: ($('dialog-cancel') || {}).textContent || '',
+} : null;
+const editor = $('editor');
+out.editor = shown(editor) ? {
+  label: [editor.getAttribute('aria-label') || '',
+          ...Array.from(editor.querySelectorAll('h1,h2,h3,[id$=caption],[id$=title],legend,label'), e => e.textContent),
+          ...(editor.getAttribute('aria-labelledby') || '').split(/\s+/).filter(Boolean).map(id => ($(id) || {}).textContent || '')].join('\n'),
+  text: ($('editor-text') || {}).value || '',
+} : null;
+const active = document.activeElement;
+out.focus = active && active !== document.body ? (active.id || active.tagName) : null;
+return out;
+"""
+
+# Seeds the page's storage before its first visit: arguments are the
+# database's name, [path, mode, [compressed?, base64] or null for a folder].
+SEED_JS = r"""
+const [name, store, version, entries, done] = arguments;
+(async () => {
+  const bytes = async ([packed, text]) => {
+    const raw = Uint8Array.from(atob(text), c => c.charCodeAt(0));
+    if (!packed) return raw;
+    const stream = new Blob([raw]).stream().pipeThrough(new DecompressionStream('gzip'));
+    return new Uint8Array(await new Response(stream).arrayBuffer());
+  };
+  const values = [];
+  for (const [path, mode, data] of entries) {
+    const entry = {timestamp: new Date(), mode};
+    if (data !== null) entry.contents = await bytes(data);
+    values.push([path, entry]);
+  }
+  const request = indexedDB.open(name, version);
+  request.onupgradeneeded = () => {
+    const s = request.result.createObjectStore(store);
+    s.createIndex('timestamp', 'timestamp', {unique: false});
+  };
+  const db = await new Promise((ok, fail) => { request.onsuccess = () => ok(request.result); request.onerror = () => fail(request.error); });
+  const tx = db.transaction(store, 'readwrite');
+  for (const [path, entry] of values) tx.objectStore(store).put(entry, path);
+  await new Promise((ok, fail) => { tx.oncomplete = ok; tx.onerror = () => fail(tx.error); tx.onabort = () => fail(tx.error); });
+  db.close();
+  done(null);
+})().catch(error => done(String(error)));
+"""
+
+# Reads the page's storage back: the time each entry was stored, by path (from
+# IDBFS's index of the times, so that no file is read for it), and the mode
+# and bytes (base64) of the paths asked for.
+READ_JS = r"""
+const [name, store, wanted, done] = arguments;
+(async () => {
+  if (indexedDB.databases && !(await indexedDB.databases()).some(d => d.name === name)) return done({stamps: {}, values: {}});
+  const request = indexedDB.open(name);
+  let created = false;
+  request.onupgradeneeded = () => { created = true; };
+  const db = await new Promise((ok, fail) => { request.onsuccess = () => ok(request.result); request.onerror = () => fail(request.error); });
+  if (created || !db.objectStoreNames.contains(store)) { db.close(); if (created) indexedDB.deleteDatabase(name); return done({stamps: {}, values: {}}); }
+  const files = db.transaction(store, 'readonly').objectStore(store);
+  const base64 = data => { let s = ''; for (let i = 0; i < data.length; i += 0x8000) s += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000)); return btoa(s); };
+  const stamps = {};
+  const listed = new Promise((ok, fail) => {
+    const r = files.index('timestamp').openKeyCursor();
+    r.onsuccess = () => { const c = r.result; if (!c) return ok(); stamps[c.primaryKey] = +c.key; c.continue(); };
+    r.onerror = () => fail(r.error);
+  });
+  const read = wanted.map(path => new Promise((ok, fail) => {
+    const r = files.get(path);
+    r.onsuccess = () => ok([path, r.result]);
+    r.onerror = () => fail(r.error);
+  }));
+  const [, got] = await Promise.all([listed, Promise.all(read)]);
+  db.close();
+  const values = {};
+  for (const [path, v] of got) {
+    if (!v) continue;
+    const data = v.contents ? (v.contents instanceof Uint8Array ? v.contents : new Uint8Array(v.contents)) : null;
+    values[path] = {mode: v.mode, data: data ? base64(data) : ''};
+  }
+  done({stamps, values});
+})().catch(error => done({error: String(error)}));
+"""
+
+
+def free_port():
+    with socket.socket() as probe:
+        probe.bind(("127.0.0.1", 0))
+        return probe.getsockname()[1]
+
+
+def wait_for_port(port, process, what, timeout=START_SECONDS):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        if process.poll() is not None:
+            raise Failure(f"{what} ended (exit code {process.returncode}) before it listened")
+        try:
+            with socket.create_connection(("127.0.0.1", port), timeout=1):
+                return
+        except OSError:
+            time.sleep(0.05)
+    raise Failure(f"{what} did not listen on port {port} within {timeout} s")
+
+
+class View(ViewBase):
+    """What the page shows, as read from its document."""
+
+    def __init__(self):
+        super().__init__()
+        self.focused = None    # the name of the focused control of the main window
+        self.list_open = False
+        self.editor = None     # the list editor's text, while it is open
+        self.ended = False
+        self.raw = {}
+
+
+# The names a screen reader gives the controls, by their ids.
+FOCUS_NAMES = {"Edit1": "Ordet", "Edit2": "Forkerte bogstaver", "Edit3": "Udfald", "Edit4": "Ordet var",
+               "ComboBox1": "Område", "Button1": "Nyt ord"}
+
+
+def parse_view(raw):
+    view = View()
+    view.raw = raw
+    names = {control: name for name, control in CONTROLS.items()}
+    for control, text in raw["fields"].items():
+        view.texts[names[control]] = text
+        view.lengths[names[control]] = raw["lengths"][control]
+    view.box_text = raw["box_text"]
+    view.box_items = raw["box_items"]
+    view.list_open = raw["list_open"]
+    if sum(raw["stages"]) == 1:
+        view.stage = raw["stages"].index(True) + 1
+    view.main_shown = raw["main"]
+    view.ended = raw["ended"]
+    if raw["main"]:
+        view.windows.append("Ordfange")
+    if raw["about"]:
+        view.windows.append("Ordfange")
+    dialog = raw["dialog"]
+    if dialog:
+        buttons = (["OK"] if dialog["ok"] else []) + (["Cancel"] if dialog["cancel"] else [])
+        view.dialogs.append(Dialog(dialog["role"], dialog["caption"].strip(), dialog["text"], buttons))
+    if raw["editor"]:
+        view.editor = raw["editor"]
+    view.focused = FOCUS_NAMES.get(raw["focus"], raw["focus"])
+    return view
+
+
+class Browser:
+    """A WebDriver server and the browser it drives, with a fresh profile."""
+
+    def __init__(self, engine, root, display_env=None):
+        from selenium import webdriver
+        self.engine = engine
+        self.root = root
+        self.server = None
+        self.driver = None
+        port = free_port()
+        env = dict(os.environ)
+        home = os.path.join(root, "home")
+        os.makedirs(home, exist_ok=True)
+        # Nothing of the user's: a home, caches and settings of the run's own.
+        env.update(HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
+                   XDG_CACHE_HOME=os.path.join(home, ".cache"), XDG_DATA_HOME=os.path.join(home, ".local/share"))
+        if display_env:
+            env.update(display_env)
+        if engine == "chromium":
+            command = [CHROMEDRIVER, f"--port={port}", "--allowed-ips=127.0.0.1"]
+        else:
+            command = [WEBKIT_DRIVER, f"--port={port}", "--host=127.0.0.1"]
+        self.server = subprocess.Popen(command, env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                       stderr=open(os.path.join(root, f"{engine}-driver.log"), "ab"),
+                                       start_new_session=True, preexec_fn=_child_setup())
+        wait_for_port(port, self.server, os.path.basename(command[0]))
+        if engine == "chromium":
+            options = webdriver.ChromeOptions()
+            options.binary_location = CHROMIUM
+            for flag in CHROMIUM_FLAGS:
+                options.add_argument(flag)
+            options.add_argument(f"--user-data-dir={os.path.join(root, 'profile')}")
+            options.add_argument(f"--window-size={WINDOW[0]},{WINDOW[1]}")
+            options.add_experimental_option("prefs", {"download.default_directory": os.path.join(root, "downloads"),
+                                                      "download.prompt_for_download": False})
+        else:
+            options = webdriver.WebKitGTKOptions()
+        options.set_capability("unhandledPromptBehavior", "ignore")
+        options.page_load_strategy = "normal"
+        from selenium.webdriver.remote.remote_connection import RemoteConnection
+        RemoteConnection.set_timeout(COMMAND_SECONDS)
+        if engine == "chromium":
+            # With the DevTools protocol's command.
+            from selenium.webdriver.chromium.remote_connection import ChromiumRemoteConnection
+            executor = ChromiumRemoteConnection(f"http://127.0.0.1:{port}", "goog", "chrome", keep_alive=True)
+        else:
+            executor = RemoteConnection(f"http://127.0.0.1:{port}", keep_alive=True)
+        self.driver = webdriver.Remote(command_executor=executor, options=options)
+        # The WebDriver server runs here: files are handed to it by path,
+        # not uploaded as to a remote grid.
+        self.driver._is_remote = False
+        self.driver.set_page_load_timeout(COMMAND_SECONDS)
+        self.driver.set_script_timeout(COMMAND_SECONDS)
+        if engine == "webkit":
+            try:
+                self.driver.set_window_size(*WINDOW)
+            except Exception:  # a browser that keeps its size
+                pass
+
+    def cdp(self, command, params=None):
+        if self.engine != "chromium":
+            raise Failure(f"the DevTools protocol ({command}) is Chromium's only")
+        return self.driver.execute("executeCdpCommand", {"cmd": command, "params": params or {}})["value"]
+
+    def close(self):
+        if self.driver is not None:
+            try:
+                self.driver.quit()
+            except Exception:
+                pass
+        _kill_group(self.server)
+
+
+class Game(GameBase):
+    """One visit of the page, in the scenario's browser."""
+
+    def __init__(self, scenario):
+        self.scenario = scenario
+        self.browser = scenario.browser
+        self.driver = scenario.browser.driver
+        self.work = scenario.work
+        self.url = scenario.url
+        self.editor_stand_in = True
+        self._editor_calls = []
+        self._last_file = None
+        self.closed = False
+        self.started = False
+
+    # -- the page -----------------------------------------------------------
+
+    def start(self, *arguments, first_visit=False):
+        """Opens the page. Unless first_visit, the working directory's files
+        are put into the browser's storage first, with the sample lists
+        counted as offered."""
+        if arguments:
+            raise Failure("the page takes no command line")
+        if not first_visit:
+            self.scenario.seed()
+        self.driver.get(self.url)
+        self.started = True
+        return self
+
+    def reload(self):
+        self.driver.refresh()
+
+    def stop(self):
+        pass  # the scenario's browser goes with the scenario
+
+    def wait_exit(self, timeout=WAIT_SECONDS):
+        """What the desktop's exit code tells: 0 after the page was closed,
+        1 after the menu's Exit showed that Ordfange has ended."""
+        if self.closed:
+            return 0
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            raw = self._raw()
+            if raw["ended"]:
+                self.scenario.mirror()
+                return 1
+            time.sleep(POLL_SECONDS)
+        raise Failure(f"the page did not show that Ordfange ended within {timeout} s; last view: {self._safe_view()}")
+
+    def running(self):
+        return not self.closed
+
+    # -- reading ------------------------------------------------------------
+
+    def _raw(self):
+        return self.driver.execute_script(VIEW_JS, 4096)
+
+    def view(self):
+        raw = self._raw()
+        if raw["editor"] is not None and self.editor_stand_in:
+            # The player's editor, standing in: recorded, and closed at once.
+            self._editor_calls.append([self.work, f"[{self._editor_file(raw['editor']['label'])}]"])
+            self.driver.find_element("id", "editor-cancel").click()
+            raw = self._raw()
+        view = parse_view(raw)
+        for dialog in view.dialogs:
+            found = re.search(r'"([^"]+\.txt)"', dialog.text)
+            if found:
+                self._last_file = found.group(1)
+        return view
+
+    def _editor_file(self, label):
+        found = re.findall(r"[^\s\"'«»“”]+\.txt", label)
+        if found:
+            return found[0]
+        if self._last_file:
+            return self._last_file
+        raise Failure(f"the list editor names no list: {label!r}")
+
+    def wait_for(self, what, predicate, timeout=WAIT_SECONDS):
+        deadline = time.monotonic() + timeout
+        last, last_error = None, None
+        while time.monotonic() < deadline:
+            if self.closed:
+                raise Failure(f"the page was closed while waiting for {what}")
+            try:
+                last = self.view()
+                if predicate(last):
+                    self.scenario.mirror()
+                    return last
+            except Failure:
+                raise
+            except Exception as error:  # the page changes under the reader
+                last_error = error
+            time.sleep(POLL_SECONDS)
+        raise Failure(f"timed out after {timeout} s waiting for {what}; last view: {last}; "
+                      f"last read error: {last_error}")
+
+    def editor_calls(self):
+        return list(self._editor_calls)
+
+    def wait_editor_calls(self, count):
+        # The stand-in acts when the page is read.
+        deadline = time.monotonic() + WAIT_SECONDS
+        while len(self._editor_calls) < count and time.monotonic() < deadline:
+            self.view()
+            time.sleep(POLL_SECONDS)
+        return self.editor_calls()
+
+    def focused(self):
+        return self.view().focused
+
+    def list_open(self):
+        return self.view().list_open
+
+    def wait_focused(self, name):
+        self.wait_for(f"the focus on {name!r}", lambda view: view.focused == name)
+
+    # -- input --------------------------------------------------------------
+
+    def focus(self, title="Ordfange", main=True):
+        """Keys go where the page's focus is; main=False puts it into the
+        about window when it is elsewhere."""
+        if main is False:
+            self.driver.execute_script(
+                "const f = document.getElementById('Form2');"
+                "if (f && !f.contains(document.activeElement)) {"
+                "  if (!f.hasAttribute('tabindex')) f.setAttribute('tabindex', '-1'); f.focus(); }")
+
+    def type(self, text, title="Ordfange", main=True, soft=False):
+        """Types text: as key presses, or with soft=True as a tablet's
+        on-screen keyboard gives it (input events, no key presses)."""
+        self.focus(title, main)
+        if self.browser.engine == "chromium":
+            for character in text:
+                if soft:
+                    self.browser.cdp("Input.insertText", {"text": character})
+                else:
+                    self._cdp_key(character)
+        else:
+            from selenium.webdriver.common.action_chains import ActionChains
+            for character in text:
+                ActionChains(self.driver).send_keys(character).perform()
+
+    def _cdp_key(self, character, modifiers=0):
+        lower = character.lower()
+        if lower in DANISH_KEYS:
+            code, virtual = DANISH_KEYS[lower]
+        elif "a" <= lower <= "z":
+            code, virtual = "Key" + lower.upper(), ord(lower.upper())
+        elif "0" <= character <= "9":
+            code, virtual = "Digit" + character, ord(character)
+        elif character == " ":
+            code, virtual = "Space", 32
+        else:
+            code, virtual = "", 0
+        if character != lower:
+            modifiers |= 8
+        event = {"key": character, "code": code, "windowsVirtualKeyCode": virtual, "nativeVirtualKeyCode": virtual,
+                 "modifiers": modifiers}
+        if modifiers & 8 and not modifiers & ~8:
+            self.browser.cdp("Input.dispatchKeyEvent", {"type": "rawKeyDown", "key": "Shift", "code": "ShiftLeft",
+                                                        "windowsVirtualKeyCode": 16, "modifiers": 8})
+        if modifiers & ~8:
+            self.browser.cdp("Input.dispatchKeyEvent", dict(event, type="rawKeyDown"))
+        else:
+            self.browser.cdp("Input.dispatchKeyEvent", dict(event, type="keyDown", text=character,
+                                                            unmodifiedText=character))
+        self.browser.cdp("Input.dispatchKeyEvent", dict(event, type="keyUp"))
+        if modifiers & 8 and not modifiers & ~8:
+            self.browser.cdp("Input.dispatchKeyEvent", {"type": "keyUp", "key": "Shift", "code": "ShiftLeft",
+                                                        "windowsVirtualKeyCode": 16, "modifiers": 0})
+
+    def key(self, *keys, title="Ordfange", main=True):
+        """Presses keys by xdotool's names: "Return", "alt+o", "shift+Tab"..."""
+        self.focus(title, main)
+        for name in keys:
+            *held, last = name.split("+")
+            if self.browser.engine == "chromium":
+                self._cdp_chord([MODIFIERS[h.lower()] for h in held], last)
+            else:
+                self._webdriver_chord([h.lower() for h in held], last)
+            time.sleep(0.02)
+
+    def _cdp_chord(self, held, last):
+        modifiers = 0
+        for key, code, virtual, bit in held:
+            modifiers |= bit
+            self.browser.cdp("Input.dispatchKeyEvent", {"type": "rawKeyDown", "key": key, "code": code,
+                                                        "windowsVirtualKeyCode": virtual, "modifiers": modifiers})
+        if last in NAMED_KEYS:
+            key, code, virtual = NAMED_KEYS[last]
+            event = {"key": key, "code": code, "windowsVirtualKeyCode": virtual, "nativeVirtualKeyCode": virtual,
+                     "modifiers": modifiers}
+            text = KEY_TEXT.get(last)
+            if text and not modifiers & ~8:
+                self.browser.cdp("Input.dispatchKeyEvent", dict(event, type="keyDown", text=text, unmodifiedText=text))
+            else:
+                self.browser.cdp("Input.dispatchKeyEvent", dict(event, type="rawKeyDown"))
+            self.browser.cdp("Input.dispatchKeyEvent", dict(event, type="keyUp"))
+        elif len(last) == 1:
+            self._cdp_key(last, modifiers)
+        else:
+            raise ValueError(f"no key named {last!r}")
+        for key, code, virtual, bit in reversed(held):
+            modifiers &= ~bit
+            self.browser.cdp("Input.dispatchKeyEvent", {"type": "keyUp", "key": key, "code": code,
+                                                        "windowsVirtualKeyCode": virtual, "modifiers": modifiers})
+
+    def _webdriver_chord(self, held, last):
+        from selenium.webdriver.common.action_chains import ActionChains
+        from selenium.webdriver.common.keys import Keys
+        names = {"alt": Keys.ALT, "ctrl": Keys.CONTROL, "shift": Keys.SHIFT, "Return": Keys.ENTER,
+                 "Escape": Keys.ESCAPE, "Tab": Keys.TAB, "BackSpace": Keys.BACKSPACE, "Up": Keys.ARROW_UP,
+                 "Down": Keys.ARROW_DOWN, "Home": Keys.HOME, "End": Keys.END, "Delete": Keys.DELETE}
+        actions = ActionChains(self.driver)
+        for h in held:
+            actions.key_down(names[h])
+        actions.send_keys(names.get(last, last))
+        for h in reversed(held):
+            actions.key_up(names[h])
+        actions.perform()
+
+    def answer(self, title, key):
+        """Answers the dialog with this caption by a key: Return for OK,
+        Escape for Annuller (or OK alone), and waits until it has gone."""
+        asked = self.wait_dialog(title).text
+        self.key(key, title=title, main=None)
+        self.wait_for(f"the box {title!r} saying {asked!r} to close",
+                      lambda view: all((d.title, d.text) != (title, asked) for d in view.dialogs))
+
+    def click(self, name):
+        """Clicks a control of the main window by the scenarios' name for it,
+        or any element by "#id"."""
+        element_id = name[1:] if name.startswith("#") else CONTROLS[name]
+        self.wait_for(f"the control {name!r}", lambda view: view.main_shown or view.editor or view.dialogs)
+        self.driver.find_element("id", element_id).click()
+
+    def close_main(self):
+        """Closes the page, as a player closes the tab: the browser goes to
+        another page of the site, from which the storage is read back."""
+        self.closed = True
+        self.driver.get(self.scenario.storage_url)
+        self.scenario.mirror(settle=True)
+
+    def close_about(self):
+        for selector in ("#Form2-close", "#Form2 [data-close]", "#Form2 button[aria-label='Luk']",
+                         "#Form2 button[title='Luk']", "#Form2 .close"):
+            found = self.driver.find_elements("css selector", selector)
+            if found:
+                found[0].click()
+                return
+        raise Failure("the about window has no close button")
+
+    # -- the page's own -------------------------------------------------------
+
+    def script(self, js, *args):
+        return self.driver.execute_script(js, *args)
+
+    def async_script(self, js, *args):
+        return self.driver.execute_async_script(js, *args)
+
+    def menu(self, *ids):
+        """Chooses menu items by their ids with the mouse: "menu-Lister", then "menu-Delete"."""
+        for element_id in ids:
+            self.driver.find_element("id", element_id).click()
+
+    def pick(self, text):
+        """Opens the category box's list with its button and clicks the item."""
+        self.driver.find_element("id", "ComboBox1-open").click()
+        self.wait_for("the box's list to open", lambda view: view.list_open)
+        option = self.script("return Array.from(document.querySelectorAll('#ComboBox1-list [role=option]'))"
+                             ".find(o => o.textContent === arguments[0]) || null", text)
+        if option is None:
+            raise Failure(f"the box's list has no item {text!r}: {self.view().box_items}")
+        # Scrolled to in the list first, as a player would.
+        self.script("arguments[0].scrollIntoView({block: 'nearest'})", option)
+        option.click()
+
+    def import_files(self, paths):
+        """Hands files to the page as "Hent fra fil..." does, through its file input."""
+        self.driver.find_element("id", "import-file").send_keys("\n".join(paths))
+
+    def service_worker_ready(self, timeout=WAIT_SECONDS):
+        """Waits until a service worker of the page is active and has cached the site."""
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            state = self.async_script(
+                "const done = arguments[0];"
+                "navigator.serviceWorker.getRegistration().then(r => done(r && r.active ? r.active.state : null),"
+                " () => done(null));")
+            if state == "activated":
+                return
+            time.sleep(POLL_SECONDS)
+        raise Failure(f"no service worker took over the page within {timeout} s")
+
+    def ax_tree(self):
+        """The page's accessibility tree as Chromium gives it to screen readers."""
+        return self.browser.cdp("Accessibility.getFullAXTree")["nodes"]
+
+    def edit(self, text, save=True):
+        """Fills in the open list editor and saves it, or cancels."""
+        self.wait_for("the list editor", lambda view: view.editor is not None)
+        area = self.driver.find_element("id", "editor-text")
+        self.driver.execute_script("arguments[0].value = arguments[1];"
+                                   "arguments[0].dispatchEvent(new Event('input', {bubbles: true}));", area, text)
+        self.driver.find_element("id", "editor-save" if save else "editor-cancel").click()
+        self.wait_for("the list editor to close", lambda view: view.editor is None)
+
+
+class Session:
+    """A browser with a fresh profile (and for WebKit its X server), for one
+    or several scenarios in a row. Each scenario serves the site on a port
+    of its own, so that it meets the page as a new origin: with no storage,
+    service worker or cache of another scenario's."""
+
+    def __init__(self, engine="chromium"):
+        self.engine = engine
+        self.root = tempfile.mkdtemp(prefix="ordfange-web-browser-")
+        self.xvfb = None
+        self.browser = None
+        try:
+            display_env = self._start_xvfb() if engine == "webkit" else None
+            self.browser = Browser(engine, self.root, display_env)
+        except BaseException:
+            self.close()
+            raise
+
+    def _start_xvfb(self):
+        read_end, write_end = os.pipe()
+        self.xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{WINDOW[0]}x{WINDOW[1] + 100}x24",
+             "-nolisten", "tcp", "-noreset"],
+            pass_fds=(write_end,), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+            start_new_session=True, preexec_fn=_child_setup())
+        os.close(write_end)
+        try:
+            display = ":" + _read_line(read_end, START_SECONDS, "Xvfb")
+        finally:
+            os.close(read_end)
+        return {"DISPLAY": display, "WAYLAND_DISPLAY": "", "GDK_BACKEND": "x11"}
+
+    def close(self):
+        if self.browser is not None:
+            self.browser.close()
+        _kill_group(self.xvfb)
+        shutil.rmtree(self.root, ignore_errors=True)
+
+
+class Scenario(ScenarioBase):
+    """A temporary working directory, the site served on a free port, and
+    the browser of a session (a fresh one of its own unless given);
+    everything of its own is removed on exit."""
+
+    def __init__(self, program, engine="chromium", session=None):
+        self.site = program
+        self.engine = engine
+        self.session = session
+        self.own_session = None
+        self.root = None
+        self.server = None
+        self.browser = None
+        self.games = []
+        self._stamps = {}    # path -> when the page's storage last had it, as mirrored
+
+    def __enter__(self):
+        self.root = tempfile.mkdtemp(prefix="ordfange-web-e2e-")
+        try:
+            self.work = os.path.join(self.root, "work")
+            os.makedirs(self.work)
+            self.port = free_port()
+            self.origin = f"http://127.0.0.1:{self.port}"
+            self.url = self.origin + "/"
+            # A file of the site that is no page: the storage is seeded and
+            # read from there, with no game running.
+            self.storage_url = self.origin + "/sw.js"
+            self._serve()
+            if self.session is None:
+                self.own_session = self.session = Session(self.engine)
+            self.browser = self.session.browser
+        except BaseException:
+            self.__exit__(None, None, None)
+            raise
+        return self
+
+    def _serve(self):
+        # The serve script of the tree the site was built in serves its
+        # build-web/site.
+        site = os.path.realpath(self.site)
+        tree = os.path.dirname(os.path.dirname(site))
+        script = os.path.join(tree, "scripts", "serve-web.sh")
+        if not site.endswith(os.path.join("build-web", "site")) or not os.path.isfile(script):
+            raise Failure(f"{self.site} is no build-web/site beside a scripts/serve-web.sh")
+        self.server = subprocess.Popen(
+            ["bash", script, str(self.port)], cwd=tree,
+            stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=open(os.path.join(self.root, "server.log"), "ab"),
+            start_new_session=True, preexec_fn=_child_setup())
+        said = _read_line(self.server.stdout.fileno(), START_SECONDS, "scripts/serve-web.sh")
+        if said.rstrip("/") != self.origin:
+            raise Failure(f"scripts/serve-web.sh said {said!r}, not {self.origin + '/'!r}")
+        wait_for_port(self.port, self.server, "scripts/serve-web.sh")
+
+    def game(self, file_size_limit=None):
+        if file_size_limit is not None:
+            raise Failure("a page cannot limit the size of its files")
+        game = Game(self)
+        self.games.append(game)
+        return game
+
+    # -- the browser's storage and the working directory ----------------------
+
+    def _local(self):
+        """The working directory: relative path -> (mode, bytes or None)."""
+        entries = {}
+        for directory, dirs, files in os.walk(self.work):
+            for name in dirs + files:
+                full = os.path.join(directory, name)
+                info = os.lstat(full)
+                data = None
+                if stat.S_ISREG(info.st_mode):
+                    with open(full, "rb") as f:
+                        data = f.read()
+                entries[os.path.relpath(full, self.work)] = (info.st_mode, data)
+        return entries
+
+    def seed(self):
+        """Puts the working directory into the page's storage, with the
+        samples counted as offered."""
+        entries = []   # the folder itself is the mount point, never stored
+        local = self._local()
+        record = "".join(name + "\n" for name in SAMPLE_LISTS).encode()
+        local.setdefault(OFFERED_SAMPLES, (stat.S_IFREG | 0o666, record))
+        for path, (mode, data) in sorted(local.items()):
+            # Large files travel compressed.
+            packed = (None if data is None else
+                      [True, base64.b64encode(gzip.compress(data, 6)).decode()] if len(data) > 65536 else
+                      [False, base64.b64encode(data).decode()])
+            entries.append([f"{LIST_FOLDER}/{path}", mode, packed])
+        self.driver_get(self.storage_url)
+        error = self.browser.driver.execute_async_script(SEED_JS, LIST_FOLDER, IDB_STORE, IDB_VERSION, entries)
+        if error:
+            raise Failure(f"the browser's storage could not be seeded: {error}")
+        self._stamps = self.storage()[0]
+
+    def driver_get(self, url):
+        self.browser.driver.get(url)
+
+    def storage(self, wanted=()):
+        """The page's storage: (path -> time stored, path -> entry of the
+        paths wanted), paths relative to the folder of lists."""
+        prefix = LIST_FOLDER + "/"
+        answer = self.browser.driver.execute_async_script(READ_JS, LIST_FOLDER, IDB_STORE,
+                                                          [prefix + path for path in wanted])
+        if "error" in answer:
+            raise Failure(f"the browser's storage could not be read: {answer['error']}")
+        stamps = {path[len(prefix):]: stamp for path, stamp in answer["stamps"].items() if path.startswith(prefix)}
+        values = {path[len(prefix):]: entry for path, entry in answer["values"].items()}
+        return stamps, values
+
+    def mirror(self, settle=False):
+        """Reads the page's storage back into the working directory: what
+        changed since the last reading. A change is read again until it holds
+        still (the page stores after every write, a moment after it)."""
+        stamps, _ = self.storage()
+        deadline = time.monotonic() + 3
+        while stamps != self._stamps or settle:
+            time.sleep(0.15)
+            again, _ = self.storage()
+            settled = again == stamps
+            stamps = again
+            if settled or time.monotonic() > deadline:
+                break
+        if stamps == self._stamps:
+            return
+        changed = sorted(path for path, stamp in stamps.items()
+                         if path != OFFERED_SAMPLES and self._stamps.get(path) != stamp)
+        _, values = self.storage(changed)
+        for path in sorted(self._local(), reverse=True):   # files before their folders
+            if path != OFFERED_SAMPLES and path not in stamps:
+                full = os.path.join(self.work, path)
+                if os.path.isdir(full) and not os.path.islink(full):
+                    shutil.rmtree(full)
+                else:
+                    os.unlink(full)
+        for path in changed:
+            entry = values.get(path)
+            if entry is None:   # gone meanwhile: the next reading removes it
+                continue
+            full = os.path.join(self.work, path)
+            if stat.S_ISDIR(entry["mode"]):
+                os.makedirs(full, exist_ok=True)
+                continue
+            if os.path.isdir(full):
+                shutil.rmtree(full)
+            if os.path.exists(full):
+                os.chmod(full, 0o644)
+            with open(full, "wb") as out:
+                out.write(base64.b64decode(entry["data"]))
+            os.chmod(full, stat.S_IMODE(entry["mode"]) & 0o777 or 0o644)
+        self._stamps = stamps
+
+    def stop_server(self):
+        """Takes the site off the network, as when the computer goes offline."""
+        _kill_group(self.server)
+
+    def __exit__(self, *exc):
+        if self.own_session is not None:
+            self.own_session.close()
+        elif self.browser is not None:
+            # The shared browser leaves this scenario's origin.
+            try:
+                self.browser.driver.get("about:blank")
+            except Exception:
+                pass
+        _kill_group(self.server)
+        if self.root is not None:
+            for directory, _, _ in os.walk(self.root):
+                os.chmod(directory, 0o755)
+            shutil.rmtree(self.root, ignore_errors=True)
+        return False
