@@ -11,10 +11,12 @@ packages=(
   xvfb xdotool x11-utils
   at-spi2-core dbus-daemon gir1.2-atspi-2.0 python3-gi python3-xlib orca
   fonts-dejavu-core fonts-urw-base35 fonts-liberation
-  # The web page's tests: emscripten builds the unit tests for Node, and the
-  # two browser engines with their WebDriver servers play the page through
+  # The web page: emscripten builds it and the unit tests for Node, fonttools
+  # (with Brotli for WOFF2) cuts its web fonts from the font packages above,
+  # and the two browser engines with their WebDriver servers play it through
   # selenium (WebKit's under Xvfb).
-  emscripten nodejs chromium chromium-driver python3-selenium webkit2gtk-driver
+  emscripten nodejs fonttools python3-brotli
+  chromium chromium-driver python3-selenium webkit2gtk-driver
   # The Debian package: building, checking and validating it.
   build-essential debhelper lintian desktop-file-utils appstream
   # The Windows program: cross compilers, GoogleTest's sources, Wine and the
@@ -24,9 +26,6 @@ packages=(
   # another ANSI code page.
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix googletest
   wine wine64 wine32:i386 qemu-user locales zip unzip
-  # The web page: emscripten builds it, fonttools (with Brotli for WOFF2)
-  # cuts its web fonts from the font packages above.
-  emscripten fonttools python3-brotli
 )
 
 # wine32 comes from the i386 architecture; adding it is a no-op the second time.

@@ -281,7 +281,10 @@ var Page = (function () {
       if (error) P.storageProblem = kNoStorage;
       removeRunDependency("ordlister");
     };
-    setTimeout(() => settle(new Error("timeout")), 5000);
+    // Storage that never answers (a browser that blocks it without saying
+    // so) must not keep the game from starting; a big folder of lists on a
+    // slow device takes seconds, so the wait is generous.
+    setTimeout(() => settle(new Error("timeout")), 30000);
     try {
       FS.syncfs(true, settle);
     } catch (error) {
