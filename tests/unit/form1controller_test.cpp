@@ -448,7 +448,12 @@ TEST(Form1ControllerErrors, AnErrorIsShownAfterTheWindowShowsTheStateReachedAndT
     testing::internal::CaptureStderr();
     controller.Init();
     if (c.act) c.act(controller, store);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.trace) << "what() reaches the trace, never the player";
+    const std::string trace = testing::internal::GetCapturedStderr();
+#ifndef __EMSCRIPTEN__
+    // Under Node, standard error goes to the console whatever GoogleTest
+    // does with its file descriptor, so there is nothing to read back.
+    EXPECT_EQ(trace, c.trace) << "what() reaches the trace, never the player";
+#endif
     EXPECT_EQ(view.errors, std::vector<std::string>{c.error});
     EXPECT_EQ(view.dialogs.back(), (Dialog{DialogKind::Error, "Ordfange", c.error}));
     EXPECT_EQ(view.calls.back(), "ShowDialog " + c.error) << "the window was brought up to date first";
