@@ -6,6 +6,9 @@
 // to the window logic as they are.
 
 var Page = (function () {
+  // Phases of the start, for bench/web.py (performance marks "ordfange:*").
+  const mark = (name) => performance.mark && performance.mark("ordfange:" + name);
+  mark("script");
   const doc = document;
   const el = (id) => doc.getElementById(id);
   const script = doc.currentScript;
@@ -258,8 +261,12 @@ var Page = (function () {
       if (P.idb && !syncing && P.started) FS.syncfs(true, () => {});
     };
 
-  Module.preRun = Module.preRun || [];
-  Module.preRun.push(() => {
+  // The folder is read in from the storage while the WebAssembly is still
+  // being compiled (preInit runs once emscripten's file system exists, before
+  // the module is ready; the run dependency holds main back until it is in).
+  Module.preInit = Module.preInit || [];
+  Module.preInit.push(() => {
+    mark("storage-open");
     FS.mkdir("/ordlister");
     let available = false;
     try {
@@ -279,6 +286,7 @@ var Page = (function () {
       settled = true;
       P.idb = !error;
       if (error) P.storageProblem = kNoStorage;
+      mark("storage");
       removeRunDependency("ordlister");
     };
     // Storage that never answers (a browser that blocks it without saying
@@ -292,13 +300,19 @@ var Page = (function () {
     }
   });
   Module.onRuntimeInitialized = () => {
+    mark("runtime");
     P.started = true;
   };
   // The windows are made (main): once the fonts are in, so that labels are
   // measured in them, the game starts.
   Module.postRun = Module.postRun || [];
   Module.postRun.push(() => {
-    P.fontsLoaded().then(() => Module._web_start());
+    mark("main");
+    P.fontsLoaded().then(() => {
+      mark("fonts");
+      Module._web_start();
+      mark("started");
+    });
   });
 
   // Calls the game, unless a dialog is open or the game has ended; gives
