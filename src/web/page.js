@@ -64,6 +64,9 @@ var Page = (function () {
   P.ready = () => {
     fit();
     doc.documentElement.dataset.ready = "1";
+    // The service worker's copy of the site waits until the player sees the
+    // game, so as not to slow its start.
+    setTimeout(install, 0);
   };
   P.fontsLoaded = () => {
     P.busy++;
@@ -751,14 +754,20 @@ var Page = (function () {
   };
 
   Module.onAbort = () => {
+    install();
     P.over = true;
     el("ended-text").textContent = "Ordfange stoppede med en fejl. Dine lister er gemt.";
     P.ended();
   };
 
   // Installed, the page starts and plays with no network (sw.js).
-  if ("serviceWorker" in navigator && location.protocol !== "file:") {
-    navigator.serviceWorker.register("sw.js").catch(() => {});
+  let installed = false;
+  function install() {
+    if (installed) return;
+    installed = true;
+    if ("serviceWorker" in navigator && location.protocol !== "file:") {
+      navigator.serviceWorker.register("sw.js").catch(() => {});
+    }
   }
 
   return P;
