@@ -264,11 +264,8 @@ var Page = (function () {
       if (P.idb && !syncing && P.started) FS.syncfs(true, () => {});
     };
 
-  // The folder is read in from the storage while the WebAssembly is still
-  // being compiled (preInit runs once emscripten's file system exists, before
-  // the module is ready; the run dependency holds main back until it is in).
-  Module.preInit = Module.preInit || [];
-  Module.preInit.push(() => {
+  Module.preRun = Module.preRun || [];
+  Module.preRun.push(() => {
     mark("storage-open");
     FS.mkdir("/ordlister");
     let available = false;
