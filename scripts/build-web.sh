@@ -53,7 +53,10 @@ site=$out/site
 rm -rf "$site"
 mkdir -p "$site/icons" "$site/LICENSES"
 cp -r "$app" "$site/app-$hash"
-preloads=""
+# The WebAssembly is fetched while the script is still on its way (the
+# script's own fetch of it then finds it in the preload cache), and the
+# fonts while the page is being laid out.
+preloads="<link rel=\"preload\" href=\"${assets}ordfange.wasm\" as=\"fetch\" type=\"application/wasm\" crossorigin>"$'\n'
 for font in "$app"/fonts/*.woff2; do
   preloads+="<link rel=\"preload\" href=\"${assets}fonts/$(basename "$font")\" as=\"font\" type=\"font/woff2\" crossorigin>"$'\n'
 done

@@ -6,6 +6,9 @@
 // to the window logic as they are.
 
 var Page = (function () {
+  // Phases of the start, for bench/web.py (performance marks "ordfange:*").
+  const mark = (name) => performance.mark && performance.mark("ordfange:" + name);
+  mark("script");
   const doc = document;
   const el = (id) => doc.getElementById(id);
   const script = doc.currentScript;
@@ -61,6 +64,9 @@ var Page = (function () {
   P.ready = () => {
     fit();
     doc.documentElement.dataset.ready = "1";
+    // The service worker's copy of the site waits until the player sees the
+    // game, so as not to slow its start.
+    setTimeout(install, 0);
   };
   P.fontsLoaded = () => {
     P.busy++;
@@ -260,6 +266,7 @@ var Page = (function () {
 
   Module.preRun = Module.preRun || [];
   Module.preRun.push(() => {
+    mark("storage-open");
     FS.mkdir("/ordlister");
     let available = false;
     try {
@@ -279,6 +286,7 @@ var Page = (function () {
       settled = true;
       P.idb = !error;
       if (error) P.storageProblem = kNoStorage;
+      mark("storage");
       removeRunDependency("ordlister");
     };
     // Storage that never answers (a browser that blocks it without saying
@@ -292,13 +300,19 @@ var Page = (function () {
     }
   });
   Module.onRuntimeInitialized = () => {
+    mark("runtime");
     P.started = true;
   };
   // The windows are made (main): once the fonts are in, so that labels are
   // measured in them, the game starts.
   Module.postRun = Module.postRun || [];
   Module.postRun.push(() => {
-    P.fontsLoaded().then(() => Module._web_start());
+    mark("main");
+    P.fontsLoaded().then(() => {
+      mark("fonts");
+      Module._web_start();
+      mark("started");
+    });
   });
 
   // Calls the game, unless a dialog is open or the game has ended; gives
@@ -737,14 +751,20 @@ var Page = (function () {
   };
 
   Module.onAbort = () => {
+    install();
     P.over = true;
     el("ended-text").textContent = "Ordfange stoppede med en fejl. Dine lister er gemt.";
     P.ended();
   };
 
   // Installed, the page starts and plays with no network (sw.js).
-  if ("serviceWorker" in navigator && location.protocol !== "file:") {
-    navigator.serviceWorker.register("sw.js").catch(() => {});
+  let installed = false;
+  function install() {
+    if (installed) return;
+    installed = true;
+    if ("serviceWorker" in navigator && location.protocol !== "file:") {
+      navigator.serviceWorker.register("sw.js").catch(() => {});
+    }
   }
 
   return P;
