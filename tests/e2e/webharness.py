@@ -418,6 +418,7 @@ class Game(GameBase):
     def wait_for(self, what, predicate, timeout=WAIT_SECONDS):
         deadline = time.monotonic() + timeout
         last, last_error = None, None
+        mirrored = time.monotonic()
         while time.monotonic() < deadline:
             if self.closed:
                 raise Failure(f"the page was closed while waiting for {what}")
@@ -426,6 +427,12 @@ class Game(GameBase):
                 if predicate(last):
                     self.scenario.mirror()
                     return last
+                # A predicate may look at the working directory: the page
+                # may store a moment after what it shows, so its storage is
+                # read back now and then while waiting too.
+                if time.monotonic() - mirrored > 1:
+                    self.scenario.mirror()
+                    mirrored = time.monotonic()
             except Failure:
                 raise
             except Exception as error:  # the page changes under the reader
