@@ -10,17 +10,30 @@ measured in the same run and the same browser:
     it): the page's own requests without the fonts and pictures, with them,
     and the whole site that the service worker then caches;
   - the tab's memory after ten games (the JavaScript heap and the
-    WebAssembly memory), against the static page's JavaScript heap.
+    WebAssembly memory), against the static page's JavaScript heap;
+  - a new word from a 100 MB list of words (written by list_bench, put into
+    the page's storage as the scenarios seed their lists): from a press of
+    "Nyt ord" to the too-many-words message in the document (and to the
+    frame that shows it), against
+    the Linux build's new word from the same file (list_bench's reading of
+    it in a process of its own, less the same on a list of three words);
+    the median of RUNS presses and of RUNS runs, taken in turn.
 
-    python3 bench/web.py [SITE] [RUNS]   (defaults: build-web/site, 11)
+    python3 bench/web.py [SITE] [RUNS] [LIST_BENCH]
+        (defaults: build-web/site, 11, build-bench/bench/list_bench)
+
+LIST_BENCH is list_bench as bench/run.sh builds it; without it the list's
+row is left out.
 
 SITE is the site scripts/build-web.sh built. Nothing here is a test: the
 figures are printed, not checked.
 """
 
+import base64
 import gzip
 import os
 import shutil
+import stat
 import statistics
 import subprocess
 import sys
@@ -57,6 +70,57 @@ STATIC_PAGE = """<!DOCTYPE html>
 <label>Område <input id="ComboBox1" role="combobox"></label>
 <img src="stage1.bmp" alt="Galge">
 </body></html>
+"""
+
+
+# Puts one big file into the page's storage, from chunks of it already
+# handed to the page in window.__chunks: arguments are the database's name,
+# its store and version, the file's path and mode.
+BIG_SEED_JS = r"""
+const [name, store, version, path, mode, done] = arguments;
+(async () => {
+  const parts = window.__chunks.map(text => Uint8Array.from(atob(text), c => c.charCodeAt(0)));
+  delete window.__chunks;
+  const contents = new Uint8Array(parts.reduce((n, p) => n + p.length, 0));
+  let at = 0;
+  for (const p of parts) { contents.set(p, at); at += p.length; }
+  const request = indexedDB.open(name, version);
+  const db = await new Promise((ok, fail) => { request.onsuccess = () => ok(request.result); request.onerror = () => fail(request.error); });
+  const tx = db.transaction(store, 'readwrite');
+  tx.objectStore(store).put({timestamp: new Date(), mode, contents}, path);
+  await new Promise((ok, fail) => { tx.oncomplete = ok; tx.onerror = () => fail(tx.error); tx.onabort = () => fail(tx.error); });
+  db.close();
+  done(null);
+})().catch(error => done(String(error)));
+"""
+
+# Presses "Nyt ord" and gives the milliseconds until the new word or a
+# dialog is in the document, and until the first frame after that.
+PRESS_JS = r"""
+const done = arguments[arguments.length - 1];
+const word = document.getElementById('Edit1');
+const dialog = document.getElementById('dialog');
+const shown = e => !!e && e.getClientRects().length > 0 && getComputedStyle(e).visibility !== 'hidden'
+  && !e.closest('[hidden]');
+const before = word.value !== undefined ? word.value : word.textContent;
+let finished = false;
+const check = () => {
+  if (finished) return;
+  const now = word.value !== undefined ? word.value : word.textContent;
+  if (shown(dialog) || now !== before) {
+    finished = true;
+    observer.disconnect();
+    const shownAt = performance.now() - start;
+    requestAnimationFrame(() => done([shownAt, performance.now() - start]));
+  } else {
+    setTimeout(check, 1);
+  }
+};
+const observer = new MutationObserver(check);
+observer.observe(document.body, {attributes: true, childList: true, subtree: true, characterData: true});
+const start = performance.now();
+document.getElementById('Button1').click();
+check();
 """
 
 
@@ -128,9 +192,61 @@ def ten_games(session, site):
         return heap(session), wasm
 
 
+def run_seconds(command):
+    start = time.monotonic()
+    subprocess.run(command, check=True, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, timeout=300)
+    return time.monotonic() - start
+
+
+def big_list(session, site, runs, list_bench):
+    """The page's and the Linux build's new word from a 100 MB list of words,
+    in milliseconds: (page, page to the frame, Linux, the list's size in MB)."""
+    work = tempfile.mkdtemp(prefix="ordfange-bench-list-")
+    try:
+        big, small = os.path.join(work, "big"), os.path.join(work, "small")
+        os.makedirs(big)
+        os.makedirs(small)
+        big_file = os.path.join(big, "Dyr.txt")
+        subprocess.run([list_bench, "write", "words", "100000000", big_file], check=True, timeout=300)
+        with open(os.path.join(small, "Dyr.txt"), "wb") as out:
+            out.write(b"Kat\r\nHund\r\nHest\r\n")
+        with webharness.Scenario(site, session=session) as s:
+            s.seed()   # nothing but the record of the sample lists offered
+            driver = session.browser.driver
+            driver.execute_script("window.__chunks = []")
+            with open(big_file, "rb") as data:
+                while True:
+                    chunk = data.read(6 << 20)
+                    if not chunk:
+                        break
+                    driver.execute_script("window.__chunks.push(arguments[0])", base64.b64encode(chunk).decode())
+            error = driver.execute_async_script(BIG_SEED_JS, webharness.LIST_FOLDER, webharness.IDB_STORE,
+                                                webharness.IDB_VERSION, webharness.LIST_FOLDER + "/Dyr.txt",
+                                                stat.S_IFREG | 0o644)
+            if error:
+                raise webharness.Failure(f"the list could not be stored: {error}")
+            s._stamps = s.storage()[0]   # nothing to read back
+            game = s.game().start(first_visit=True)
+            # The first word of the visit is drawn from the list too.
+            game.wait_for("the too-many-words message", lambda v: v.dialog("Meddelelse") is not None, timeout=120)
+            page, linux = [], []
+            for _ in range(runs):
+                game.driver.find_element("id", "dialog-ok").click()
+                game.wait_main(timeout=60)
+                page.append(game.async_script(PRESS_JS))
+                linux.append(run_seconds([list_bench, "read", big, "Dyr"]) -
+                             run_seconds([list_bench, "read", small, "Dyr"]))
+            game.wait_for("the too-many-words message", lambda v: v.dialog("Meddelelse") is not None)
+        return (statistics.median(p[0] for p in page), statistics.median(p[1] for p in page),
+                statistics.median(linux) * 1e3, os.path.getsize(big_file) / 1e6)
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
 def main(argv):
     site = argv[1] if len(argv) > 1 else os.path.join(root, "build-web", "site")
     runs = int(argv[2]) if len(argv) > 2 else 11
+    list_bench = argv[3] if len(argv) > 3 else os.path.join(root, "build-bench", "bench", "list_bench")
     static = tempfile.mkdtemp(prefix="ordfange-bench-static-")
     with open(os.path.join(static, "static.html"), "w", encoding="utf-8") as out:
         out.write(STATIC_PAGE)
@@ -173,6 +289,15 @@ def main(argv):
               f"{static_heap / 1024:.1f} KB")
         if wasm is not None:
             print(f"{'after ten games: WebAssembly memory':48} {wasm / 1024:9.1f} KB")
+
+        if os.access(list_bench, os.X_OK):
+            page_ms, frame_ms, linux_ms, mb = big_list(session, site, runs, list_bench)
+            print(f"{f'new word, {mb:.0f} MB list (ms, median of {runs})':48} {page_ms:9.1f}   "
+                  f"Linux build: {linux_ms:7.1f}   ratio {page_ms / linux_ms:.2f}")
+            print(f"{'  the same, to the frame that shows it':48} {frame_ms:9.1f}   "
+                  f"Linux build: {linux_ms:7.1f}   ratio {frame_ms / linux_ms:.2f}")
+        else:
+            print(f"no {list_bench}: the row of the 100 MB list is left out (bench/run.sh lists builds it)")
     finally:
         session.close()
         shutil.rmtree(static, ignore_errors=True)
