@@ -195,7 +195,7 @@ class SessionIn {
     fs::current_path(dir);
     session_.Omraade1(category);
     NewWord();  // warms the caches
-    if (session_.game().GameOver() || session_.View().Edit1.empty()) {
+    if (session_.game().GameOver() || session_.View().ShownWord.empty()) {
       std::fprintf(stderr, "no word was drawn from %s\n", dir.c_str());
       std::exit(2);
     }

@@ -53,10 +53,9 @@ site=$out/site
 rm -rf "$site"
 mkdir -p "$site/icons" "$site/LICENSES"
 cp -r "$app" "$site/app-$hash"
-# The WebAssembly is fetched while the script is still on its way (the
-# script's own fetch of it then finds it in the preload cache), and the
-# fonts while the page is being laid out.
-preloads="<link rel=\"preload\" href=\"${assets}ordfange.wasm\" as=\"fetch\" type=\"application/wasm\" crossorigin>"$'\n'
+# The fonts are fetched while the page is being laid out (the script and
+# the WebAssembly before them: index.html asks for those first).
+preloads=""
 for font in "$app"/fonts/*.woff2; do
   preloads+="<link rel=\"preload\" href=\"${assets}fonts/$(basename "$font")\" as=\"font\" type=\"font/woff2\" crossorigin>"$'\n'
 done

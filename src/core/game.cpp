@@ -55,12 +55,12 @@ GameView Game::View() const {
   GameView view;
   // current_word_ is normalised and spaces are never hidden, so shown_word_ is
   // already in normalised form.
-  view.Edit1 = shown_word_;
-  view.Edit2 = misses_;
-  if (outcome_ == Outcome::kWon) view.Edit3 = kWonText;
+  view.ShownWord = shown_word_;
+  view.WrongLetters = misses_;
+  if (outcome_ == Outcome::kWon) view.OutcomeLine = kWonText;
   if (outcome_ == Outcome::kLost) {
-    view.Edit3 = kLostText;
-    view.Edit4 = current_word_;
+    view.OutcomeLine = kLostText;
+    view.RevealedWord = current_word_;
   }
   view.Stage = stage_;
   return view;

@@ -4,14 +4,14 @@
 
 #include <string>
 
-// What the main window shows of the game. The window copies these into its
-// controls.
+// What the main window shows of the game; the window logic copies each field
+// into its control (named after it on the right).
 struct GameView {
-  std::string Edit1;  // the word being guessed, hidden characters as "."
-  std::string Edit2;  // the wrong letters in the order typed, repeats included
-  std::string Edit3;  // the outcome line
-  std::string Edit4;  // the word, after a loss
-  int Stage = 1;      // the visible gallows picture, 1 (empty) to 7 (whole figure)
+  std::string ShownWord;     // Edit1: the word being guessed, hidden characters as "."
+  std::string WrongLetters;  // Edit2: the wrong letters in the order typed, repeats included
+  std::string OutcomeLine;   // Edit3: "Hurra, det er gættet" or the loss line
+  std::string RevealedWord;  // Edit4: the word, after a loss
+  int Stage = 1;             // Image1..Image7: the gallows picture, 1 (empty) to 7 (whole figure)
 };
 
 inline constexpr int kMaxMisses = 6;

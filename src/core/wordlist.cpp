@@ -7,6 +7,8 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#elif defined(__wasm_simd128__)
+#include <wasm_simd128.h>
 #endif
 
 #include "cp1252.hpp"
@@ -61,6 +63,25 @@ ByteClasses Classify(const unsigned char* p) {
     const __m128i spaces = _mm_cmpeq_epi8(bytes, space);
     classes.breaks |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(breaks))} << (16 * i);
     classes.spaces |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(spaces))} << (16 * i);
+  }
+  return classes;
+}
+
+#elif defined(__wasm_simd128__)
+
+// Sixteen bytes at a time with WebAssembly's vector instructions, in the
+// page's build.
+ByteClasses Classify(const unsigned char* p) {
+  static_assert(kLineEndsBelow >= 1);
+  const v128_t last_break = wasm_u8x16_splat(kLineEndsBelow - 1);
+  const v128_t space = wasm_u8x16_splat(kSpace);
+  ByteClasses classes{0, 0};
+  for (int i = 0; i < 4; ++i) {
+    const v128_t bytes = wasm_v128_load(p + 16 * i);
+    const v128_t breaks = wasm_u8x16_le(bytes, last_break);
+    const v128_t spaces = wasm_i8x16_eq(bytes, space);
+    classes.breaks |= std::uint64_t{static_cast<std::uint16_t>(wasm_i8x16_bitmask(breaks))} << (16 * i);
+    classes.spaces |= std::uint64_t{static_cast<std::uint16_t>(wasm_i8x16_bitmask(spaces))} << (16 * i);
   }
   return classes;
 }

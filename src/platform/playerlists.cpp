@@ -8,10 +8,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 #include <set>
-#include <sstream>
 #include <vector>
 
 #include "../core/catalogue.hpp"
@@ -82,11 +80,33 @@ std::set<std::string> FolderKeys(const fs::path& folder) {
   return keys;
 }
 
+// Reads a whole file into bytes; gives 0, or the error that stopped it. (Plain
+// reads rather than streams: the page's build then carries no locales.)
+int ReadAll(const fs::path& path, std::string& bytes) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  int error = 0;
+  char buffer[16384];
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) error = errno;
+    if (got <= 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(got));
+  }
+  ::close(fd);
+  return error;
+}
+
+// The names of the record, one a line; a record that cannot be read names none.
 std::set<std::string> ReadOffered(const fs::path& record) {
   std::set<std::string> names;
-  std::ifstream in(record, std::ios::binary);
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty()) names.insert(line);
+  std::string bytes;
+  ReadAll(record, bytes);
+  for (std::size_t start = 0; start < bytes.size();) {
+    const std::size_t end = std::min(bytes.find('\n', start), bytes.size());
+    if (end > start) names.insert(bytes.substr(start, end - start));
+    start = end + 1;
   }
   return names;
 }
@@ -119,11 +139,9 @@ bool CreateExclusively(const fs::path& path, std::string_view bytes, const std::
 }
 
 std::string ReadWhole(const fs::path& path, const std::string& what) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  if (!in || in.bad()) Fail(what, errno ? errno : EIO);
-  return bytes.str();
+  std::string bytes;
+  if (const int error = ReadAll(path, bytes); error != 0) Fail(what, error);
+  return bytes;
 }
 
 }  // namespace

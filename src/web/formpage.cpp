@@ -1,7 +1,7 @@
 #include "formpage.hpp"
 
 #include <array>
-#include <cstdio>
+#include <string_view>
 #include <utility>
 
 #include "../core/cp1252.hpp"
@@ -16,8 +16,12 @@ std::string Css(forms::Colour colour) {
   using Source = forms::Colour::Source;
   switch (colour.source) {
     case Source::Rgb: {
-      char text[8];
-      std::snprintf(text, sizeof text, "#%02x%02x%02x", colour.red, colour.green, colour.blue);
+      constexpr std::string_view kDigits = "0123456789abcdef";
+      std::string text = "#";
+      for (const int part : {colour.red, colour.green, colour.blue}) {
+        text += kDigits[(part >> 4) & 15];
+        text += kDigits[part & 15];
+      }
       return text;
     }
     case Source::Window: return "var(--window)";

@@ -215,7 +215,56 @@ var Page = (function () {
     }
   }
 
-  // The list folder in the browser's storage.
+  // The list folder in the browser's storage: emscripten's IndexedDB-backed
+  // folder (its database, store and version). The page reads all of it at
+  // once, as soon as this script runs, while the WebAssembly is still being
+  // compiled; the game starts on what it read.
+  const kFolder = "/ordlister";
+  const kStore = "FILE_DATA";
+  const kVersion = 21;
+  const storedLists = (() => {
+    let request;
+    try {
+      if (typeof indexedDB === "undefined" || indexedDB === null) return null;
+      request = indexedDB.open(kFolder, kVersion);
+    } catch (error) {
+      return null;
+    }
+    mark("storage-open");
+    return new Promise((resolve) => {
+      // A new database, or one older than the store: made as emscripten
+      // makes it.
+      request.onupgradeneeded = () => {
+        const db = request.result;
+        const store = db.objectStoreNames.contains(kStore)
+          ? request.transaction.objectStore(kStore)
+          : db.createObjectStore(kStore);
+        if (!store.indexNames.contains("timestamp")) store.createIndex("timestamp", "timestamp", { unique: false });
+      };
+      request.onerror = (event) => {
+        event.preventDefault();
+        resolve({ error: request.error || new Error("indexedDB") });
+      };
+      request.onsuccess = () => {
+        const db = request.result;
+        try {
+          const transaction = db.transaction([kStore], "readonly");
+          const store = transaction.objectStore(kStore);
+          const keys = store.getAllKeys();
+          const values = store.getAll();
+          transaction.oncomplete = () => {
+            mark("storage-read");
+            resolve({ db, keys: keys.result, values: values.result });
+          };
+          transaction.onabort = () => resolve({ error: transaction.error || new Error("indexedDB") });
+        } catch (error) {
+          resolve({ error });
+        }
+      };
+    });
+  })();
+
+  // What the player is told when the lists cannot be kept.
   const kNoStorage =
     "Browseren lader ikke Ordfange gemme noget (m\u00e5ske et privat vindue, eller lager sl\u00e5et fra). " +
     "Du kan spille og lave lister, men de er v\u00e6k, n\u00e5r siden lukkes.";
@@ -249,6 +298,7 @@ var Page = (function () {
         storageFailed = true;
       } else {
         storageFailed = false;
+        markStored();
         if (channel) channel.postMessage("lister");
       }
       if (again) {
@@ -264,40 +314,97 @@ var Page = (function () {
       if (P.idb && !syncing && P.started) FS.syncfs(true, () => {});
     };
 
+  // Whether the page has stored lists in this browser before: a mark beside
+  // them (localStorage answers at once, where the folder takes the browser a
+  // while to make on a first visit). Without the mark the game starts at
+  // once on a new folder; should the browser turn out to hold lists after
+  // all (the mark lost, or lists from before it), the page starts again on
+  // them before it has stored anything.
+  const kStoredMark = "ordfange-lister";
+  function storedBefore() {
+    try {
+      return localStorage.getItem(kStoredMark) !== null;
+    } catch (error) {
+      return true; // cannot tell: wait for the folder
+    }
+  }
+  function markStored() {
+    try {
+      if (localStorage.getItem(kStoredMark) === null) localStorage.setItem(kStoredMark, "1");
+    } catch (error) {
+      // no mark: the next visit waits for the folder
+    }
+  }
+  const firstVisit = storedLists !== null && !storedBefore();
+
+  // The stored folder as emscripten's own reading of it would leave it, so
+  // that its later writes see what is stored already and write only what
+  // changed. The keys come sorted, so a folder before the files in it. What
+  // the page made meanwhile (a first visit's sample lists) stays, and is
+  // stored by the next write.
+  function takeStored(stored) {
+    IDBFS.dbs[kFolder] = stored.db;
+    for (let at = 0; at < stored.keys.length; at++) {
+      const path = String(stored.keys[at]);
+      if (path !== kFolder && !path.startsWith(kFolder + "/")) continue;
+      let failed = null;
+      IDBFS.storeLocalEntry(path, stored.values[at], (error) => (failed = error));
+      if (failed) throw failed;
+    }
+  }
+
   Module.preRun = Module.preRun || [];
   Module.preRun.push(() => {
-    mark("storage-open");
-    FS.mkdir("/ordlister");
-    let available = false;
-    try {
-      available = typeof indexedDB !== "undefined" && indexedDB !== null;
-    } catch (error) {
-      available = false;
-    }
-    if (!available) {
+    mark("compiled");
+    FS.mkdir(kFolder);
+    if (!storedLists) {
       P.storageProblem = kNoStorage;
       return;
     }
-    FS.mount(IDBFS, {}, "/ordlister");
+    FS.mount(IDBFS, {}, kFolder);
     addRunDependency("ordlister");
-    let settled = false;
-    const settle = (error) => {
-      if (settled) return;
-      settled = true;
-      P.idb = !error;
-      if (error) P.storageProblem = kNoStorage;
-      mark("storage");
+    let started = false;
+    const start = () => {
+      if (started) return;
+      started = true;
       removeRunDependency("ordlister");
+    };
+    let answered = false;
+    const answer = (error) => {
+      if (answered) return;
+      answered = true;
+      mark("storage");
+      P.idb = !error;
+      if (!started) {
+        if (error) P.storageProblem = kNoStorage;
+        start();
+      } else if (error) {
+        P.dialog(1, "Meddelelse", kNoStorage);
+      } else {
+        P.persist();
+      }
     };
     // Storage that never answers (a browser that blocks it without saying
     // so) must not keep the game from starting; a big folder of lists on a
     // slow device takes seconds, so the wait is generous.
-    setTimeout(() => settle(new Error("timeout")), 30000);
-    try {
-      FS.syncfs(true, settle);
-    } catch (error) {
-      settle(error);
-    }
+    setTimeout(() => answer(new Error("timeout")), 30000);
+    if (firstVisit) start();
+    storedLists.then((stored) => {
+      if (answered) return;
+      if (stored.error) return answer(stored.error);
+      if (firstVisit && stored.keys.some((key) => String(key).startsWith(kFolder + "/"))) {
+        answered = true;
+        markStored();
+        location.reload();
+        return;
+      }
+      try {
+        takeStored(stored);
+      } catch (error) {
+        return answer(error);
+      }
+      answer(null);
+    });
   });
   Module.onRuntimeInitialized = () => {
     mark("runtime");

@@ -213,7 +213,7 @@ int Form1Controller::BoxTypingLimit(std::size_t length) {
 }
 
 std::string Form1Controller::OutcomeToAnnounce(const GameView& game) {
-  std::string outcome = game.Edit3 + game.Edit4;
+  std::string outcome = game.OutcomeLine + game.RevealedWord;
   constexpr std::string_view kSpace = " \t\n\v\f\r";
   outcome.erase(0, std::min(outcome.size(), outcome.find_first_not_of(kSpace)));
   outcome.erase(outcome.find_last_not_of(kSpace) + 1);
@@ -222,7 +222,7 @@ std::string Form1Controller::OutcomeToAnnounce(const GameView& game) {
 
 void Form1Controller::Refresh() {
   const GameView game = session_.View();
-  const std::array<const std::string*, kFields.size()> texts = {&game.Edit1, &game.Edit2, &game.Edit3, &game.Edit4};
+  const std::array<const std::string*, kFields.size()> texts = {&game.ShownWord, &game.WrongLetters, &game.OutcomeLine, &game.RevealedWord};
   for (std::size_t i = 0; i < kFields.size(); ++i) {
     // A field shows at most its layout's number of characters of a longer word.
     const int limit = Row(kFields[i]).max_length;

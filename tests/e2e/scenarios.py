@@ -1050,6 +1050,15 @@ def first_visit_and_reload(s):
     check_equal(view.box_items, names[1:], "category box items after the reload")
     check_equal(listed(game, s), dict(list(samples.items())[1:]), "the lists after the reload")
 
+    # Lists stored without the page's mark beside them (lost, or stored by
+    # an older page) are still found: the page starts again on them, and the
+    # deleted sample list stays deleted.
+    game.script("localStorage.removeItem('ordfange-lister')")
+    game.reload()
+    view = game.wait_main(lambda v: v.text("Ordet") and v.box_items == names[1:], "a word from the stored lists")
+    check_equal(listed(game, s), dict(list(samples.items())[1:]), "the lists without the mark")
+    check_equal(game.script("return localStorage.getItem('ordfange-lister')"), "1", "the mark, set again")
+
 
 @scenario("question_dialog_in_the_page", only_on="web")
 def question_dialog_in_the_page(s):

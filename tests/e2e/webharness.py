@@ -157,6 +157,8 @@ const [name, store, version, entries, done] = arguments;
   for (const [path, entry] of values) tx.objectStore(store).put(entry, path);
   await new Promise((ok, fail) => { tx.oncomplete = ok; tx.onerror = () => fail(tx.error); tx.onabort = () => fail(tx.error); });
   db.close();
+  // The page's mark that it has stored lists in this browser before.
+  localStorage.setItem('ordfange-lister', '1');
   done(null);
 })().catch(error => done(String(error)));
 """

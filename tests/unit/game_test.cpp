@@ -20,8 +20,8 @@ void Type(Game& game, const std::string& keys) {
 
 TEST(Game, StartHidesEverythingButSpaces) {
   const Game game = Playing("Vilde  Dyr");
-  EXPECT_EQ(game.View().Edit1, ".....  ...");
-  EXPECT_EQ(game.ShownWord(), game.View().Edit1);
+  EXPECT_EQ(game.View().ShownWord, ".....  ...");
+  EXPECT_EQ(game.ShownWord(), game.View().ShownWord);
   EXPECT_EQ(game.View().Stage, 1);
 }
 
@@ -40,9 +40,9 @@ TEST_P(RevealTest, MatchesByTheCodeRule) {
   const auto& c = GetParam();
   Game game = Playing(c.word);
   Type(game, c.keys);
-  EXPECT_EQ(game.View().Edit1, Ansi(c.shown));
-  EXPECT_EQ(game.View().Edit2, Ansi(c.misses));
-  EXPECT_EQ(game.View().Stage, static_cast<int>(game.View().Edit2.size()) + 1);
+  EXPECT_EQ(game.View().ShownWord, Ansi(c.shown));
+  EXPECT_EQ(game.View().WrongLetters, Ansi(c.misses));
+  EXPECT_EQ(game.View().Stage, static_cast<int>(game.View().WrongLetters.size()) + 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RevealTest, testing::Values(
@@ -68,11 +68,11 @@ TEST(Game, EverythingRevealedWins) {
   Game game = Playing("Is Bil");
   Type(game, "isb");
   EXPECT_FALSE(game.GameOver());
-  EXPECT_TRUE(game.View().Edit3.empty());
+  EXPECT_TRUE(game.View().OutcomeLine.empty());
   Type(game, "L");
   EXPECT_TRUE(game.GameOver());
-  EXPECT_EQ(game.View().Edit1, "Is Bil");
-  EXPECT_EQ(game.View().Edit3, kWon);
+  EXPECT_EQ(game.View().ShownWord, "Is Bil");
+  EXPECT_EQ(game.View().OutcomeLine, kWon);
 }
 
 TEST(Game, ADotInTheWordCountsAsRevealed) {
@@ -89,9 +89,9 @@ TEST(Game, TheSixthMissLosesAndShowsTheWord) {
   Type(game, "v");
   EXPECT_TRUE(game.GameOver());
   EXPECT_EQ(game.View().Stage, 7);
-  EXPECT_EQ(game.View().Edit3, kLost);
-  EXPECT_EQ(game.View().Edit4, "Kat");
-  EXPECT_EQ(game.View().Edit1, "K..");
+  EXPECT_EQ(game.View().OutcomeLine, kLost);
+  EXPECT_EQ(game.View().RevealedWord, "Kat");
+  EXPECT_EQ(game.View().ShownWord, "K..");
 }
 
 TEST(Game, KeysAfterTheEndChangeNothing) {
@@ -99,34 +99,34 @@ TEST(Game, KeysAfterTheEndChangeNothing) {
   Type(won, "ko");
   const GameView after_win = won.View();
   Type(won, "xyzabc");
-  EXPECT_EQ(won.View().Edit1, after_win.Edit1);
-  EXPECT_EQ(won.View().Edit2, after_win.Edit2);
-  EXPECT_EQ(won.View().Edit3, after_win.Edit3);
+  EXPECT_EQ(won.View().ShownWord, after_win.ShownWord);
+  EXPECT_EQ(won.View().WrongLetters, after_win.WrongLetters);
+  EXPECT_EQ(won.View().OutcomeLine, after_win.OutcomeLine);
 
   Game lost = Playing("Ko");
   Type(lost, "abcdef");
   Type(lost, "o");
-  EXPECT_EQ(lost.View().Edit1, "..");
-  EXPECT_EQ(lost.View().Edit2, "abcdef");
-  EXPECT_EQ(lost.View().Edit3, kLost);
+  EXPECT_EQ(lost.View().ShownWord, "..");
+  EXPECT_EQ(lost.View().WrongLetters, "abcdef");
+  EXPECT_EQ(lost.View().OutcomeLine, kLost);
 
   Game ended = Playing("Ko");
   Type(ended, "x");
   ended.EndGame();
   Type(ended, "kyz");
-  EXPECT_EQ(ended.View().Edit1, "..");
-  EXPECT_EQ(ended.View().Edit2, "x");
+  EXPECT_EQ(ended.View().ShownWord, "..");
+  EXPECT_EQ(ended.View().WrongLetters, "x");
   EXPECT_EQ(ended.View().Stage, 2);
-  EXPECT_TRUE(ended.View().Edit3.empty());
-  EXPECT_TRUE(ended.View().Edit4.empty());
+  EXPECT_TRUE(ended.View().OutcomeLine.empty());
+  EXPECT_TRUE(ended.View().RevealedWord.empty());
 }
 
 TEST(Game, KeysBeforeAnyWordRecordNothingAndAnnounceNoWin) {
   Game game;
   Type(game, "ax");
   EXPECT_FALSE(game.GameOver());
-  EXPECT_TRUE(game.View().Edit2.empty());
-  EXPECT_TRUE(game.View().Edit3.empty());
+  EXPECT_TRUE(game.View().WrongLetters.empty());
+  EXPECT_TRUE(game.View().OutcomeLine.empty());
 }
 
 TEST(Game, ClearingTheOutcomeKeepsTheWordInPlay) {
@@ -134,10 +134,10 @@ TEST(Game, ClearingTheOutcomeKeepsTheWordInPlay) {
   Type(game, "abcdef");
   game.ClearOutcome();
   EXPECT_FALSE(game.GameOver());
-  EXPECT_TRUE(game.View().Edit2.empty() && game.View().Edit3.empty() && game.View().Edit4.empty());
+  EXPECT_TRUE(game.View().WrongLetters.empty() && game.View().OutcomeLine.empty() && game.View().RevealedWord.empty());
   EXPECT_EQ(game.View().Stage, 7) << "the picture changes at the next key";
   Type(game, "k");
-  EXPECT_EQ(game.View().Edit1, "K.");
+  EXPECT_EQ(game.View().ShownWord, "K.");
   EXPECT_EQ(game.View().Stage, 1);
 }
 

@@ -43,7 +43,7 @@ TEST_F(SessionTest, FirstStartWithNoListCreatesTheAnimalsAndPlays) {
   EXPECT_EQ(store.Find("Dyr")->bytes.substr(0, 13), "Gris\r\nBamse\r\n");
   EXPECT_EQ(services.Edited, std::vector<std::string>{"Dyr"});
   EXPECT_EQ(session.game().CurrentWord(), "Bamse");
-  EXPECT_EQ(session.View().Edit1, ".....");
+  EXPECT_EQ(session.View().ShownWord, ".....");
   EXPECT_TRUE(Items().empty()) << "the new list is listed from the next new word on";
   EXPECT_EQ(session.Box().Text, "Dyr  ");
 }
@@ -202,7 +202,7 @@ TEST_F(SessionTest, ANewCategoryAcceptedOpensTheEditorAndThenOffersItAgain) {
   ASSERT_NE(store.Find("Heste"), nullptr);
   EXPECT_TRUE(store.Find("Heste")->bytes.empty());
   EXPECT_EQ(services.Edited, (std::vector<std::string>{"Heste", "Heste"}));
-  EXPECT_TRUE(session.View().Edit2.empty()) << "the outcome was cleared";
+  EXPECT_TRUE(session.View().WrongLetters.empty()) << "the outcome was cleared";
   EXPECT_EQ(session.game().CurrentWord(), "Ko") << "no new word";
 }
 
@@ -215,7 +215,7 @@ TEST_F(SessionTest, DeclinedQuestionsLeaveTheirStates) {
 
   session.Omraade1("heste");
   NewWord();
-  EXPECT_EQ(session.View().Edit2, "x") << "Cancel leaves the outcome";
+  EXPECT_EQ(session.View().WrongLetters, "x") << "Cancel leaves the outcome";
   EXPECT_TRUE(session.game().GameOver());
   EXPECT_EQ(store.Find("Heste"), nullptr);
 
@@ -223,7 +223,7 @@ TEST_F(SessionTest, DeclinedQuestionsLeaveTheirStates) {
   NewWord();
   EXPECT_EQ(player.Questions.back(), "Filen \"Tom.txt\" er tom. Vil du redigere filen nu?");
   EXPECT_TRUE(services.Edited.empty());
-  EXPECT_TRUE(session.View().Edit2.empty()) << "the empty list comes after the outcome was cleared";
+  EXPECT_TRUE(session.View().WrongLetters.empty()) << "the empty list comes after the outcome was cleared";
   EXPECT_FALSE(session.game().GameOver());
   EXPECT_EQ(session.game().CurrentWord(), "Ko");
 }
@@ -275,7 +275,7 @@ TEST_F(SessionTest, AListTooBigIsToldAsSuchAndNeitherOfferedNorRead) {
     EXPECT_EQ(fresh.Files.size(), 2u) << size;
     EXPECT_EQ(fresh.Opened, 1) << "only Frugt was read; " << size;
     EXPECT_EQ(run.Box().Items, std::vector<std::string>{"Frugt  "}) << size;
-    EXPECT_EQ(run.View().Edit2, "x") << "the game goes on; " << size;
+    EXPECT_EQ(run.View().WrongLetters, "x") << "the game goes on; " << size;
   }
 }
 
@@ -298,11 +298,11 @@ TEST_F(SessionTest, AFailureToOpenLeavesTheOutcomeAndAReadFailureHasClearedIt) {
   session.Tegn1('x');
   store.FailOpen = true;
   EXPECT_THROW(NewWord(), IoError);
-  EXPECT_EQ(session.View().Edit2, "x");
+  EXPECT_EQ(session.View().WrongLetters, "x");
   store.FailOpen = false;
   store.FailRead = true;
   EXPECT_THROW(NewWord(), IoError);
-  EXPECT_TRUE(session.View().Edit2.empty());
+  EXPECT_TRUE(session.View().WrongLetters.empty());
   EXPECT_EQ(Items(), std::vector<std::string>{"Dyr  "}) << "the box was refreshed before the failure";
 }
 
