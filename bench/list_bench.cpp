@@ -204,7 +204,12 @@ class SessionIn {
   SessionIn(const SessionIn&) = delete;
   SessionIn& operator=(const SessionIn&) = delete;
 
-  void NewWord() { session_.NewWord(FallBack::Never); }
+  // A new word, the too-many-words message of a big list closed as soon as
+  // it is shown.
+  void NewWord() {
+    FlowStop stop = session_.NewWord(FallBack::Never);
+    if (stop.waits == FlowStop::Waits::Answer && stop.dialog.Kind == DialogKind::Message) stop = session_.Answer(true);
+  }
 
  private:
   fs::path back_;

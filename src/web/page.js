@@ -280,6 +280,57 @@ var Page = (function () {
       "til siden lukkes."
     );
   }
+  // Writes what changed in the folder since it was last stored: the files
+  // whose times differ from the stored ones, and the removal of those gone.
+  // (emscripten's own writing reports no error when the browser refuses the
+  // write, a full storage among others, and then never finishes.) done gets
+  // null or the error, once.
+  function writeFolder(done) {
+    const db = IDBFS.dbs[kFolder];
+    let reading;
+    try {
+      reading = db.transaction([kStore], "readonly");
+    } catch (error) {
+      return done(error);
+    }
+    const stored = {};
+    const cursor = reading.objectStore(kStore).index("timestamp").openKeyCursor();
+    cursor.onsuccess = () => {
+      if (!cursor.result) return;
+      stored[cursor.result.primaryKey] = cursor.result.key.getTime();
+      cursor.result.continue();
+    };
+    reading.onabort = () => done(reading.error || new Error("indexedDB"));
+    reading.oncomplete = () => {
+      let local;
+      IDBFS.getLocalSet(FS.lookupPath(kFolder).node.mount, (error, set) => (local = error ? null : set.entries));
+      if (!local) return done(new Error("the folder cannot be read"));
+      const changed = Object.keys(local).filter((path) => stored[path] !== local[path].timestamp.getTime());
+      const gone = Object.keys(stored).filter((path) => !local[path]);
+      if (!changed.length && !gone.length) return done(null);
+      let writing;
+      try {
+        writing = db.transaction([kStore], "readwrite");
+      } catch (error) {
+        return done(error);
+      }
+      writing.oncomplete = () => done(null);
+      writing.onabort = () => done(writing.error || new Error("indexedDB"));
+      try {
+        const store = writing.objectStore(kStore);
+        for (const path of changed.sort()) {
+          IDBFS.loadLocalEntry(path, (error, entry) => {
+            if (error) throw error;
+            store.put(entry, path);
+          });
+        }
+        for (const path of gone) store.delete(path);
+      } catch (error) {
+        writing.abort();
+      }
+    };
+  }
+
   let syncing = false;
   let again = false;
   let storageFailed = false;
@@ -291,7 +342,7 @@ var Page = (function () {
       return;
     }
     syncing = true;
-    FS.syncfs(false, (error) => {
+    writeFolder((error) => {
       syncing = false;
       if (error) {
         if (!storageFailed) P.dialog(2, "Ordfange", storageText(error));

@@ -1310,6 +1310,33 @@ def second_tab_sees_saved_lists(s):
     game.wait_main(lambda v: v.text("Udfald") == WON, "the win in the first tab")
 
 
+@scenario("storage_full_keeps_playing", only_on="web", not_on=CDP_ONLY)
+def storage_full_keeps_playing(s):
+    samples = sample_lists()
+    names = [name[:-4].capitalize() + "  " for name in samples]
+    # The browser gives the page no room: the first visit's sample lists
+    # cannot be stored.
+    s.browser.cdp("Storage.overrideQuotaForOrigin", {"origin": s.origin, "quotaSize": 1})
+    game = s.game().start(first_visit=True)
+    full = game.wait_dialog("Ordfange")
+    check(full.text.startswith("Browserens lager er fuldt, så listerne kan ikke gemmes."),
+          f"the message of a full storage: {full.text!r}")
+    game.answer("Ordfange", "Return")
+    # The game plays on with the lists it has in the page, and a list made
+    # now is played too; the message is not shown again.
+    view = game.wait_main(lambda v: v.text("Ordet"), "a word from a sample list")
+    check_equal(view.box_items, names, "category box items")
+    game.editor_stand_in = False
+    type_category(game, "bær")
+    game.click("Nyt ord")
+    game.answer(QUESTION, "Return")
+    game.edit("kiwi\n")
+    game.wait_main(lambda v: v.text("Ordet") == "....", "a word from the list made")
+    game.type("kiw")
+    game.wait_main(lambda v: v.text("Udfald") == WON, "the win on a list that could not be stored")
+    check_equal(s.storage()[0], {}, "what the browser stored")
+
+
 # -- running -----------------------------------------------------------------
 
 def _timeout(signum, frame):
