@@ -4,13 +4,7 @@
 # that ships) under the 32-bit Wine, which this kind of machine runs only
 # through qemu-user. scripts/winerun.py gives every run a fresh Wine prefix
 # and bounds it in time.
-set(ORDFANGE_GTEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest sources to build with the cross compiler")
-set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
-set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
-set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
-add_subdirectory(${ORDFANGE_GTEST_SOURCE} googletest EXCLUDE_FROM_ALL)
-target_compile_options(gtest PRIVATE -w)
-target_compile_options(gtest_main PRIVATE -w)
+include(${CMAKE_CURRENT_LIST_DIR}/googletest_from_sources.cmake)
 
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(ORDFANGE_WINERUN ${PROJECT_SOURCE_DIR}/scripts/winerun.py)

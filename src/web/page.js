@@ -404,21 +404,24 @@ var Page = (function () {
     }
   }
 
+  // The game starts once its folder of lists is ready; the windows are made
+  // meanwhile.
+  let listsAreReady = null;
+  const listsReady = new Promise((resolve) => (listsAreReady = resolve));
   Module.preRun = Module.preRun || [];
   Module.preRun.push(() => {
     mark("compiled");
     FS.mkdir(kFolder);
     if (!storedLists) {
       P.storageProblem = kNoStorage;
+      listsAreReady();
       return;
     }
     FS.mount(IDBFS, {}, kFolder);
-    addRunDependency("ordlister");
     let started = false;
     const start = () => {
-      if (started) return;
       started = true;
-      removeRunDependency("ordlister");
+      listsAreReady();
     };
     let answered = false;
     const answer = (error) => {
@@ -462,11 +465,11 @@ var Page = (function () {
     P.started = true;
   };
   // The windows are made (main): once the fonts are in, so that labels are
-  // measured in them, the game starts.
+  // measured in them, and the lists are ready, the game starts.
   Module.postRun = Module.postRun || [];
   Module.postRun.push(() => {
     mark("main");
-    P.fontsLoaded().then(() => {
+    Promise.all([P.fontsLoaded(), listsReady]).then(() => {
       mark("fonts");
       Module._web_start();
       mark("started");

@@ -1337,6 +1337,26 @@ def storage_full_keeps_playing(s):
     check_equal(s.storage()[0], {}, "what the browser stored")
 
 
+@scenario("storage_denied_plays_on", only_on="web", not_on=CDP_ONLY)
+def storage_denied_plays_on(s):
+    samples = sample_lists()
+    names = [name[:-4].capitalize() + "  " for name in samples]
+    # A browser that keeps nothing for the page (a private window in some
+    # browsers, or site data blocked): its storage refuses to open.
+    s.browser.cdp("Page.addScriptToEvaluateOnNewDocument", {"source": """
+        Object.defineProperty(window, '__harnessIndexedDB', {value: window.indexedDB});
+        Object.defineProperty(window, 'indexedDB', {get() { throw new DOMException('denied', 'SecurityError'); }});
+    """})
+    game = s.game().start(first_visit=True)
+    told = game.wait_dialog("Meddelelse")
+    check(told.text.startswith("Browseren lader ikke Ordfange gemme noget"), f"the message: {told.text!r}")
+    game.answer("Meddelelse", "Return")
+    # The game plays on the sample lists it holds in the page.
+    view = game.wait_main(lambda v: v.text("Ordet"), "a word from a sample list")
+    check_equal(view.box_items, names, "category box items")
+    check_equal(s.storage()[0], {}, "what the browser stored")
+
+
 # -- running -----------------------------------------------------------------
 
 def _timeout(signum, frame):

@@ -168,6 +168,8 @@ const [name, store, version, entries, done] = arguments;
 # and bytes (base64) of the paths asked for.
 READ_JS = r"""
 const [name, store, wanted, done] = arguments;
+// A scenario that denies the page its storage keeps it for the harness here.
+const indexedDB = window.__harnessIndexedDB || window.indexedDB;
 (async () => {
   if (indexedDB.databases && !(await indexedDB.databases()).some(d => d.name === name)) return done({stamps: {}, values: {}});
   const request = indexedDB.open(name);
