@@ -222,7 +222,8 @@ std::string Form1Controller::OutcomeToAnnounce(const GameView& game) {
 
 void Form1Controller::Refresh() {
   const GameView game = session_.View();
-  const std::array<const std::string*, kFields.size()> texts = {&game.ShownWord, &game.WrongLetters, &game.OutcomeLine, &game.RevealedWord};
+  const std::array<const std::string*, kFields.size()> texts = {&game.ShownWord, &game.WrongLetters,
+                                                                 &game.OutcomeLine, &game.RevealedWord};
   for (std::size_t i = 0; i < kFields.size(); ++i) {
     // A field shows at most its layout's number of characters of a longer word.
     const int limit = Row(kFields[i]).max_length;
