@@ -1285,6 +1285,16 @@ def requests_stay_on_the_origin(s):
     check("'unsafe-inline'" not in rules.get("script-src", rules["default-src"]), f"inline script allowed: {policy}")
 
 
+def make_list_in_page_editor(game, category, text):
+    """Types a new category, accepts the offer to make its list and saves
+    text in the page's list editor."""
+    game.editor_stand_in = False
+    type_category(game, category)
+    game.click("Nyt ord")
+    game.answer(QUESTION, "Return")
+    game.edit(text)
+
+
 @scenario("second_tab_sees_saved_lists", only_on="web")
 def second_tab_sees_saved_lists(s):
     s.write("Dyr.txt", b"Ko\r\n")
@@ -1295,11 +1305,7 @@ def second_tab_sees_saved_lists(s):
     driver.get(s.url)
     game.wait_main(lambda v: v.text("Ordet") == "..", "the game in the second tab")
     # The second tab makes a list in its editor ...
-    game.editor_stand_in = False
-    type_category(game, "frugt")
-    game.click("Nyt ord")
-    game.answer(QUESTION, "Return")
-    game.edit("kiwi\n")
+    make_list_in_page_editor(game, "frugt", "kiwi\n")
     game.wait_main(lambda v: v.text("Ordet") == "....", "a word from the new list")
     # ... and the first tab plays it.
     driver.switch_to.window(first)
@@ -1326,11 +1332,7 @@ def storage_full_keeps_playing(s):
     # now is played too; the message is not shown again.
     view = game.wait_main(lambda v: v.text("Ordet"), "a word from a sample list")
     check_equal(view.box_items, names, "category box items")
-    game.editor_stand_in = False
-    type_category(game, "bær")
-    game.click("Nyt ord")
-    game.answer(QUESTION, "Return")
-    game.edit("kiwi\n")
+    make_list_in_page_editor(game, "bær", "kiwi\n")
     game.wait_main(lambda v: v.text("Ordet") == "....", "a word from the list made")
     game.type("kiw")
     game.wait_main(lambda v: v.text("Udfald") == WON, "the win on a list that could not be stored")
