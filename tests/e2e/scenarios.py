@@ -1145,6 +1145,38 @@ def import_three_encodings(s):
         check_equal((view.text("Ordet"), view.text("Forkerte bogstaver")), ("Blåbær", ""), f"the game on {name}")
 
 
+@scenario("import_a_hundred_megabytes", only_on="web", seconds=240)
+def import_a_hundred_megabytes(s):
+    s.write("Dyr.txt", b"Ko\r\n")
+    outside = os.path.join(s.root, "hentes")
+    os.makedirs(outside)
+    big = os.path.join(outside, "Stor.txt")
+    words = 0
+    with open(big, "wb") as out:
+        block = b"".join(b"ord%07d\r\n" % n for n in range(100_000))
+        while out.tell() < 100_000_000:
+            out.write(block)
+            words += 100_000
+    game = first_game(s)
+    game.import_files([big])
+    told = game.wait_for("the import's message", lambda v: v.dialog(QUESTION), timeout=180).dialog(QUESTION)
+    check("Stor.txt" in told.text, f"the message should name the imported list: {told.text!r}")
+    game.answer(QUESTION, "Return")
+    game.click("Nyt ord")
+    game.wait_main(lambda v: "Stor  " in v.box_items, "the imported list in the box")
+    game.pick("Stor  ")
+    game.click("Nyt ord")
+    # The desktop's limits: 1000 words take part, the message says how many
+    # are left out.
+    told = game.wait_for("the too-many-words message", lambda v: v.dialog(QUESTION), timeout=60).dialog(QUESTION)
+    check(f"Resten ({words - 1000}) droppes" in told.text, f"the too-many-words message: {told.text!r}")
+    game.answer(QUESTION, "Return")
+    view = game.wait_main(lambda v: v.text("Ordet") == "..........", "a word of the list")
+    game.type("ord0")
+    view = game.wait_main(lambda v: v.text("Ordet").startswith("Ord0"), "the letters typed")
+    check_equal(view.text("Forkerte bogstaver"), "", "no wrong letter: the word is one of the first 1000")
+
+
 @scenario("download_bytes", only_on="web",
           not_on={"webkit": "WebKit's driver sets no folder for downloads"})
 def download_bytes(s):
