@@ -605,23 +605,11 @@ class Game(GameBase):
             time.sleep(POLL_SECONDS)
         raise Failure(f"timed out waiting for the focus on {name!r}; it is on {last!r}")
 
-    def wait_for(self, what, predicate, timeout=WAIT_SECONDS):
-        """Polls the window until predicate(view) holds; returns that view."""
-        deadline = time.monotonic() + timeout
-        last, last_error = None, None
-        while time.monotonic() < deadline:
-            if not self.running():
-                raise Failure(f"the program ended (exit code {self.process.returncode}) while waiting for {what}; "
-                              f"last view: {last}")
-            try:
-                last = self.view()
-                if predicate(last):
-                    return last
-            except Exception as error:  # the tree changes under the reader
-                last_error = error
-            time.sleep(POLL_SECONDS)
-        raise Failure(f"timed out after {timeout} s waiting for {what}; last view: {last}; "
-                      f"last read error: {last_error}")
+    # Whatever reading the accessibility tree raises, it is read again.
+    _fatal_errors = ()
+
+    def _gone(self):
+        return None if self.running() else f"the program ended (exit code {self.process.returncode})"
 
     def editor_calls(self):
         try:

@@ -50,8 +50,54 @@ class View:
 
 
 class GameBase:
-    """The waits of a game run, built on the driver's view(), wait_for(what,
-    predicate, timeout) and editor_calls()."""
+    """The waits of a game run, built on the driver's view() and
+    editor_calls(). A driver tells wait_for whether its game is gone
+    (_gone), which errors of reading a view only mean that the windows
+    changed under the reader (_read_errors, less _fatal_errors), and what
+    else it does on each round of a wait (_polled)."""
+
+    _read_errors = (Exception,)
+    _fatal_errors = (Failure,)
+
+    def _gone(self):
+        """Why the game can no longer be waited for, or None."""
+        return None
+
+    def _polled(self, seen, started):
+        """After each view read while waiting (seen: whether it was the one
+        waited for; started: when the wait began)."""
+
+    def wait_for(self, what, predicate, timeout=WAIT_SECONDS):
+        """Polls the windows until predicate(view) holds; returns that view."""
+        started = time.monotonic()
+        deadline = started + timeout
+        last, last_error = None, None
+        while time.monotonic() < deadline:
+            gone = self._gone()
+            if gone:
+                raise Failure(f"{gone} while waiting for {what}; last view: {last}")
+            try:
+                last = self.view()
+                seen = predicate(last)
+                self._polled(seen, started)
+                if seen:
+                    return last
+            except self._read_errors as error:
+                if isinstance(error, self._fatal_errors):
+                    raise
+                last_error = error
+            time.sleep(POLL_SECONDS)
+        raise Failure(f"timed out after {timeout} s waiting for {what}; last view: {last}; "
+                      f"last read error: {last_error}")
+
+    def focused(self):
+        return self.view().focused
+
+    def list_open(self):
+        return self.view().list_open
+
+    def wait_focused(self, name):
+        self.wait_for(f"the focus on {name!r}", lambda view: view.focused == name)
 
     def _safe_view(self):
         try:

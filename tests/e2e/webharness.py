@@ -353,6 +353,7 @@ class Game(GameBase):
         self._editor_calls = []
         self._last_file = None
         self.closed = False
+        self._mirrored = 0.0   # when the page's storage was last read back by a wait
         self.started = False
 
     # -- the page -----------------------------------------------------------
@@ -419,31 +420,16 @@ class Game(GameBase):
             return self._last_file
         raise Failure(f"the list editor names no list: {label!r}")
 
-    def wait_for(self, what, predicate, timeout=WAIT_SECONDS):
-        deadline = time.monotonic() + timeout
-        last, last_error = None, None
-        mirrored = time.monotonic()
-        while time.monotonic() < deadline:
-            if self.closed:
-                raise Failure(f"the page was closed while waiting for {what}")
-            try:
-                last = self.view()
-                if predicate(last):
-                    self.scenario.mirror()
-                    return last
-                # A predicate may look at the working directory: the page
-                # may store a moment after what it shows, so its storage is
-                # read back now and then while waiting too.
-                if time.monotonic() - mirrored > 1:
-                    self.scenario.mirror()
-                    mirrored = time.monotonic()
-            except Failure:
-                raise
-            except Exception as error:  # the page changes under the reader
-                last_error = error
-            time.sleep(POLL_SECONDS)
-        raise Failure(f"timed out after {timeout} s waiting for {what}; last view: {last}; "
-                      f"last read error: {last_error}")
+    def _gone(self):
+        return "the page was closed" if self.closed else None
+
+    def _polled(self, seen, started):
+        # A predicate may look at the working directory: the page may store
+        # a moment after what it shows, so its storage is read back when the
+        # wait ends, and now and then while it goes on.
+        if seen or time.monotonic() - max(started, self._mirrored) > 1:
+            self.scenario.mirror()
+            self._mirrored = time.monotonic()
 
     def editor_calls(self):
         return list(self._editor_calls)
@@ -455,15 +441,6 @@ class Game(GameBase):
             self.view()
             time.sleep(POLL_SECONDS)
         return self.editor_calls()
-
-    def focused(self):
-        return self.view().focused
-
-    def list_open(self):
-        return self.view().list_open
-
-    def wait_focused(self, name):
-        self.wait_for(f"the focus on {name!r}", lambda view: view.focused == name)
 
     # -- input --------------------------------------------------------------
 

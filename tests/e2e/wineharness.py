@@ -245,18 +245,11 @@ class Game(GameBase):
     def view(self):
         return parse_view(self.driver.ask("view"), self.driver)
 
-    def wait_for(self, what, predicate, timeout=WAIT_SECONDS):
-        deadline = time.monotonic() + timeout
-        last = None
-        while time.monotonic() < deadline:
-            if not self.running():
-                raise Failure(f"the program ended (exit code {self.exit_code}) while waiting for {what}; "
-                              f"last view: {last}")
-            last = self.view()
-            if predicate(last):
-                return last
-            time.sleep(POLL_SECONDS)
-        raise Failure(f"timed out after {timeout} s waiting for {what}; last view: {last}")
+    # A window that cannot be read fails the wait at once.
+    _read_errors = ()
+
+    def _gone(self):
+        return None if self.running() else f"the program ended (exit code {self.exit_code})"
 
     def editor_calls(self):
         try:
@@ -308,15 +301,6 @@ class Game(GameBase):
         self.driver.ask("foreground", view.handles["main"])
         self.driver.ask("click", view.handles[control])
         time.sleep(0.1)
-
-    def focused(self):
-        return self.view().focused
-
-    def list_open(self):
-        return self.view().list_open
-
-    def wait_focused(self, name):
-        self.wait_for(f"the focus on {name!r}", lambda view: view.focused == name)
 
     def layout(self, handle):
         """Each named control's rectangle in the window's client area:
