@@ -402,6 +402,9 @@ var Page = (function () {
       IDBFS.storeLocalEntry(path, stored.values[at], (error) => (failed = error));
       if (failed) throw failed;
     }
+    // The folder owns the contents now; the read is kept by storedLists for
+    // good, and must not keep a list alive after it is changed or deleted.
+    stored.values = null;
   }
 
   // The game starts once its folder of lists is ready; the windows are made
