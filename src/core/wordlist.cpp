@@ -47,41 +47,36 @@ struct ByteClasses {
   std::uint64_t spaces;
 };
 
-#if defined(__SSE2__)
+#if defined(__SSE2__) || defined(__wasm_simd128__)
 
-// Sixteen bytes at a time with the SSE2 instructions that every x86-64
-// processor has.
-ByteClasses Classify(const unsigned char* p) {
+// The breaks and the spaces among the 16 bytes from p, one bit a byte, with
+// the vector instructions of the processor: SSE2, which every x86-64
+// processor has, or WebAssembly's in the page's build.
+std::pair<std::uint16_t, std::uint16_t> Classify16(const unsigned char* p) {
   static_assert(kLineEndsBelow >= 1);
+#if defined(__SSE2__)
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  // A byte ends a line when it is at most the last break, unsigned.
   const __m128i last_break = _mm_set1_epi8(static_cast<char>(kLineEndsBelow - 1));
-  const __m128i space = _mm_set1_epi8(static_cast<char>(kSpace));
-  ByteClasses classes{0, 0};
-  for (int i = 0; i < 4; ++i) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
-    // A byte ends a line when it is at most the last break, unsigned.
-    const __m128i breaks = _mm_cmpeq_epi8(_mm_min_epu8(bytes, last_break), bytes);
-    const __m128i spaces = _mm_cmpeq_epi8(bytes, space);
-    classes.breaks |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(breaks))} << (16 * i);
-    classes.spaces |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(spaces))} << (16 * i);
-  }
-  return classes;
+  const __m128i breaks = _mm_cmpeq_epi8(_mm_min_epu8(bytes, last_break), bytes);
+  const __m128i spaces = _mm_cmpeq_epi8(bytes, _mm_set1_epi8(static_cast<char>(kSpace)));
+  return {static_cast<std::uint16_t>(_mm_movemask_epi8(breaks)),
+          static_cast<std::uint16_t>(_mm_movemask_epi8(spaces))};
+#else
+  const v128_t bytes = wasm_v128_load(p);
+  const v128_t breaks = wasm_u8x16_le(bytes, wasm_u8x16_splat(kLineEndsBelow - 1));
+  const v128_t spaces = wasm_i8x16_eq(bytes, wasm_u8x16_splat(kSpace));
+  return {static_cast<std::uint16_t>(wasm_i8x16_bitmask(breaks)),
+          static_cast<std::uint16_t>(wasm_i8x16_bitmask(spaces))};
+#endif
 }
 
-#elif defined(__wasm_simd128__)
-
-// Sixteen bytes at a time with WebAssembly's vector instructions, in the
-// page's build.
 ByteClasses Classify(const unsigned char* p) {
-  static_assert(kLineEndsBelow >= 1);
-  const v128_t last_break = wasm_u8x16_splat(kLineEndsBelow - 1);
-  const v128_t space = wasm_u8x16_splat(kSpace);
   ByteClasses classes{0, 0};
   for (int i = 0; i < 4; ++i) {
-    const v128_t bytes = wasm_v128_load(p + 16 * i);
-    const v128_t breaks = wasm_u8x16_le(bytes, last_break);
-    const v128_t spaces = wasm_i8x16_eq(bytes, space);
-    classes.breaks |= std::uint64_t{static_cast<std::uint16_t>(wasm_i8x16_bitmask(breaks))} << (16 * i);
-    classes.spaces |= std::uint64_t{static_cast<std::uint16_t>(wasm_i8x16_bitmask(spaces))} << (16 * i);
+    const auto [breaks, spaces] = Classify16(p + 16 * i);
+    classes.breaks |= std::uint64_t{breaks} << (16 * i);
+    classes.spaces |= std::uint64_t{spaces} << (16 * i);
   }
   return classes;
 }
