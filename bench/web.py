@@ -6,6 +6,10 @@ measured in the same run and the same browser:
     a static HTML page with the same controls and no script, to its load
     event; the median of RUNS first visits each (every visit on a port of
     its own, so a new origin with nothing cached);
+  - the least any WebAssembly page takes in the same browser: the static
+    page's controls and emscripten's smallest module, which writes a word
+    into the word field (built here with em++), to that word, against the
+    same static page;
   - what the first visit transfers, gzip-compressed (as a static host sends
     it): the page's own requests without the fonts and pictures, with them,
     and the whole site that the service worker then caches;
@@ -71,6 +75,19 @@ STATIC_PAGE = """<!DOCTYPE html>
 <img src="stage1.bmp" alt="Galge">
 </body></html>
 """
+
+# The least a WebAssembly page does before its first word: the static page
+# with a module, asked for first as the page asks for its own, that writes
+# one word and says so as the page does.
+EMPTY_MODULE = r"""
+#include <emscripten.h>
+int main() {
+  EM_ASM(document.getElementById('Edit1').value = 'KAT'; document.documentElement.dataset.ready = '1');
+}
+"""
+EMPTY_HEAD = ('<script src="empty.js" defer fetchpriority="high"></script>'
+              '<link rel="preload" href="empty.wasm" as="fetch" type="application/wasm" crossorigin '
+              'fetchpriority="high"></head>')
 
 
 # Puts one big file into the page's storage, from chunks of it already
@@ -168,6 +185,41 @@ def static_ms(session, folder):
         _kill_group(server)
 
 
+def empty_page(folder):
+    """Builds the empty WebAssembly page into folder as empty.html; False
+    when emscripten is not installed."""
+    if shutil.which("em++") is None:
+        return False
+    source = os.path.join(folder, "empty.cpp")
+    with open(source, "w", encoding="utf-8") as out:
+        out.write(EMPTY_MODULE)
+    # emscripten's optimizer finds its JavaScript parser through NODE_PATH.
+    env = dict(os.environ, NODE_PATH="/usr/share/nodejs")
+    subprocess.run(["em++", "-O2", "-sENVIRONMENT=web", source, "-o", os.path.join(folder, "empty.js")],
+                   check=True, env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, timeout=300)
+    with open(os.path.join(folder, "empty.html"), "w", encoding="utf-8") as out:
+        out.write(STATIC_PAGE.replace("</head>", EMPTY_HEAD))
+    return True
+
+
+def empty_ms(session, folder):
+    server, url = serve(folder)
+    probe = session.browser.cdp("Page.addScriptToEvaluateOnNewDocument", {"source": READY_PROBE})
+    try:
+        driver = session.browser.driver
+        driver.get(url + "empty.html")
+        deadline = time.monotonic() + 60
+        while time.monotonic() < deadline:
+            ready = driver.execute_script("return window.__ready || null")
+            if ready is not None:
+                return ready
+            time.sleep(0.02)
+        raise webharness.Failure("the empty WebAssembly page showed no word")
+    finally:
+        session.browser.cdp("Page.removeScriptToEvaluateOnNewDocument", {"identifier": probe["identifier"]})
+        _kill_group(server)
+
+
 def heap(session):
     usage = session.browser.cdp("Runtime.getHeapUsage")
     return usage["usedSize"]
@@ -251,17 +303,26 @@ def main(argv):
     with open(os.path.join(static, "static.html"), "w", encoding="utf-8") as out:
         out.write(STATIC_PAGE)
     shutil.copy(os.path.join(root, "resources", "stage1.bmp"), static)
+    with_empty = empty_page(static)
     session = webharness.Session("chromium")
     try:
         session.browser.cdp("Runtime.enable")
-        page, plain, requests = [], [], []
+        page, plain, empty, requests = [], [], [], []
         for _ in range(runs):
             ready, requests = first_word_ms(session, site)
             page.append(ready)
             plain.append(static_ms(session, static))
+            if with_empty:
+                empty.append(empty_ms(session, static))
         print(f"{'first word shown (ms, median of ' + str(runs) + ')':48} {statistics.median(page):9.1f}   "
               f"static page loaded: {statistics.median(plain):7.1f}   "
               f"ratio {statistics.median(page) / statistics.median(plain):.2f}")
+        if with_empty:
+            print(f"{'  an empty WebAssembly page, its word shown':48} {statistics.median(empty):9.1f}   "
+                  f"static page loaded: {statistics.median(plain):7.1f}   "
+                  f"ratio {statistics.median(empty) / statistics.median(plain):.2f}")
+        else:
+            print("no em++: the row of the empty WebAssembly page is left out")
 
         def local(url):
             path = urllib.parse.unquote(urllib.parse.urlsplit(url).path).lstrip("/")
