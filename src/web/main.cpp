@@ -91,6 +91,7 @@ EMSCRIPTEN_KEEPALIVE void web_start() {
   }
   form1 = &main_window;
   main_window.Controller().Init();
+  main_window.FocusActiveControl();
   page::Ready();
 }
 
@@ -104,7 +105,6 @@ int main() {
   store = &lists;
   services.WhenEditorCloses([] { main_window.Controller().EditorClosed(); });
   main_window.Build();
-  about.Build();
   main_window.SetAbout(about);
   form2 = &about;
   pending_form1 = &main_window;

@@ -65,6 +65,10 @@ void WebForm1::Build() {
   BuildMenu();
   const int active = forms::Form1Layout.active_control;
   formpage::Build(forms::Form1Layout, "Form1-client", "", 1.0, active);
+}
+
+void WebForm1::FocusActiveControl() {
+  const int active = forms::Form1Layout.active_control;
   if (active >= 0) page::Focus(formpage::ElementId("", forms::Form1Layout.controls[static_cast<std::size_t>(active)]));
 }
 

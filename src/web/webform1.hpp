@@ -21,6 +21,9 @@ class WebForm1 : public Form1View {
   WebForm1(ListStore& store, Services& services);
   // Makes the window's menu and controls.
   void Build();
+  // The control the layout makes active takes the focus: once the game has
+  // started, so that the page is laid out once for it with the game's texts.
+  void FocusActiveControl();
   void SetAbout(WebForm2& about) { about_ = &about; }
   Form1Controller& Controller() { return controller_; }
   ListStore& Store() { return store_; }

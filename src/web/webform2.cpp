@@ -20,19 +20,29 @@ std::string IdOf(forms::Form2Control label) {
 WebForm2::WebForm2() : controller_(*this, kCssPixelsPerInch) {}
 
 void WebForm2::Build() {
+  if (built_) return;
+  built_ = true;
   page::SetText("Form2-caption", forms::Form2Layout.caption);
   formpage::Build(forms::Form2Layout, "Form2-client", kPrefix, controller_.Scale());
 }
 
 forms::Size WebForm2::TextSize(forms::Form2Control label) {
+  Build();
   const page::TextExtent extent = page::MeasureText(IdOf(label));
   return {extent.width, extent.height};
 }
 
 void WebForm2::PlaceLabel(forms::Form2Control label, forms::Rect bounds) {
+  Build();
   page::Place(IdOf(label), bounds.left, bounds.top, bounds.width, bounds.height);
 }
 
-void WebForm2::ShowInFront() { page::ShowWindow("Form2"); }
+void WebForm2::ShowInFront() {
+  Build();
+  page::ShowWindow("Form2");
+}
 
-void WebForm2::Hide() { page::HideWindow("Form2"); }
+void WebForm2::Hide() {
+  Build();
+  page::HideWindow("Form2");
+}

@@ -7,7 +7,6 @@
 class WebForm2 : public Form2View {
  public:
   WebForm2();
-  void Build();
   Form2Controller& Controller() { return controller_; }
 
   forms::Size TextSize(forms::Form2Control label) override;
@@ -16,5 +15,10 @@ class WebForm2 : public Form2View {
   void Hide() override;
 
  private:
+  // Makes the window's controls, when the window is first needed: the
+  // page's start has no use for them.
+  void Build();
+
   Form2Controller controller_;
+  bool built_ = false;
 };
