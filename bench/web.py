@@ -156,23 +156,30 @@ def serve(folder):
     return server, f"http://127.0.0.1:{port}/"
 
 
+def ready_ms(session, url):
+    """Navigates to url; gives the page's time to its data-ready, or None
+    after a minute."""
+    driver = session.browser.driver
+    probe = session.browser.cdp("Page.addScriptToEvaluateOnNewDocument", {"source": READY_PROBE})
+    try:
+        driver.get(url)
+        deadline = time.monotonic() + 60
+        while time.monotonic() < deadline:
+            ready = driver.execute_script("return window.__ready || null")
+            if ready is not None:
+                return ready
+            time.sleep(0.02)
+        return None
+    finally:
+        session.browser.cdp("Page.removeScriptToEvaluateOnNewDocument", {"identifier": probe["identifier"]})
+
+
 def first_word_ms(session, site):
     with webharness.Scenario(site, session=session) as s:
-        driver = session.browser.driver
-        probe = session.browser.cdp("Page.addScriptToEvaluateOnNewDocument", {"source": READY_PROBE})
-        try:
-            driver.get(s.url)
-            deadline = time.monotonic() + 60
-            while time.monotonic() < deadline:
-                ready = driver.execute_script("return window.__ready || null")
-                if ready is not None:
-                    break
-                time.sleep(0.02)
-            requests = driver.execute_script(
-                "return [location.href].concat(performance.getEntriesByType('resource').map(e => e.name))")
-            return ready, requests
-        finally:
-            session.browser.cdp("Page.removeScriptToEvaluateOnNewDocument", {"identifier": probe["identifier"]})
+        ready = ready_ms(session, s.url)
+        requests = session.browser.driver.execute_script(
+            "return [location.href].concat(performance.getEntriesByType('resource').map(e => e.name))")
+        return ready, requests
 
 
 def static_ms(session, folder):
@@ -204,20 +211,13 @@ def empty_page(folder):
 
 def empty_ms(session, folder):
     server, url = serve(folder)
-    probe = session.browser.cdp("Page.addScriptToEvaluateOnNewDocument", {"source": READY_PROBE})
     try:
-        driver = session.browser.driver
-        driver.get(url + "empty.html")
-        deadline = time.monotonic() + 60
-        while time.monotonic() < deadline:
-            ready = driver.execute_script("return window.__ready || null")
-            if ready is not None:
-                return ready
-            time.sleep(0.02)
-        raise webharness.Failure("the empty WebAssembly page showed no word")
+        ready = ready_ms(session, url + "empty.html")
     finally:
-        session.browser.cdp("Page.removeScriptToEvaluateOnNewDocument", {"identifier": probe["identifier"]})
         _kill_group(server)
+    if ready is None:
+        raise webharness.Failure("the empty WebAssembly page showed no word")
+    return ready
 
 
 def heap(session):

@@ -42,7 +42,4 @@ void WebForm2::ShowInFront() {
   page::ShowWindow("Form2");
 }
 
-void WebForm2::Hide() {
-  Build();
-  page::HideWindow("Form2");
-}
+void WebForm2::Hide() { page::HideWindow("Form2"); }
