@@ -80,6 +80,7 @@ std::string ListFileError(ListOperation operation, std::string_view category, st
     case ListOperation::Create: verb = "oprettes"; break;
     case ListOperation::Write: verb = "skrives"; break;
     case ListOperation::Save: verb = "gemmes"; break;
+    case ListOperation::Delete: verb = "slettes"; break;
   }
   return ListFilePhrase(category) + " kan ikke " + verb + ": " + std::string(reason);
 }

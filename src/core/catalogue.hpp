@@ -49,7 +49,7 @@ std::string TooManyWordsMessage(std::string_view category, std::int64_t word_cou
 std::string TooBigListMessage(std::string_view category);
 
 // What was being done to a list when it failed.
-enum class ListOperation { Open, Read, Create, Write, Save };
+enum class ListOperation { Open, Read, Create, Write, Save, Delete };
 
 // Why a file operation failed, whatever the system. Each platform maps its
 // own error numbers (errno, GetLastError) to these.

@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "listfile.hpp"
@@ -40,4 +42,16 @@ class ListStore {
   // file system's encoding on Linux (UTF-8); in Windows-1252 on Windows,
   // where the platform layer turns it into the system's wide text.
   virtual std::string FileName(const std::string& category) = 0;
+  // Writes a category's list whole, as one change: afterwards the list holds
+  // exactly `bytes`, or, when it fails, what it held before. An existing
+  // list keeps its name (its letter case); a missing one is created as
+  // ListFileName(category). Throws IoError (ListOperation::Save).
+  virtual void ReplaceList(const std::string& category, std::string_view bytes) = 0;
+  // Deletes a category's list, its name matched without regard to letter
+  // case. Throws IoError (ListOperation::Delete; a missing list too).
+  virtual void DeleteList(const std::string& category) = 0;
 };
+
+// The entry of a category's list as the store lists it (its name in the
+// store's letter case), or nothing when there is none.
+std::optional<DirEntry> FindList(ListStore& store, const std::string& category);

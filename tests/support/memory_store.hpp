@@ -75,6 +75,27 @@ class MemoryStore : public ListStore {
     return cp1252::ToUtf8(file != nullptr ? file->name : ListFileName(category));
   }
 
+  void ReplaceList(const std::string& category, std::string_view bytes) override {
+    Refuse(ListOperation::Save, category);
+    RefuseLong(category);
+    if (FailCreate) throw IoError("cannot save " + category);
+    if (File* file = const_cast<File*>(Find(category))) {
+      if (file->directory) throw IoError(ListFileError(ListOperation::Save, category, FileErrorText(FileError::IsFolder)));
+      file->bytes.assign(bytes);
+      file->size.reset();
+      return;
+    }
+    Files.push_back({ListFileName(category), std::string(bytes), false, std::nullopt});
+  }
+
+  void DeleteList(const std::string& category) override {
+    Refuse(ListOperation::Delete, category);
+    const File* file = Find(category);
+    if (file == nullptr) throw IoError(ListFileError(ListOperation::Delete, category, FileErrorText(FileError::NotFound)));
+    if (file->directory) throw IoError(ListFileError(ListOperation::Delete, category, FileErrorText(FileError::IsFolder)));
+    Files.erase(std::find_if(Files.begin(), Files.end(), [&](const File& f) { return &f == file; }));
+  }
+
   std::deque<File> Files;  // a deque keeps a writer's reference valid
   bool FailOpen = false;
   bool FailRead = false;
