@@ -100,6 +100,7 @@ class FreshFile {
   FreshFile& operator=(const FreshFile&) = delete;
 
   const std::string& name() const { return name_; }
+  int fd() const { return fd_; }
   // Writes all of bytes and closes the file; the error number, or 0.
   int WriteAndClose(std::string_view bytes) {
     int error = 0;
@@ -244,14 +245,14 @@ void DirectoryListStore::ReplaceList(const std::string& category, std::string_vi
   const std::string name = FindIgnoringCase(plain).value_or(plain);
   struct stat info {};
   const bool exists = ::lstat(name.c_str(), &info) == 0;
-  if (exists) {
-    RequireRegularFile(what, category, name);
-    // A list its owner made read-only stays as it is, as on Windows.
-    if (::access(name.c_str(), W_OK) != 0 && errno != ENOENT) FailErrno(what, category, errno);
-  }
+  if (exists) RequireRegularFile(what, category, name);
+  const bool has_mode = exists && ::stat(name.c_str(), &info) == 0;
+  // A list marked read-only (no one may write it) stays as it is, as on
+  // Windows, even for a user whom the system would let write it.
+  if (has_mode && (info.st_mode & 0222) == 0) Fail(what, category, FileErrorText(FileError::AccessDenied));
   FreshFile fresh(what, category);
-  // The list keeps who may read and write it.
-  if (exists && ::stat(name.c_str(), &info) == 0) ::chmod(fresh.name().c_str(), info.st_mode & 07777);
+  // The new list keeps who may read and write the old one.
+  if (has_mode) ::fchmod(fresh.fd(), info.st_mode & 07777);
   if (const int error = fresh.WriteAndClose(bytes)) FailErrno(what, category, error);
   // rename replaces a name, never writes through it: a FIFO or link put
   // there meanwhile is replaced, a folder makes it fail.

@@ -168,6 +168,8 @@ TYPED_TEST(ListStoreContract, RefusesNamesThatLeaveTheWorkingDirectory) {
     EXPECT_THROW(this->store.CreateList(category), IoError);
     EXPECT_THROW(this->store.OpenList(category), IoError);
     EXPECT_THROW(this->store.FileName(category), IoError);
+    EXPECT_THROW(this->store.ReplaceList(category, "Ko\r\n"), IoError);
+    EXPECT_THROW(this->store.DeleteList(category), IoError);
   }
   EXPECT_TRUE(this->backend.FolderIsEmpty("sub"));
   EXPECT_FALSE(this->backend.Exists("../Dyr.txt"));
@@ -204,6 +206,66 @@ TYPED_TEST(ListStoreContract, CreatesANewEmptyListButNeverReplacesOne) {
   EXPECT_EQ(this->store.CreateList(Ansi("bjørn")), nullptr);
   EXPECT_EQ(this->backend.Contents(Ansi("élan.TXT")), "Ko\r\n");
   EXPECT_EQ(this->backend.Contents(Ansi("Bjørn.txt")), "Is\r\n");
+}
+
+TYPED_TEST(ListStoreContract, ReplacesAListWholeKeepingTheCaseOfItsName) {
+  this->backend.Write("dyr.TXT", "Ko\r\nGris\r\n");
+  this->backend.Write("Frugt.txt", "Pære\r\n");
+  // Longer, then shorter than before: nothing of the old list may remain.
+  for (const std::string& bytes : {std::string("Gris\0\r\n\xE6\xF8\xE5\x81\x9D\xFF\rKo\n\x1A\r\n", 19),
+                                   std::string("Ko"), std::string()}) {
+    this->store.ReplaceList("Dyr", bytes);
+    EXPECT_EQ(SortedNames(this->store), (std::vector<std::string>{"Frugt.txt", "dyr.TXT"}));
+    EXPECT_EQ(this->backend.Contents("dyr.TXT"), bytes);
+    EXPECT_EQ(ReadAll(this->store, "DYR"), bytes);
+  }
+  EXPECT_EQ(this->backend.Contents("Frugt.txt"), "Pære\r\n");
+}
+
+TYPED_TEST(ListStoreContract, ReplacingAMissingListCreatesIt) {
+  this->store.ReplaceList(Ansi("Bjørn"), "Is\r\n");
+  EXPECT_EQ(SortedNames(this->store), (std::vector<std::string>{Ansi("Bjørn.txt")}));
+  EXPECT_EQ(this->backend.Contents(Ansi("Bjørn.txt")), "Is\r\n");
+  EXPECT_EQ(this->store.CreateList(Ansi("BJØRN")), nullptr);
+}
+
+TYPED_TEST(ListStoreContract, RefusesToReplaceUnderANameNoListCanHave) {
+  const std::string long_name(252, 'x');
+  EXPECT_EQ(ErrorOf([&] { this->store.ReplaceList(long_name, "Ko"); }),
+            "Filen \"" + long_name + ".txt\" kan ikke gemmes: navnet er for langt");
+  EXPECT_EQ(ErrorOf([&] { this->store.ReplaceList("a/b", "Ko"); }).substr(0, 33),
+            "Filen \"a/b.txt\" kan ikke gemmes: ");
+  EXPECT_TRUE(SortedNames(this->store).empty());
+}
+
+TYPED_TEST(ListStoreContract, NeitherReplacesNorDeletesAFolderNamedLikeAList) {
+  this->backend.AddFolder("Mappe.txt");
+  EXPECT_EQ(ErrorOf([&] { this->store.ReplaceList("Mappe", "Gris"); }),
+            Ansi("Filen \"Mappe.txt\" kan ikke gemmes: det er en mappe"));
+  EXPECT_EQ(ErrorOf([&] { this->store.DeleteList("mappe"); }),
+            Ansi("Filen \"mappe.txt\" kan ikke slettes: det er en mappe"));
+  EXPECT_EQ(SortedNames(this->store), (std::vector<std::string>{"Mappe.txt"}));
+  EXPECT_TRUE(this->backend.FolderIsEmpty("Mappe.txt"));
+}
+
+TYPED_TEST(ListStoreContract, DeletesAListWhateverTheCaseOfItsName) {
+  this->backend.Write("DYR.txt", "Ko");
+  this->backend.Write("Frugt.txt", "Pære");
+  this->store.DeleteList("dyr");
+  EXPECT_FALSE(this->backend.Exists("DYR.txt"));
+  EXPECT_EQ(SortedNames(this->store), (std::vector<std::string>{"Frugt.txt"}));
+  EXPECT_EQ(ErrorOf([&] { this->store.DeleteList("Dyr"); }),
+            Ansi("Filen \"Dyr.txt\" kan ikke slettes: filen findes ikke"));
+  EXPECT_EQ(this->backend.Contents("Frugt.txt"), "Pære");
+}
+
+TYPED_TEST(ListStoreContract, FindsAListAsTheStoreNamesIt) {
+  this->backend.Write(Ansi("bjØRN.Txt"), "Is\r\n");
+  const auto found = FindList(this->store, Ansi("Bjørn"));
+  ASSERT_TRUE(found.has_value());
+  EXPECT_EQ(found->Name, Ansi("bjØRN.Txt"));
+  EXPECT_EQ(found->Size, 4);
+  EXPECT_FALSE(FindList(this->store, "Dyr").has_value());
 }
 
 }  // namespace
