@@ -287,6 +287,11 @@ void DirectoryListStore::ReplaceList(const std::string& category, std::string_vi
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
     FailWith(what, category, ERROR_DIRECTORY);
   }
+  // Windows refuses to replace a read-only file, but not every system that
+  // runs Windows programs does; a list marked so is kept on all of them.
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+    FailWith(what, category, ERROR_ACCESS_DENIED);
+  }
   FreshFile fresh(what, category);
   if (const DWORD error = fresh.WriteAndClose(bytes)) FailWith(what, category, error);
   if (!::MoveFileExW(fresh.path().c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
