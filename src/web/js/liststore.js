@@ -7,7 +7,9 @@
 // - "lists": one record per list, keyed by the list's file name as the
 //   desktop names it ("Fugle.txt", a string), valued
 //   {name, bytes: Uint8Array, saved: number} (saved: when this record was
-//   written, milliseconds since 1970, rising with every write of a tab);
+//   written, milliseconds since 1970, rising with every write of a tab;
+//   indexed as "saved", so that a reader can tell what changed without
+//   reading the lists);
 // - "meta": "offered" = the file names of the sample lists offered so far,
 //   "upgraded" = true once the lists of the page's former folder were taken
 //   in.
@@ -405,7 +407,7 @@ const ListStore = (() => {
     const request = indexedDB.open(options.name || "ordfange", kVersion);
     request.onupgradeneeded = () => {
       const db = request.result;
-      if (!db.objectStoreNames.contains(kLists)) db.createObjectStore(kLists);
+      if (!db.objectStoreNames.contains(kLists)) db.createObjectStore(kLists).createIndex("saved", "saved");
       if (!db.objectStoreNames.contains(kMeta)) db.createObjectStore(kMeta);
     };
     const blocked = new Promise((resolve, reject) => {
