@@ -155,12 +155,24 @@ const ListStore = (() => {
     try {
       return await requested(request);
     } catch (error) {
-      if (made) return null;
-      throw error;
+      if (!made) throw error;
     }
+    // Some browsers keep an empty database of version 0 after all.
+    await deleted(indexedDB, name);
+    return null;
   }
 
-  // The former folder's lists ({name: bytes}) and its record of offered
+  // Resolves once the database is deleted, or the deletion is left waiting
+  // for a tab that holds it open (the browser deletes it when that tab lets
+  // go), or refused.
+  function deleted(indexedDB, name) {
+    return new Promise((resolve) => {
+      const deleting = indexedDB.deleteDatabase(name);
+      deleting.onsuccess = deleting.onerror = deleting.onblocked = () => resolve();
+    });
+  }
+
+  // The former folder's lists (Map file name -> bytes) and its record of offered
   // samples (array or null).
   async function readOldFolder(db) {
     const lists = new Map();
@@ -232,12 +244,7 @@ const ListStore = (() => {
     } else {
       old.close();
     }
-    // Blocked while a tab of the former page still holds it open: the
-    // browser deletes it once that tab lets go.
-    await new Promise((resolve) => {
-      const deleting = indexedDB.deleteDatabase(kOldDatabase);
-      deleting.onsuccess = deleting.onerror = deleting.onblocked = () => resolve();
-    });
+    await deleted(indexedDB, kOldDatabase);
   }
 
   async function readAll(db, names) {
