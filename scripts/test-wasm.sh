@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The unit tests that need no platform (core_tests: the core's, the layouts'
-# and the window logic's) built with emscripten, as the page is built, in
-# build-wasm/ (tests/CMakeLists.txt builds GoogleTest from Debian's sources
-# for it), and run under Node. They must all pass, and they must be the same
-# tests as the native build's core_tests when build/ has been built.
+# and the window logic's) and the page's store of lists with the list
+# stores' contract (store_tests) built with emscripten, as the page is built,
+# in build-wasm/ (tests/CMakeLists.txt builds GoogleTest from Debian's
+# sources for it), and run under Node. They must all pass, and when build/
+# has been built they must be the same tests as the native build's
+# core_tests, and as its platform_tests of the stores in memory.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # emscripten's optimizer finds its JavaScript parser through NODE_PATH.
@@ -14,20 +16,23 @@ node=(node --no-experimental-fetch)
 
 emcmake cmake -S . -B build-wasm -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel -DORDFANGE_FRONTEND=none \
   -DORDFANGE_WERROR=ON "-DCMAKE_CROSSCOMPILING_EMULATOR=$(command -v node);--no-experimental-fetch" >/dev/null
-cmake --build build-wasm -j2 --target core_tests
+cmake --build build-wasm -j2 --target core_tests store_tests
 ctest --test-dir build-wasm -L unit --output-on-failure --timeout 300
 
-program=build-wasm/tests/core_tests.js
-native=build/tests/core_tests
 # The tests' names, without GoogleTest's greeting and the parameters' addresses.
 names() { timeout 60 "$@" --gtest_list_tests | grep -v '^Running main' | sed 's/  *#.*$//'; }
-if [[ -x $native ]]; then
-  if ! diff <(names "$native") <(names "${node[@]}" "$program"); then
-    echo "the WebAssembly build's core_tests are not the native build's (above: native <, WebAssembly >)" >&2
+# same WASM_PROGRAM NATIVE_PROGRAM [GTEST_FILTER]
+same() {
+  local program=build-wasm/tests/$1.js native=build/tests/$2 filter=${3:-*}
+  [[ -x $native ]] || return 0
+  if ! diff <(names "$native" "--gtest_filter=$filter") <(names "${node[@]}" "$program"); then
+    echo "the WebAssembly build's $1 are not the native build's (above: native <, WebAssembly >)" >&2
     exit 1
   fi
-  echo "the same $(names "$native" | grep -c '^  ') tests as the native build's core_tests"
-fi
+  echo "$1: the same $(names "$native" "--gtest_filter=$filter" | grep -c '^  ') tests as the native build's $2"
+}
+same core_tests core_tests
+same store_tests platform_tests 'BrowserListStoreTest.*:ListStoreContract/Memory.*:ListStoreContract/Browser.*'
 
 # The page's scripts' own tests under Node, with npm's pinned packages
 # (fake-indexeddb for the store of lists).

@@ -1,7 +1,8 @@
 // The rules every list store keeps, checked against each of them: the store
 // in a POSIX folder, the one in a Windows folder (under Wine), the page's
 // store in the browser, and the one in memory that the session's tests play
-// against. The rules that only one system has stay in that store's own tests.
+// against. The WebAssembly build checks the two in memory only. The rules
+// that only one system has stay in that store's own tests.
 #include <gtest/gtest.h>
 
 #ifdef _WIN32
@@ -20,8 +21,10 @@
 #include "list_store_checks.hpp"
 #include "memory_store.hpp"
 #include "platform/browserliststore.hpp"
+#ifndef __EMSCRIPTEN__
 #include "platform/directoryliststore.hpp"
 #include "temp_dir.hpp"
+#endif
 #ifdef _WIN32
 #include "platform/widetext_win32.hpp"
 #endif
@@ -34,6 +37,7 @@ namespace {
 // Names are Windows-1252, as the game sees them. kHoldsFolders tells whether
 // the store can hold a folder named like a list.
 
+#ifndef __EMSCRIPTEN__
 // The store in a folder on disk, made the working directory.
 class FolderBackend {
  public:
@@ -72,6 +76,7 @@ class FolderBackend {
   TempWorkingDirectory dir_;
   DirectoryListStore store_;
 };
+#endif
 
 class MemoryBackend {
  public:
@@ -144,7 +149,11 @@ class ListStoreContract : public testing::Test {
   ListStore& store = backend.store();
 };
 
+#ifdef __EMSCRIPTEN__
+using Backends = testing::Types<MemoryBackend, BrowserBackend>;
+#else
 using Backends = testing::Types<FolderBackend, MemoryBackend, BrowserBackend>;
+#endif
 class BackendNames {
  public:
   template <typename Backend>
