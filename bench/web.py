@@ -37,7 +37,6 @@ import base64
 import gzip
 import os
 import shutil
-import stat
 import statistics
 import subprocess
 import sys
@@ -90,21 +89,21 @@ EMPTY_HEAD = ('<script src="empty.js" defer fetchpriority="high"></script>'
               'fetchpriority="high"></head>')
 
 
-# Puts one big file into the page's storage, from chunks of it already
+# Puts one big list into the page's storage, from chunks of it already
 # handed to the page in window.__chunks: arguments are the database's name,
-# its store and version, the file's path and mode.
+# its version and the list's file name.
 BIG_SEED_JS = r"""
-const [name, store, version, path, mode, done] = arguments;
+const [name, version, file, done] = arguments;
 (async () => {
   const parts = window.__chunks.map(text => Uint8Array.from(atob(text), c => c.charCodeAt(0)));
   delete window.__chunks;
-  const contents = new Uint8Array(parts.reduce((n, p) => n + p.length, 0));
+  const bytes = new Uint8Array(parts.reduce((n, p) => n + p.length, 0));
   let at = 0;
-  for (const p of parts) { contents.set(p, at); at += p.length; }
+  for (const p of parts) { bytes.set(p, at); at += p.length; }
   const request = indexedDB.open(name, version);
   const db = await new Promise((ok, fail) => { request.onsuccess = () => ok(request.result); request.onerror = () => fail(request.error); });
-  const tx = db.transaction(store, 'readwrite');
-  tx.objectStore(store).put({timestamp: new Date(), mode, contents}, path);
+  const tx = db.transaction('lists', 'readwrite');
+  tx.objectStore('lists').put({name: file, bytes, saved: Date.now()}, file);
   await new Promise((ok, fail) => { tx.oncomplete = ok; tx.onerror = () => fail(tx.error); tx.onabort = () => fail(tx.error); });
   db.close();
   done(null);
@@ -272,9 +271,8 @@ def big_list(session, site, runs, list_bench):
                     if not chunk:
                         break
                     driver.execute_script("window.__chunks.push(arguments[0])", base64.b64encode(chunk).decode())
-            error = driver.execute_async_script(BIG_SEED_JS, webharness.LIST_FOLDER, webharness.IDB_STORE,
-                                                webharness.IDB_VERSION, webharness.LIST_FOLDER + "/Dyr.txt",
-                                                stat.S_IFREG | 0o644)
+            error = driver.execute_async_script(BIG_SEED_JS, webharness.DATABASE, webharness.DATABASE_VERSION,
+                                                "Dyr.txt")
             if error:
                 raise webharness.Failure(f"the list could not be stored: {error}")
             s._stamps = s.storage()[0]   # nothing to read back

@@ -28,3 +28,8 @@ if [[ -x $native ]]; then
   fi
   echo "the same $(names "$native" | grep -c '^  ') tests as the native build's core_tests"
 fi
+
+# The page's scripts' own tests under Node, with npm's pinned packages
+# (fake-indexeddb for the store of lists).
+[[ -d node_modules ]] || timeout 600 npm ci --no-audit --no-fund
+timeout 300 node --test tests/web/

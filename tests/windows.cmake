@@ -49,10 +49,12 @@ endif()
 add_executable(core_tests ${ORDFANGE_CORE_TEST_SOURCES})
 target_link_libraries(core_tests PRIVATE ordfange_windowlogic GTest::gtest GTest::gtest_main)
 add_executable(platform_tests
+  unit/browserliststore_test.cpp
   unit/directoryliststore_win32_test.cpp
   unit/liststore_contract_test.cpp
 )
-target_link_libraries(platform_tests PRIVATE ordfange_windowlogic ordfange_platform GTest::gtest GTest::gtest_main)
+target_link_libraries(platform_tests PRIVATE ordfange_windowlogic ordfange_platform ordfange_browserstore
+                      GTest::gtest GTest::gtest_main)
 foreach(tests IN ITEMS core_tests platform_tests)
   target_include_directories(${tests} PRIVATE support)
   # Wine shows the build machine's folders under a drive of their own.

@@ -12,6 +12,8 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <string>
+#include <utility>
 
 #include "../core/catalogue.hpp"
 #include "../core/cp1252.hpp"
@@ -62,6 +64,67 @@ std::optional<std::string> FindIgnoringCase(const std::string& name) {
   }
   return std::nullopt;
 }
+
+// What stands under a list's name must be a plain file before it is replaced
+// or deleted: the type is that of what a link points to, so that a link to a
+// folder or a device is refused as well.
+void RequireRegularFile(ListOperation operation, const std::string& category, const std::string& name) {
+  struct stat info {};
+  if (::stat(name.c_str(), &info) != 0) {
+    if (errno == ENOENT && ::lstat(name.c_str(), &info) == 0) return;  // a dangling link is just a name
+    FailErrno(operation, category, errno);
+  }
+  if (S_ISDIR(info.st_mode)) Fail(operation, category, FileErrorText(FileError::IsFolder));
+  if (!S_ISREG(info.st_mode)) Fail(operation, category, FileErrorText(FileError::NotRegularFile));
+}
+
+// A new hidden file in the working directory, created exclusively, that a
+// whole list is written into before it takes the list's place. Its name
+// ends in no ".txt", so no search ever lists it. Removed unless Keep().
+class FreshFile {
+ public:
+  FreshFile(ListOperation operation, const std::string& category) {
+    static unsigned counter = 0;
+    for (;;) {
+      name_ = ".ordfange-" + std::to_string(::getpid()) + "-" + std::to_string(++counter) + ".ny";
+      fd_ = ::open(name_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+      if (fd_ >= 0) return;
+      if (errno != EEXIST) FailErrno(operation, category, errno);
+    }
+  }
+  ~FreshFile() {
+    if (fd_ >= 0) ::close(fd_);
+    if (!kept_) ::unlink(name_.c_str());
+  }
+  FreshFile(const FreshFile&) = delete;
+  FreshFile& operator=(const FreshFile&) = delete;
+
+  const std::string& name() const { return name_; }
+  int fd() const { return fd_; }
+  // Writes all of bytes and closes the file; the error number, or 0.
+  int WriteAndClose(std::string_view bytes) {
+    int error = 0;
+    while (error == 0 && !bytes.empty()) {
+      const ssize_t count = ::write(fd_, bytes.data(), bytes.size());
+      if (count < 0 && errno == EINTR) continue;
+      if (count <= 0) {
+        error = count < 0 ? errno : EIO;
+        break;
+      }
+      bytes.remove_prefix(static_cast<std::size_t>(count));
+    }
+    // On the disk before it is named, so a crash leaves the old list or the new.
+    if (error == 0 && ::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS) error = errno;
+    if (::close(std::exchange(fd_, -1)) != 0 && error == 0 && errno != EINTR) error = errno;
+    return error;
+  }
+  void Keep() { kept_ = true; }
+
+ private:
+  std::string name_;
+  int fd_ = -1;
+  bool kept_ = false;
+};
 
 class FileReader : public ListReader {
  public:
@@ -173,4 +236,35 @@ std::unique_ptr<ListWriter> DirectoryListStore::CreateList(const std::string& ca
 std::string DirectoryListStore::FileName(const std::string& category) {
   const std::string plain = PlainFileName(ListOperation::Open, category);
   return FindIgnoringCase(plain).value_or(plain);
+}
+
+void DirectoryListStore::ReplaceList(const std::string& category, std::string_view bytes) {
+  constexpr ListOperation what = ListOperation::Save;
+  const std::string plain = PlainFileName(what, category);
+  if (plain.size() > NAME_MAX) Fail(what, category, FileErrorText(FileError::NameTooLong));
+  const std::string name = FindIgnoringCase(plain).value_or(plain);
+  struct stat info {};
+  const bool exists = ::lstat(name.c_str(), &info) == 0;
+  if (exists) RequireRegularFile(what, category, name);
+  const bool has_mode = exists && ::stat(name.c_str(), &info) == 0;
+  // A list marked read-only (no one may write it) stays as it is, as on
+  // Windows, even for a user whom the system would let write it.
+  if (has_mode && (info.st_mode & 0222) == 0) Fail(what, category, FileErrorText(FileError::AccessDenied));
+  FreshFile fresh(what, category);
+  // The new list keeps who may read and write the old one.
+  if (has_mode) ::fchmod(fresh.fd(), info.st_mode & 07777);
+  if (const int error = fresh.WriteAndClose(bytes)) FailErrno(what, category, error);
+  // rename replaces a name, never writes through it: a FIFO or link put
+  // there meanwhile is replaced, a folder makes it fail.
+  if (::rename(fresh.name().c_str(), name.c_str()) != 0) FailErrno(what, category, errno);
+  fresh.Keep();
+}
+
+void DirectoryListStore::DeleteList(const std::string& category) {
+  constexpr ListOperation what = ListOperation::Delete;
+  const std::string plain = PlainFileName(what, category);
+  const auto name = FindIgnoringCase(plain);
+  if (!name) Fail(what, category, FileErrorText(FileError::NotFound));
+  RequireRegularFile(what, category, *name);
+  if (::unlink(name->c_str()) != 0) FailErrno(what, category, errno);
 }

@@ -24,4 +24,11 @@ class DirectoryListStore : public ListStore {
   // Creates with exclusive creation, so no existing file is ever truncated.
   std::unique_ptr<ListWriter> CreateList(const std::string& category) override;
   std::string FileName(const std::string& category) override;
+  // Writes the whole list into a new hidden file of the working directory
+  // and renames it over the list, so the list is either whole or as it was;
+  // the new file is removed when anything fails. Refuses what CreateList
+  // refuses, and a folder or special file named like the list, with IoError.
+  void ReplaceList(const std::string& category, std::string_view bytes) override;
+  // Refuses a folder or special file named like the list with IoError.
+  void DeleteList(const std::string& category) override;
 };

@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -98,6 +100,67 @@ class Handle {
 
  private:
   HANDLE handle_;
+};
+
+// The name a file has in the working directory, in its own letter case, or
+// nothing when there is none.
+std::optional<std::wstring> ExistingName(const std::wstring& path) {
+  WIN32_FIND_DATAW found{};
+  const HANDLE search = ::FindFirstFileW(path.c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return std::nullopt;
+  ::FindClose(search);
+  return std::wstring(found.cFileName);
+}
+
+// A new file in the working directory, created exclusively, that a whole
+// list is written into before it takes the list's place. Its name starts
+// with a full stop and ends in no ".txt", so no search lists it; it is not
+// marked hidden, since the list it becomes must not be. Removed unless Keep().
+class FreshFile {
+ public:
+  FreshFile(ListOperation operation, const std::string& category) {
+    static unsigned counter = 0;
+    for (;;) {
+      path_ = LongPath(L".ordfange-" + std::to_wstring(::GetCurrentProcessId()) + L"-" + std::to_wstring(++counter) +
+                       L".ny");
+      handle_ = ::CreateFileW(path_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+      if (handle_ != INVALID_HANDLE_VALUE) return;
+      const DWORD error = ::GetLastError();
+      if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) FailWith(operation, category, error);
+    }
+  }
+  ~FreshFile() {
+    if (handle_ != INVALID_HANDLE_VALUE) ::CloseHandle(handle_);
+    if (!kept_) ::DeleteFileW(path_.c_str());
+  }
+  FreshFile(const FreshFile&) = delete;
+  FreshFile& operator=(const FreshFile&) = delete;
+
+  const std::wstring& path() const { return path_; }
+  // Writes all of bytes and closes the file; the system's error, or 0.
+  DWORD WriteAndClose(std::string_view bytes) {
+    DWORD error = 0;
+    while (error == 0 && !bytes.empty()) {
+      const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
+      DWORD count = 0;
+      if (!::WriteFile(handle_, bytes.data(), wanted, &count, nullptr)) {
+        error = ::GetLastError();
+      } else if (count == 0) {
+        error = ERROR_DISK_FULL;
+      }
+      bytes.remove_prefix(count);
+    }
+    // On the disk before it is named, so a crash leaves the old list or the new.
+    if (error == 0 && !::FlushFileBuffers(handle_)) error = ::GetLastError();
+    if (!::CloseHandle(std::exchange(handle_, INVALID_HANDLE_VALUE)) && error == 0) error = ::GetLastError();
+    return error;
+  }
+  void Keep() { kept_ = true; }
+
+ private:
+  std::wstring path_;
+  HANDLE handle_ = INVALID_HANDLE_VALUE;
+  bool kept_ = false;
 };
 
 class FileReader : public ListReader {
@@ -211,4 +274,37 @@ std::unique_ptr<ListWriter> DirectoryListStore::CreateList(const std::string& ca
 
 std::string DirectoryListStore::FileName(const std::string& category) {
   return PlainFileName(ListOperation::Open, category);
+}
+
+void DirectoryListStore::ReplaceList(const std::string& category, std::string_view bytes) {
+  constexpr ListOperation what = ListOperation::Save;
+  const std::string plain = PlainFileName(what, category);
+  if (plain.size() > 255) Fail(what, category, FileErrorText(FileError::NameTooLong));
+  // The list is renamed in place under the name it has, so that the rename
+  // keeps its letter case rather than taking the category's.
+  const std::wstring path = LongPath(ExistingName(LongPath(Wide(plain))).value_or(Wide(plain)));
+  const DWORD attributes = ::GetFileAttributesW(path.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    FailWith(what, category, ERROR_DIRECTORY);
+  }
+  // Windows refuses to replace a read-only file, but not every system that
+  // runs Windows programs does; a list marked so is kept on all of them.
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+    FailWith(what, category, ERROR_ACCESS_DENIED);
+  }
+  FreshFile fresh(what, category);
+  if (const DWORD error = fresh.WriteAndClose(bytes)) FailWith(what, category, error);
+  if (!::MoveFileExW(fresh.path().c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    FailWith(what, category, ::GetLastError());
+  }
+  fresh.Keep();
+}
+
+void DirectoryListStore::DeleteList(const std::string& category) {
+  constexpr ListOperation what = ListOperation::Delete;
+  const std::wstring path = LongPath(Wide(PlainFileName(what, category)));
+  const DWORD attributes = ::GetFileAttributesW(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) FailWith(what, category, ::GetLastError());
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) FailWith(what, category, ERROR_DIRECTORY);
+  if (!::DeleteFileW(path.c_str())) FailWith(what, category, ::GetLastError());
 }

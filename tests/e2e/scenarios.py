@@ -1391,6 +1391,229 @@ def storage_denied_plays_on(s):
     check_equal(s.storage()[0], {}, "what the browser stored")
 
 
+# -- the lists kept by an earlier page, and by several tabs -------------------
+
+def categories(view):
+    """The category box's items as names, without the box's padding."""
+    return sorted(item.strip() for item in view.box_items)
+
+
+def check_former_folder_gone(s):
+    state = s.storage_state()
+    check(state["databases"] is None or "/ordlister" not in state["databases"],
+          f"the former folder should be deleted: {state['databases']}")
+    return state
+
+
+@scenario("upgrade_keeps_every_list", only_on="web")
+def upgrade_keeps_every_list(s):
+    # The folder as the page before left it: a sample list the player
+    # changed, lists of the player's own, and every sample counted as
+    # offered (the others deleted).
+    samples = list(sample_lists())
+    lists = {samples[0]: b"Odense\r\n", "Dyr.txt": b"Ko\r\n", "Bjørn.txt": "bjørn\r\nbamse\r\n".encode("cp1252"),
+             "FUGLE.TXT": b"and\r\ng\xe5s\r\n"}
+    s.seed_old_folder(files=lists, offered=samples)
+    game = s.game().start(seeded=True)
+    expected = sorted(name[:-4].capitalize() for name in lists)
+    view = game.wait_main(lambda v: v.text("Ordet"), "a word from the lists taken in")
+    check_equal(categories(view), expected, "the categories taken in")
+    check_equal(listed(game, s), lists, "the lists taken in, byte for byte")
+    state = check_former_folder_gone(s)
+    check_equal(state["offered"], samples, "the sample lists offered")
+    check(state["upgraded"], "the store should know the former folder was taken in")
+    # Taken in once: a list deleted now stays deleted.
+    game.pick("Dyr  ")
+    game.click("Nyt ord")
+    game.wait_main(lambda v: v.box_text.startswith("Dyr"), "the category Dyr in play")
+    game.menu("menu-Lister", "menu-Delete")
+    game.answer(QUESTION, "Return")
+    game.wait_for("the list to go", lambda v: not v.dialogs and "Dyr.txt" not in os.listdir(s.work))
+    game.reload()
+    view = game.wait_main(lambda v: v.text("Ordet"), "a word after the reload")
+    del lists["Dyr.txt"]
+    check_equal(categories(view), sorted(name[:-4].capitalize() for name in lists), "the categories after the reload")
+    check_equal(listed(game, s), lists, "the lists after the reload")
+
+
+@scenario("upgrade_interrupted", only_on="web")
+def upgrade_interrupted(s):
+    # The former folder was taken in but not deleted (the tab closed at that
+    # moment); since then the player changed a list, deleted one and made
+    # one. Nothing comes back from the former folder, and nothing is lost.
+    now = {"Dyr.txt": b"Ko\r\nHest\r\n", "Heste.txt": b"F\xf8l\r\n"}
+    for name, data in now.items():
+        s.write(name, data)
+    s.seed(upgraded=True)
+    s.seed_old_folder(files={"Dyr.txt": b"Ko\r\n", "Fugle.txt": b"And\r\n"}, offered=[])
+    game = s.game().start(seeded=True)
+    for visit in ("first", "reloaded"):
+        if visit == "reloaded":
+            game.reload()
+        view = game.wait_main(lambda v: v.text("Ordet"), f"a word ({visit})")
+        check_equal(categories(view), ["Dyr", "Heste"], f"the categories ({visit})")
+        check_equal(listed(game, s), now, f"the lists ({visit})")
+        state = check_former_folder_gone(s)
+        check_equal(state["offered"], list(sample_lists()), f"the sample lists offered ({visit})")
+
+
+def open_second_tab(game, s):
+    """Opens the page in a second tab of the browser and waits for its
+    first word; gives the handles of the first tab and the second."""
+    driver = game.driver
+    first = driver.current_window_handle
+    driver.switch_to.new_window("tab")
+    driver.get(s.url)
+    game.wait_main(lambda v: v.text("Ordet"), "the game in the second tab")
+    return first, driver.current_window_handle
+
+
+def play_category(game, item):
+    game.pick(item)
+    game.click("Nyt ord")
+    game.wait_main(lambda v: v.box_text.startswith(item.strip()), f"the category {item.strip()} in play")
+
+
+def open_editor(game):
+    """Opens the list editor on the list in play."""
+    game.menu("menu-Lister", "menu-Edit")
+    return game.wait_for("the list editor", lambda v: v.editor is not None).editor
+
+
+def fill_editor(game, text):
+    area = game.driver.find_element("id", "editor-text")
+    game.driver.execute_script("arguments[0].value = arguments[1];"
+                               "arguments[0].dispatchEvent(new Event('input', {bubbles: true}));", area, text)
+
+
+def close_editor(game, button):
+    game.driver.find_element("id", button).click()
+    game.wait_for("the list editor to close", lambda v: v.editor is None)
+
+
+def wait_words(game, handle, words, what):
+    """Waits until the list in play in this tab holds these words, as its
+    editor shows them (another tab's save reaches a tab a moment later)."""
+    game.driver.switch_to.window(handle)
+    deadline = time.monotonic() + 10
+    while True:
+        shown = open_editor(game)["text"].split()
+        close_editor(game, "editor-cancel")
+        if shown == words:
+            return
+        if time.monotonic() > deadline:
+            raise Failure(f"{what}: expected {words!r}, got {shown!r}")
+        time.sleep(0.3)
+
+
+@scenario("two_tabs_save_while_loading", only_on="web")
+def two_tabs_save_while_loading(s):
+    s.write("Dyr.txt", b"Ko\r\n")
+    game = first_game(s)
+    game.editor_stand_in = False
+    driver = game.driver
+    first = driver.current_window_handle
+    type_category(game, "frugt")
+    game.click("Nyt ord")
+    game.answer(QUESTION, "Return")
+    game.wait_for("the list editor", lambda v: v.editor is not None)
+    fill_editor(game, "kiwi\n")
+    # A second tab starts to load, and the first tab saves its new list
+    # meanwhile.
+    driver.switch_to.new_window("tab")
+    second = driver.current_window_handle
+    driver.execute_script("location.href = arguments[0]", s.url)
+    driver.switch_to.window(first)
+    close_editor(game, "editor-save")
+    game.wait_main(lambda v: v.text("Ordet") == "....", "a word from the new list")
+    # The second tab has it, and both lists are stored.
+    driver.switch_to.window(second)
+    game.wait_main(lambda v: v.text("Ordet"), "the game in the second tab")
+    deadline = time.monotonic() + 10
+    while categories(game.view()) != ["Dyr", "Frugt"] and time.monotonic() < deadline:
+        time.sleep(0.3)
+    check_equal(categories(game.view()), ["Dyr", "Frugt"], "the second tab's categories")
+    play_category(game, "Frugt  ")
+    game.wait_main(lambda v: v.text("Ordet") == "....", "the second tab playing the list saved while it loaded")
+    check_equal(listed(game, s), {"Dyr.txt": b"Ko\r\n", "Frugt.txt": b"kiwi\r\n"}, "the lists stored")
+
+
+@scenario("two_tabs_save_same_list", only_on="web")
+def two_tabs_save_same_list(s):
+    s.write("Dyr.txt", b"Ko\r\n")
+    s.write("Fugle.txt", b"And\r\n")
+    game = s.game().start()
+    game.wait_main(lambda v: v.text("Ordet"), "the game in the first tab")
+    game.editor_stand_in = False
+    play_category(game, "Dyr  ")
+    first, second = open_second_tab(game, s)
+    play_category(game, "Dyr  ")
+    # Both tabs edit the list; the first saves, the second the moment after.
+    for handle, text in ((first, "ko\nhest\n"), (second, "ko\nged\n")):
+        game.driver.switch_to.window(handle)
+        open_editor(game)
+        fill_editor(game, text)
+    for handle in (first, second):
+        game.driver.switch_to.window(handle)
+        close_editor(game, "editor-save")
+    stored = {"Dyr.txt": b"ko\r\nged\r\n", "Fugle.txt": b"And\r\n"}
+    check_equal(listed(game, s), stored, "the lists after both saved")
+    for handle in (first, second):
+        wait_words(game, handle, ["ko", "ged"], "the later save in each tab")
+    # The first tab saves again: both tabs end with it, the other list untouched.
+    game.driver.switch_to.window(first)
+    open_editor(game)
+    fill_editor(game, "ko\nfår\n")
+    close_editor(game, "editor-save")
+    stored["Dyr.txt"] = "ko\r\nfår\r\n".encode("cp1252")
+    check_equal(listed(game, s), stored, "the lists after the first tab saved again")
+    for handle in (first, second):
+        wait_words(game, handle, ["ko", "får"], "the last save in each tab")
+
+
+@scenario("delete_while_other_tab_edits", only_on="web")
+def delete_while_other_tab_edits(s):
+    lists = {"Dyr.txt": b"Ko\r\n", "Fugle.txt": b"And\r\n", "Heste.txt": b"Hest\r\n"}
+    for name, data in lists.items():
+        s.write(name, data)
+    game = s.game().start()
+    game.wait_main(lambda v: v.text("Ordet"), "the game in the first tab")
+    game.editor_stand_in = False
+    first, second = open_second_tab(game, s)
+    driver = game.driver
+
+    def delete_in_second(item):
+        driver.switch_to.window(second)
+        play_category(game, item)
+        game.menu("menu-Lister", "menu-Delete")
+        game.answer(QUESTION, "Return")
+        game.wait_main()
+
+    # The first tab edits a list, the second deletes it, the first cancels:
+    # it stays deleted, in both tabs.
+    driver.switch_to.window(first)
+    play_category(game, "Dyr  ")
+    open_editor(game)
+    delete_in_second("Dyr  ")
+    del lists["Dyr.txt"]
+    check_equal(listed(game, s), lists, "the lists once the second tab deleted one")
+    driver.switch_to.window(first)
+    close_editor(game, "editor-cancel")
+    game.wait_main(lambda v: categories(v) == ["Fugle", "Heste"], "the deleted list gone from the first tab")
+    check_equal(listed(game, s), lists, "the lists once the first tab cancelled")
+    # This time the first tab saves what it edits: the list is back, in both.
+    play_category(game, "Heste  ")
+    open_editor(game)
+    fill_editor(game, "hest\nføl\n")
+    delete_in_second("Heste  ")
+    driver.switch_to.window(first)
+    close_editor(game, "editor-save")
+    lists["Heste.txt"] = "hest\r\nføl\r\n".encode("cp1252")
+    check_equal(listed(game, s), lists, "the lists once the first tab saved the deleted list")
+    driver.switch_to.window(second)
+    game.wait_main(lambda v: categories(v) == ["Fugle", "Heste"], "the saved list back in the second tab")
+
+
 # -- running -----------------------------------------------------------------
 
 def _timeout(signum, frame):

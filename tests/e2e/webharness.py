@@ -14,13 +14,17 @@ through WebDriver (Debian's python3-selenium):
   delivers characters beyond ASCII from them as input data, as an on-screen
   keyboard does.
 
-The page keeps its lists in the origin's IndexedDB (emscripten's IDBFS
-folder). The scenario's working directory is mirrored to and from it: before
-the page is first opened, every file of the working directory is put into
-the browser's storage (with the record of the sample lists already offered,
-so that a first visit copies none, as the desktop program started in a
-folder copies none); after every wait the storage is read back into the
-working directory, so that the scenarios check the files as on the desktop.
+The page keeps its lists in the origin's IndexedDB, a database of its own
+with one record per list. The scenario's working directory is mirrored to
+and from it: before the page is first opened, every file of the working
+directory is put into the browser's storage (with the sample lists recorded
+as offered, so that a first visit copies none, as the desktop program
+started in a folder copies none); after every wait the storage is read back
+into the working directory, so that the scenarios check the files as on the
+desktop. The store holds files only, without permissions: folders of the
+working directory stay out of it, and are left as they are. A scenario may
+instead seed the folder in which the page kept its lists before, to see it
+taken in.
 
 Where the desktop starts the text editor, the page opens a list editor of
 its own and waits for it: by default the driver stands in for the player's
@@ -48,14 +52,20 @@ from view import POLL_SECONDS, WAIT_SECONDS, Dialog, Failure, GameBase, Scenario
 
 REPO = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 
-# The page's storage: emscripten's IDBFS keeps a mounted folder in a database
-# named by the folder, one record per file or folder keyed by its path.
-LIST_FOLDER = "/ordlister"
-IDB_STORE = "FILE_DATA"
-IDB_VERSION = 21
+# The page's storage: a database with a record per list, keyed by its file
+# name, {name, bytes, saved} ("saved" indexed, rising with every write), and
+# a store "meta" ("offered": the sample lists offered so far; "upgraded": the
+# former folder was taken in). Made here as src/web/js/liststore.js makes it.
+DATABASE = "ordfange"
+DATABASE_VERSION = 1
 # The record of the sample lists offered so far, as the Linux player's folder
-# keeps it; hidden from the scenarios.
+# keeps it: a file of the working directory, "meta"'s "offered" in the page's.
 OFFERED_SAMPLES = ".eksempellister"
+# Where the page kept its lists before: emscripten's IDBFS database of the
+# folder /ordlister, one record per file or folder keyed by its path.
+OLD_FOLDER = "/ordlister"
+OLD_STORE = "FILE_DATA"
+OLD_VERSION = 21
 SAMPLE_LISTS = sorted(name for name in os.listdir(os.path.join(REPO, "ordlister")) if name.lower().endswith(".txt"))
 
 CHROMIUM = "/usr/bin/chromium"
@@ -131,8 +141,42 @@ return out;
 """
 
 # Seeds the page's storage before its first visit: arguments are the
-# database's name, [path, mode, [compressed?, base64] or null for a folder].
+# database's name and version, [file name, [compressed?, base64]] of each
+# list, and the "meta" entries to set.
 SEED_JS = r"""
+const [name, version, entries, meta, done] = arguments;
+(async () => {
+  const bytes = async ([packed, text]) => {
+    const raw = Uint8Array.from(atob(text), c => c.charCodeAt(0));
+    if (!packed) return raw;
+    const stream = new Blob([raw]).stream().pipeThrough(new DecompressionStream('gzip'));
+    return new Uint8Array(await new Response(stream).arrayBuffer());
+  };
+  const values = [];
+  for (const [file, data] of entries) values.push([file, await bytes(data)]);
+  const request = indexedDB.open(name, version);
+  request.onupgradeneeded = () => {
+    const db = request.result;
+    if (!db.objectStoreNames.contains('lists')) db.createObjectStore('lists').createIndex('saved', 'saved');
+    if (!db.objectStoreNames.contains('meta')) db.createObjectStore('meta');
+  };
+  const db = await new Promise((ok, fail) => { request.onsuccess = () => ok(request.result); request.onerror = () => fail(request.error); });
+  const tx = db.transaction(['lists', 'meta'], 'readwrite');
+  const saved = Date.now();
+  for (const [file, data] of values) tx.objectStore('lists').put({name: file, bytes: data, saved}, file);
+  for (const [key, value] of Object.entries(meta)) tx.objectStore('meta').put(value, key);
+  await new Promise((ok, fail) => { tx.oncomplete = ok; tx.onerror = () => fail(tx.error); tx.onabort = () => fail(tx.error); });
+  db.close();
+  // The page's mark that it has stored lists in this browser before.
+  localStorage.setItem('ordfange-lister', '1');
+  done(null);
+})().catch(error => done(String(error)));
+"""
+
+# Seeds the folder in which the page kept its lists before, as that page
+# left it: arguments are the database's name, [path, mode, [compressed?,
+# base64] or null for a folder].
+OLD_SEED_JS = r"""
 const [name, store, version, entries, done] = arguments;
 (async () => {
   const bytes = async ([packed, text]) => {
@@ -157,48 +201,55 @@ const [name, store, version, entries, done] = arguments;
   for (const [path, entry] of values) tx.objectStore(store).put(entry, path);
   await new Promise((ok, fail) => { tx.oncomplete = ok; tx.onerror = () => fail(tx.error); tx.onabort = () => fail(tx.error); });
   db.close();
-  // The page's mark that it has stored lists in this browser before.
   localStorage.setItem('ordfange-lister', '1');
   done(null);
 })().catch(error => done(String(error)));
 """
 
-# Reads the page's storage back: the time each entry was stored, by path (from
-# IDBFS's index of the times, so that no file is read for it), and the mode
-# and bytes (base64) of the paths asked for.
+# Reads the page's storage back: when each list was saved, by file name
+# (from the index of the stamps, so that no list is read for it), the bytes
+# (base64) of the lists asked for, "meta"'s entries, and the names of the
+# origin's databases (null where the browser cannot list them).
 READ_JS = r"""
-const [name, store, wanted, done] = arguments;
+const [name, wanted, done] = arguments;
 // A scenario that denies the page its storage keeps it for the harness here.
 const indexedDB = window.__harnessIndexedDB || window.indexedDB;
 (async () => {
-  if (indexedDB.databases && !(await indexedDB.databases()).some(d => d.name === name)) return done({stamps: {}, values: {}});
+  const databases = indexedDB.databases ? (await indexedDB.databases()).map(d => d.name) : null;
+  const none = {stamps: {}, values: {}, meta: {}, databases};
+  if (databases && !databases.includes(name)) return done(none);
   const request = indexedDB.open(name);
   let created = false;
   request.onupgradeneeded = () => { created = true; };
   const db = await new Promise((ok, fail) => { request.onsuccess = () => ok(request.result); request.onerror = () => fail(request.error); });
-  if (created || !db.objectStoreNames.contains(store)) { db.close(); if (created) indexedDB.deleteDatabase(name); return done({stamps: {}, values: {}}); }
-  const files = db.transaction(store, 'readonly').objectStore(store);
+  if (created || !db.objectStoreNames.contains('lists')) { db.close(); if (created) indexedDB.deleteDatabase(name); return done(none); }
+  const tx = db.transaction(db.objectStoreNames.contains('meta') ? ['lists', 'meta'] : ['lists'], 'readonly');
+  const lists = tx.objectStore('lists');
   const base64 = data => { let s = ''; for (let i = 0; i < data.length; i += 0x8000) s += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000)); return btoa(s); };
   const stamps = {};
   const listed = new Promise((ok, fail) => {
-    const r = files.index('timestamp').openKeyCursor();
-    r.onsuccess = () => { const c = r.result; if (!c) return ok(); stamps[c.primaryKey] = +c.key; c.continue(); };
+    const indexed = lists.indexNames.contains('saved');
+    const r = indexed ? lists.index('saved').openKeyCursor() : lists.openCursor();
+    r.onsuccess = () => { const c = r.result; if (!c) return ok(); stamps[c.primaryKey] = indexed ? c.key : c.value.saved; c.continue(); };
     r.onerror = () => fail(r.error);
   });
-  const read = wanted.map(path => new Promise((ok, fail) => {
-    const r = files.get(path);
-    r.onsuccess = () => ok([path, r.result]);
+  const get = (store, key) => new Promise((ok, fail) => {
+    const r = store.get(key);
+    r.onsuccess = () => ok([key, r.result]);
     r.onerror = () => fail(r.error);
-  }));
-  const [, got] = await Promise.all([listed, Promise.all(read)]);
+  });
+  const read = Promise.all(wanted.map(file => get(lists, file)));
+  const meta = tx.objectStoreNames.contains('meta')
+    ? Promise.all(['offered', 'upgraded'].map(key => get(tx.objectStore('meta'), key))) : Promise.resolve([]);
+  const [, got, entries] = await Promise.all([listed, read, meta]);
   db.close();
   const values = {};
-  for (const [path, v] of got) {
+  for (const [file, v] of got) {
     if (!v) continue;
-    const data = v.contents ? (v.contents instanceof Uint8Array ? v.contents : new Uint8Array(v.contents)) : null;
-    values[path] = {mode: v.mode, data: data ? base64(data) : ''};
+    const data = v.bytes instanceof Uint8Array ? v.bytes : new Uint8Array(v.bytes);
+    values[file] = {data: base64(data)};
   }
-  done({stamps, values});
+  done({stamps, values, meta: Object.fromEntries(entries.filter(([, v]) => v !== undefined)), databases});
 })().catch(error => done({error: String(error)}));
 """
 
@@ -358,13 +409,14 @@ class Game(GameBase):
 
     # -- the page -----------------------------------------------------------
 
-    def start(self, *arguments, first_visit=False):
-        """Opens the page. Unless first_visit, the working directory's files
-        are put into the browser's storage first, with the sample lists
-        counted as offered."""
+    def start(self, *arguments, first_visit=False, seeded=False):
+        """Opens the page. Unless first_visit, or seeded (the scenario put
+        what it wants into the browser's storage itself), the working
+        directory's files are put into the browser's storage first, with the
+        sample lists counted as offered."""
         if arguments:
             raise Failure("the page takes no command line")
-        if not first_visit:
+        if not first_visit and not seeded:
             self.scenario.seed()
         self.driver.get(self.url)
         self.started = True
@@ -735,58 +787,96 @@ class Scenario(ScenarioBase):
 
     # -- the browser's storage and the working directory ----------------------
 
-    def _local(self):
-        """The working directory: relative path -> (mode, bytes or None)."""
-        entries = {}
-        for directory, dirs, files in os.walk(self.work):
-            for name in dirs + files:
-                full = os.path.join(directory, name)
-                info = os.lstat(full)
-                data = None
-                if stat.S_ISREG(info.st_mode):
-                    with open(full, "rb") as f:
-                        data = f.read()
-                entries[os.path.relpath(full, self.work)] = (info.st_mode, data)
-        return entries
+    def _files(self):
+        """The working directory's lists as the page stores them: file name
+        -> bytes of each file directly in it (folders stay out)."""
+        files = {}
+        for name in sorted(os.listdir(self.work)):
+            full = os.path.join(self.work, name)
+            if stat.S_ISREG(os.lstat(full).st_mode):
+                with open(full, "rb") as f:
+                    files[name] = f.read()
+        return files
 
-    def seed(self):
-        """Puts the working directory into the page's storage, with the
-        samples counted as offered."""
-        entries = []   # the folder itself is the mount point, never stored
-        local = self._local()
-        record = "".join(name + "\n" for name in SAMPLE_LISTS).encode()
-        local.setdefault(OFFERED_SAMPLES, (stat.S_IFREG | 0o666, record))
-        for path, (mode, data) in sorted(local.items()):
-            # Large files travel compressed.
-            packed = (None if data is None else
-                      [True, base64.b64encode(gzip.compress(data, 6)).decode()] if len(data) > 65536 else
-                      [False, base64.b64encode(data).decode()])
-            entries.append([f"{LIST_FOLDER}/{path}", mode, packed])
+    @staticmethod
+    def _packed(data):
+        # Large files travel compressed.
+        if len(data) > 65536:
+            return [True, base64.b64encode(gzip.compress(data, 6)).decode()]
+        return [False, base64.b64encode(data).decode()]
+
+    def _offered(self, files):
+        """The sample lists counted as offered: the working directory's
+        record of them, else every sample list."""
+        record = files.pop(OFFERED_SAMPLES, None)
+        if record is None:
+            return list(SAMPLE_LISTS)
+        return [line for line in record.decode().splitlines() if line]
+
+    def seed(self, upgraded=False):
+        """Puts the working directory's files into the page's storage, with
+        the samples counted as offered (the working directory's record of
+        them, else all); upgraded: as once the former folder was taken in."""
+        files = self._files()
+        meta = {"offered": self._offered(files)}
+        if upgraded:
+            meta["upgraded"] = True
+        entries = [[name, self._packed(data)] for name, data in files.items()]
         self.driver_get(self.storage_url)
-        error = self.browser.driver.execute_async_script(SEED_JS, LIST_FOLDER, IDB_STORE, IDB_VERSION, entries)
+        error = self.browser.driver.execute_async_script(SEED_JS, DATABASE, DATABASE_VERSION, entries, meta)
         if error:
             raise Failure(f"the browser's storage could not be seeded: {error}")
+        self._stamps = self.storage()[0]
+
+    def seed_old_folder(self, files=None, offered=None):
+        """Puts lists into the folder in which the page kept its lists before,
+        as that page left it: a record of the folder, one per file (the
+        working directory's, or files: name -> bytes) and the record of the
+        sample lists offered (offered, else all). Start the game with
+        seeded=True afterwards."""
+        files = dict(self._files() if files is None else files)
+        record = files.pop(OFFERED_SAMPLES, None)
+        if offered is not None:
+            record = "".join(name + "\n" for name in offered).encode()
+        elif record is None:
+            record = "".join(name + "\n" for name in SAMPLE_LISTS).encode()
+        files[OFFERED_SAMPLES] = record
+        entries = [[OLD_FOLDER, stat.S_IFDIR | 0o777, None]]
+        entries += [[f"{OLD_FOLDER}/{name}", stat.S_IFREG | 0o666, self._packed(data)]
+                    for name, data in sorted(files.items())]
+        self.driver_get(self.storage_url)
+        error = self.browser.driver.execute_async_script(OLD_SEED_JS, OLD_FOLDER, OLD_STORE, OLD_VERSION, entries)
+        if error:
+            raise Failure(f"the former folder could not be seeded: {error}")
         self._stamps = self.storage()[0]
 
     def driver_get(self, url):
         self.browser.driver.get(url)
 
-    def storage(self, wanted=()):
-        """The page's storage: (path -> time stored, path -> entry of the
-        paths wanted), paths relative to the folder of lists."""
-        prefix = LIST_FOLDER + "/"
-        answer = self.browser.driver.execute_async_script(READ_JS, LIST_FOLDER, IDB_STORE,
-                                                          [prefix + path for path in wanted])
+    def _read(self, wanted=()):
+        answer = self.browser.driver.execute_async_script(READ_JS, DATABASE, list(wanted))
         if "error" in answer:
             raise Failure(f"the browser's storage could not be read: {answer['error']}")
-        stamps = {path[len(prefix):]: stamp for path, stamp in answer["stamps"].items() if path.startswith(prefix)}
-        values = {path[len(prefix):]: entry for path, entry in answer["values"].items()}
-        return stamps, values
+        return answer
+
+    def storage(self, wanted=()):
+        """The page's storage: (file name -> when it was saved, file name ->
+        {"data": base64} of the lists wanted)."""
+        answer = self._read(wanted)
+        return answer["stamps"], answer["values"]
+
+    def storage_state(self):
+        """What else the browser holds for the page: {"offered": the sample
+        lists offered or None, "upgraded": bool, "databases": the names of
+        the origin's databases (None where the browser cannot list them)}."""
+        answer = self._read()
+        return {"offered": answer["meta"].get("offered"), "upgraded": answer["meta"].get("upgraded") is True,
+                "databases": answer["databases"]}
 
     def mirror(self, settle=False):
         """Reads the page's storage back into the working directory: what
         changed since the last reading. A change is read again until it holds
-        still (the page stores after every write, a moment after it)."""
+        still (the page stores a moment after it shows a change)."""
         stamps, _ = self.storage()
         deadline = time.monotonic() + 3
         while stamps != self._stamps or settle:
@@ -798,31 +888,22 @@ class Scenario(ScenarioBase):
                 break
         if stamps == self._stamps:
             return
-        changed = sorted(path for path, stamp in stamps.items()
-                         if path != OFFERED_SAMPLES and self._stamps.get(path) != stamp)
+        changed = sorted(name for name, stamp in stamps.items() if self._stamps.get(name) != stamp)
         _, values = self.storage(changed)
-        for path in sorted(self._local(), reverse=True):   # files before their folders
-            if path != OFFERED_SAMPLES and path not in stamps:
-                full = os.path.join(self.work, path)
-                if os.path.isdir(full) and not os.path.islink(full):
-                    shutil.rmtree(full)
-                else:
-                    os.unlink(full)
-        for path in changed:
-            entry = values.get(path)
+        for name in self._files():
+            if name != OFFERED_SAMPLES and name not in stamps:
+                os.unlink(os.path.join(self.work, name))
+        for name in changed:
+            entry = values.get(name)
             if entry is None:   # gone meanwhile: the next reading removes it
                 continue
-            full = os.path.join(self.work, path)
-            if stat.S_ISDIR(entry["mode"]):
-                os.makedirs(full, exist_ok=True)
-                continue
-            if os.path.isdir(full):
+            full = os.path.join(self.work, name)
+            if os.path.isdir(full) and not os.path.islink(full):
                 shutil.rmtree(full)
             if os.path.exists(full):
                 os.chmod(full, 0o644)
             with open(full, "wb") as out:
                 out.write(base64.b64decode(entry["data"]))
-            os.chmod(full, stat.S_IMODE(entry["mode"]) & 0o777 or 0o644)
         self._stamps = stamps
 
     def stop_server(self):

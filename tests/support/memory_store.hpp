@@ -57,12 +57,12 @@ class MemoryStore : public ListStore {
 
   void CheckName(const std::string& category) override {
     Refuse(ListOperation::Create, category);
-    RefuseLong(category);
+    RefuseLong(ListOperation::Create, category);
   }
 
   std::unique_ptr<ListWriter> CreateList(const std::string& category) override {
     Refuse(ListOperation::Create, category);
-    RefuseLong(category);
+    RefuseLong(ListOperation::Create, category);
     if (FailCreate) throw IoError("cannot create " + category);
     if (Find(category) != nullptr) return nullptr;
     Files.push_back({ListFileName(category), "", false, std::nullopt});
@@ -77,7 +77,7 @@ class MemoryStore : public ListStore {
 
   void ReplaceList(const std::string& category, std::string_view bytes) override {
     Refuse(ListOperation::Save, category);
-    RefuseLong(category);
+    RefuseLong(ListOperation::Save, category);
     if (FailCreate) throw IoError("cannot save " + category);
     if (File* file = const_cast<File*>(Find(category))) {
       if (file->directory) throw IoError(ListFileError(ListOperation::Save, category, FileErrorText(FileError::IsFolder)));
@@ -111,9 +111,9 @@ class MemoryStore : public ListStore {
   }
 
   // A file name longer than a file system's 255 bytes.
-  static void RefuseLong(const std::string& category) {
+  static void RefuseLong(ListOperation operation, const std::string& category) {
     if (ListFileName(category).size() > 255) {
-      throw IoError(ListFileError(ListOperation::Create, category, FileErrorText(FileError::NameTooLong)));
+      throw IoError(ListFileError(operation, category, FileErrorText(FileError::NameTooLong)));
     }
   }
 

@@ -51,6 +51,45 @@ TEST_F(DirectoryListStoreTest, RefusesAPipeWithoutBlocking) {
             Ansi("Filen \"Kanal.txt\" kan ikke åbnes: det er ikke en almindelig fil"));
 }
 
+// Nothing is written through a name that is no plain file, nor does a
+// replacement wait for a reader of a pipe.
+TEST_F(DirectoryListStoreTest, ReplacesOrDeletesOnlyAPlainFile) {
+  ASSERT_EQ(::mkfifo("Kanal.txt", 0600), 0);
+  EXPECT_EQ(ErrorOf([&] { store.ReplaceList("kanal", "Ko"); }),
+            Ansi("Filen \"kanal.txt\" kan ikke gemmes: det er ikke en almindelig fil"));
+  EXPECT_EQ(ErrorOf([&] { store.DeleteList("Kanal"); }),
+            Ansi("Filen \"Kanal.txt\" kan ikke slettes: det er ikke en almindelig fil"));
+  EXPECT_TRUE(fs::is_fifo("Kanal.txt"));
+
+  // A link to a list elsewhere is replaced by the list itself.
+  fs::create_directory("ude");
+  Write("ude/Dyr.txt", "Ko");
+  fs::create_symlink("ude/Dyr.txt", "Dyr.txt");
+  store.ReplaceList("Dyr", "Gris");
+  EXPECT_EQ(Contents("ude/Dyr.txt"), "Ko");
+  EXPECT_FALSE(fs::is_symlink("Dyr.txt"));
+  EXPECT_EQ(Contents("Dyr.txt"), "Gris");
+}
+
+TEST_F(DirectoryListStoreTest, AReplacedListKeepsItsPermissionsAndAReadOnlyOneIsKept) {
+  Write("Dyr.txt", "Ko");
+  fs::permissions("Dyr.txt", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  store.ReplaceList("Dyr", "Gris");
+  EXPECT_EQ(fs::status("Dyr.txt").permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  fs::permissions("Dyr.txt", fs::perms::owner_read);
+  EXPECT_EQ(ErrorOf([&] { store.ReplaceList("Dyr", "Ko"); }),
+            Ansi("Filen \"Dyr.txt\" kan ikke gemmes: adgang nægtet"));
+  EXPECT_EQ(Contents("Dyr.txt"), "Gris");
+}
+
+// The names in the working directory, sorted, hidden ones included.
+std::vector<std::string> AllNames() {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(".")) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 // Lowers the process's file-size limit for as long as it lives, so that a
 // failing test cannot leave the limit behind for the tests after it.
 class FileSizeLimit {
@@ -82,6 +121,19 @@ TEST_F(DirectoryListStoreTest, AFullDiskFailsTheWritingAndKeepsWhatWasWritten) {
     EXPECT_EQ(ErrorOf([&] { file->Write("Bamse\r\n"); }), Ansi("Filen \"Dyr.txt\" kan ikke skrives: filen er for stor"));
   }
   EXPECT_EQ(Contents("Dyr.txt").substr(0, 6), "Gris\r\n");
+}
+
+TEST_F(DirectoryListStoreTest, AFailedReplacementKeepsTheOldListAndLeavesNothingBehind) {
+  PrepareProcessForFileWriting();
+  Write("Dyr.txt", "Ko\r\n");
+  {
+    const FileSizeLimit limit(10);
+    ASSERT_TRUE(limit.ok());
+    EXPECT_EQ(ErrorOf([&] { store.ReplaceList("Dyr", "Gris\r\nBamse\r\n"); }),
+              Ansi("Filen \"Dyr.txt\" kan ikke gemmes: filen er for stor"));
+  }
+  EXPECT_EQ(Contents("Dyr.txt"), "Ko\r\n");
+  EXPECT_EQ(AllNames(), std::vector<std::string>{"Dyr.txt"});
 }
 
 TEST_F(DirectoryListStoreTest, AWorkingDirectoryWithoutWritePermissionFailsTheCreation) {

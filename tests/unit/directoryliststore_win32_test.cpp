@@ -60,6 +60,19 @@ TEST_F(WindowsListStoreTest, OpensAndCreatesListsWhoseNamesTheAnsiCodePageMayLac
   EXPECT_NE(::GetFileAttributesW(L"F\u00E5 \u00E6bler.txt"), INVALID_FILE_ATTRIBUTES);
 }
 
+TEST_F(WindowsListStoreTest, ReplacesAListUnderItsOwnNameAndKeepsOneMarkedReadOnly) {
+  Write(L"k\u00E6r \u20AC \u0152.TXT", "Ko");
+  store.ReplaceList(Ansi("KÆR € Œ"), "Gris");
+  EXPECT_EQ(SortedNames(store), std::vector<std::string>{Ansi("kær € Œ.TXT")});
+  EXPECT_EQ(ReadAll(store, Ansi("kær € Œ")), "Gris");
+
+  ASSERT_TRUE(::SetFileAttributesW(L"k\u00E6r \u20AC \u0152.TXT", FILE_ATTRIBUTE_READONLY));
+  EXPECT_EQ(ErrorOf([&] { store.ReplaceList(Ansi("kær € Œ"), "Ko"); }),
+            Ansi("Filen \"kær € Œ.txt\" kan ikke gemmes: adgang nægtet"));
+  EXPECT_EQ(ReadAll(store, Ansi("kær € Œ")), "Gris");
+  EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1) << "the new file is removed";
+}
+
 TEST_F(WindowsListStoreTest, APathLongerThan260CharactersWorks) {
   // A deep folder and a long category together pass the old limit of 260.
   const std::wstring part(60, L'm');
@@ -79,6 +92,10 @@ TEST_F(WindowsListStoreTest, APathLongerThan260CharactersWorks) {
   EXPECT_EQ(SortedNames(store), std::vector<std::string>{category + ".txt"});
   EXPECT_EQ(ReadAll(store, category), "Gris\r\n");
   EXPECT_EQ(store.CreateList(category), nullptr);
+  store.ReplaceList(category, "Ko\r\n");
+  EXPECT_EQ(ReadAll(store, category), "Ko\r\n");
+  store.DeleteList(category);
+  EXPECT_TRUE(SortedNames(store).empty());
   ::SetCurrentDirectoryW(dir.path().c_str());
 }
 
@@ -131,6 +148,8 @@ TEST_F(WindowsListStoreTest, RefusesNamesNoListCanHaveBeforeCreatingAnything) {
     EXPECT_THROW(store.CreateList(category), IoError) << category;
     EXPECT_THROW(store.OpenList(category), IoError) << category;
     EXPECT_THROW(store.FileName(category), IoError) << category;
+    EXPECT_THROW(store.ReplaceList(category, "Ko"), IoError) << category;
+    EXPECT_THROW(store.DeleteList(category), IoError) << category;
   }
   EXPECT_TRUE(fs::is_empty("sub"));
   EXPECT_FALSE(fs::exists("../Dyr.txt"));

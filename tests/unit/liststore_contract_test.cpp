@@ -1,7 +1,7 @@
 // The rules every list store keeps, checked against each of them: the store
-// in a POSIX folder, the one in a Windows folder (under Wine), and the one in
-// memory that the session's tests play against. The rules that only one
-// system has stay in that store's own tests.
+// in a POSIX folder, the one in a Windows folder (under Wine), the page's
+// store in the browser, and the one in memory that the session's tests play
+// against. The rules that only one system has stay in that store's own tests.
 #include <gtest/gtest.h>
 
 #ifdef _WIN32
@@ -19,6 +19,7 @@
 #include "core/text.hpp"
 #include "list_store_checks.hpp"
 #include "memory_store.hpp"
+#include "platform/browserliststore.hpp"
 #include "platform/directoryliststore.hpp"
 #include "temp_dir.hpp"
 #ifdef _WIN32
@@ -30,11 +31,13 @@ namespace fs = std::filesystem;
 namespace {
 
 // Each backend holds a store and lets a test lay out what the store holds.
-// Names are Windows-1252, as the game sees them.
+// Names are Windows-1252, as the game sees them. kHoldsFolders tells whether
+// the store can hold a folder named like a list.
 
 // The store in a folder on disk, made the working directory.
 class FolderBackend {
  public:
+  static constexpr bool kHoldsFolders = true;
   ListStore& store() { return store_; }
 
   void Write(const std::string& name, const std::string& bytes) {
@@ -72,6 +75,7 @@ class FolderBackend {
 
 class MemoryBackend {
  public:
+  static constexpr bool kHoldsFolders = true;
   ListStore& store() { return store_; }
 
   void Write(const std::string& name, const std::string& bytes) { store_.Add(name, bytes); }
@@ -98,6 +102,41 @@ class MemoryBackend {
   MemoryStore store_;
 };
 
+// The page's lists: laid out as the browser's storage hands them in. The
+// page has no folders, so no list can be in one either.
+class BrowserBackend {
+ public:
+  static constexpr bool kHoldsFolders = false;
+  ListStore& store() { return store_; }
+
+  void Write(const std::string& name, const std::string& bytes) { store_.Load(name, bytes); }
+  void AddFolder(const std::string&) {}
+  void MakeReadOnly(const std::string&) {}
+  std::string Contents(const std::string& name) {
+    for (const DirEntry& entry : store_.Search()) {
+      if (entry.Name == name) return ReadAll(store_, name.substr(0, name.size() - 4));
+    }
+    return "";
+  }
+  bool Exists(const std::string& name) {
+    const auto entries = store_.Search();
+    return std::any_of(entries.begin(), entries.end(), [&](const DirEntry& entry) { return entry.Name == name; });
+  }
+  bool FolderIsEmpty(const std::string& name) {
+    const auto entries = store_.Search();
+    return std::none_of(entries.begin(), entries.end(),
+                        [&](const DirEntry& entry) { return entry.Name.starts_with(name + "/"); });
+  }
+
+ private:
+  // What reaches the browser's storage is the keeper's affair; the store's own tests look at it.
+  struct NoKeeper : ListKeeper {
+    void Kept(const std::string&, std::string_view) override {}
+    void Removed(const std::string&) override {}
+  } keeper_;
+  BrowserListStore store_{keeper_};
+};
+
 template <typename Backend>
 class ListStoreContract : public testing::Test {
  protected:
@@ -105,12 +144,13 @@ class ListStoreContract : public testing::Test {
   ListStore& store = backend.store();
 };
 
-using Backends = testing::Types<FolderBackend, MemoryBackend>;
+using Backends = testing::Types<FolderBackend, MemoryBackend, BrowserBackend>;
 class BackendNames {
  public:
   template <typename Backend>
   static std::string GetName(int) {
     if (std::is_same_v<Backend, MemoryBackend>) return "Memory";
+    if (std::is_same_v<Backend, BrowserBackend>) return "Browser";
 #ifdef _WIN32
     return "WindowsFolder";
 #else
@@ -127,8 +167,12 @@ TYPED_TEST(ListStoreContract, ListsTxtEntriesOfAnyCaseWithTheirSizes) {
   this->backend.Write("noter.doc", "");
   this->backend.Write("noter.txtx", "");
   this->backend.Write("txt", "");
-  this->backend.AddFolder("x.txt");
-  EXPECT_EQ(SortedNames(this->store), (std::vector<std::string>{Ansi("Bjørn.txt"), "Dyr.txt", "FRUGT.TXT", "x.txt"}));
+  std::vector<std::string> expected = {Ansi("Bjørn.txt"), "Dyr.txt", "FRUGT.TXT"};
+  if constexpr (TypeParam::kHoldsFolders) {
+    this->backend.AddFolder("x.txt");
+    expected.push_back("x.txt");
+  }
+  EXPECT_EQ(SortedNames(this->store), expected);
   const auto entries = this->store.Search();
   const auto dyr = std::find_if(entries.begin(), entries.end(), [](const DirEntry& e) { return e.Name == "Dyr.txt"; });
   ASSERT_NE(dyr, entries.end());
@@ -156,8 +200,11 @@ TYPED_TEST(ListStoreContract, ReadsAListMarkedReadOnly) {
 }
 
 TYPED_TEST(ListStoreContract, ReportsWhatIsNoListInDanish) {
-  this->backend.AddFolder("Mappe.txt");
-  EXPECT_EQ(ErrorOf([&] { this->store.OpenList("Mappe"); }), Ansi("Filen \"Mappe.txt\" kan ikke åbnes: det er en mappe"));
+  if constexpr (TypeParam::kHoldsFolders) {
+    this->backend.AddFolder("Mappe.txt");
+    EXPECT_EQ(ErrorOf([&] { this->store.OpenList("Mappe"); }),
+              Ansi("Filen \"Mappe.txt\" kan ikke åbnes: det er en mappe"));
+  }
   EXPECT_EQ(ErrorOf([&] { this->store.OpenList("Mangler"); }),
             Ansi("Filen \"Mangler.txt\" kan ikke åbnes: filen findes ikke"));
 }
@@ -168,6 +215,8 @@ TYPED_TEST(ListStoreContract, RefusesNamesThatLeaveTheWorkingDirectory) {
     EXPECT_THROW(this->store.CreateList(category), IoError);
     EXPECT_THROW(this->store.OpenList(category), IoError);
     EXPECT_THROW(this->store.FileName(category), IoError);
+    EXPECT_THROW(this->store.ReplaceList(category, "Ko\r\n"), IoError);
+    EXPECT_THROW(this->store.DeleteList(category), IoError);
   }
   EXPECT_TRUE(this->backend.FolderIsEmpty("sub"));
   EXPECT_FALSE(this->backend.Exists("../Dyr.txt"));
@@ -204,6 +253,67 @@ TYPED_TEST(ListStoreContract, CreatesANewEmptyListButNeverReplacesOne) {
   EXPECT_EQ(this->store.CreateList(Ansi("bjørn")), nullptr);
   EXPECT_EQ(this->backend.Contents(Ansi("élan.TXT")), "Ko\r\n");
   EXPECT_EQ(this->backend.Contents(Ansi("Bjørn.txt")), "Is\r\n");
+}
+
+TYPED_TEST(ListStoreContract, ReplacesAListWholeKeepingTheCaseOfItsName) {
+  this->backend.Write("dyr.TXT", "Ko\r\nGris\r\n");
+  this->backend.Write("Frugt.txt", "Pære\r\n");
+  // Longer, then shorter than before: nothing of the old list may remain.
+  for (const std::string& bytes : {std::string("Gris\0\r\n\xE6\xF8\xE5\x81\x9D\xFF\rKo\n\x1A\r\n", 19),
+                                   std::string("Ko"), std::string()}) {
+    this->store.ReplaceList("Dyr", bytes);
+    EXPECT_EQ(SortedNames(this->store), (std::vector<std::string>{"Frugt.txt", "dyr.TXT"}));
+    EXPECT_EQ(this->backend.Contents("dyr.TXT"), bytes);
+    EXPECT_EQ(ReadAll(this->store, "DYR"), bytes);
+  }
+  EXPECT_EQ(this->backend.Contents("Frugt.txt"), "Pære\r\n");
+}
+
+TYPED_TEST(ListStoreContract, ReplacingAMissingListCreatesIt) {
+  this->store.ReplaceList(Ansi("Bjørn"), "Is\r\n");
+  EXPECT_EQ(SortedNames(this->store), (std::vector<std::string>{Ansi("Bjørn.txt")}));
+  EXPECT_EQ(this->backend.Contents(Ansi("Bjørn.txt")), "Is\r\n");
+  EXPECT_EQ(this->store.CreateList(Ansi("BJØRN")), nullptr);
+}
+
+TYPED_TEST(ListStoreContract, RefusesToReplaceUnderANameNoListCanHave) {
+  const std::string long_name(252, 'x');
+  EXPECT_EQ(ErrorOf([&] { this->store.ReplaceList(long_name, "Ko"); }),
+            "Filen \"" + long_name + ".txt\" kan ikke gemmes: navnet er for langt");
+  EXPECT_EQ(ErrorOf([&] { this->store.ReplaceList("a/b", "Ko"); }).substr(0, 33),
+            "Filen \"a/b.txt\" kan ikke gemmes: ");
+  EXPECT_TRUE(SortedNames(this->store).empty());
+}
+
+TYPED_TEST(ListStoreContract, NeitherReplacesNorDeletesAFolderNamedLikeAList) {
+  if constexpr (!TypeParam::kHoldsFolders) GTEST_SKIP() << "this store holds no folders";
+  this->backend.AddFolder("Mappe.txt");
+  EXPECT_EQ(ErrorOf([&] { this->store.ReplaceList("Mappe", "Gris"); }),
+            Ansi("Filen \"Mappe.txt\" kan ikke gemmes: det er en mappe"));
+  EXPECT_EQ(ErrorOf([&] { this->store.DeleteList("mappe"); }),
+            Ansi("Filen \"mappe.txt\" kan ikke slettes: det er en mappe"));
+  EXPECT_EQ(SortedNames(this->store), (std::vector<std::string>{"Mappe.txt"}));
+  EXPECT_TRUE(this->backend.FolderIsEmpty("Mappe.txt"));
+}
+
+TYPED_TEST(ListStoreContract, DeletesAListWhateverTheCaseOfItsName) {
+  this->backend.Write("DYR.txt", "Ko");
+  this->backend.Write("Frugt.txt", "Pære");
+  this->store.DeleteList("dyr");
+  EXPECT_FALSE(this->backend.Exists("DYR.txt"));
+  EXPECT_EQ(SortedNames(this->store), (std::vector<std::string>{"Frugt.txt"}));
+  EXPECT_EQ(ErrorOf([&] { this->store.DeleteList("Dyr"); }),
+            Ansi("Filen \"Dyr.txt\" kan ikke slettes: filen findes ikke"));
+  EXPECT_EQ(this->backend.Contents("Frugt.txt"), "Pære");
+}
+
+TYPED_TEST(ListStoreContract, FindsAListAsTheStoreNamesIt) {
+  this->backend.Write(Ansi("bjØRN.Txt"), "Is\r\n");
+  const auto found = FindList(this->store, Ansi("Bjørn"));
+  ASSERT_TRUE(found.has_value());
+  EXPECT_EQ(found->Name, Ansi("bjØRN.Txt"));
+  EXPECT_EQ(found->Size, 4);
+  EXPECT_FALSE(FindList(this->store, "Dyr").has_value());
 }
 
 }  // namespace
