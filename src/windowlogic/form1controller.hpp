@@ -49,6 +49,10 @@
 //   the browser stored them again              StorageWorks()
 //   the menu tells where the lists are kept    ListsStorageState(kept_for_good)
 //
+// Whenever the player has saved a list of their own (made in a new word's
+// flow, saved from the window's editor, imported), the view hears
+// KeepListsForGood().
+//
 // And when the window is about to show, however: Showing(). The first time,
 // each label too small for its text in the face the system put in place of
 // the layout's is made larger (labelfitting.hpp).
