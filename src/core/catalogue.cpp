@@ -87,6 +87,43 @@ std::string ListFileError(ListOperation operation, std::string_view category, st
 
 namespace {
 
+std::string Quoted(std::string_view file_name) { return "\"" + std::string(file_name) + "\""; }
+
+}  // namespace
+
+std::string NotAListFileError(std::string_view file_name) {
+  return "Filen " + Quoted(file_name) + " er ikke en ordliste: kun filer, hvis navn ender p\xE5 .txt, kan hentes";
+}
+
+std::string ReplaceListQuestion(std::string_view file_name) {
+  return "Listen " + Quoted(file_name) + " findes allerede. Vil du erstatte den med den hentede fil?";
+}
+
+std::string ListsImportedMessage(const std::vector<std::string>& file_names) {
+  std::string names;
+  for (const std::string& name : file_names) {
+    if (!names.empty()) names += ", ";
+    names += Quoted(name);
+  }
+  return (file_names.size() > 1 ? "Listerne " : "Listen ") + names + " er hentet.";
+}
+
+std::string DeleteListQuestion(std::string_view file_name) { return "Vil du slette listen " + Quoted(file_name) + "?"; }
+
+std::string ListsStorageText(bool kept_for_good) {
+  if (kept_for_good) return "Listerne er gemt i browseren og bliver der, til du sletter dem.";
+  return "Listerne er gemt i browseren, men browseren kan slette dem, hvis den mangler plads. Gem dem p\xE5 "
+         "computeren med \"" +
+         std::string(kSaveAllItem) + "\".";
+}
+
+std::string StorageFailedError(std::string_view reason) {
+  return "Listerne kan ikke gemmes i browserens lager (" + std::string(reason) +
+         "). Dine \xE6ndringer g\xE6lder, til siden lukkes";
+}
+
+namespace {
+
 // A path between "\xBB" and "\xAB", in UTF-8.
 std::string QuotedUtf8(std::string_view path) {
   return cp1252::ToUtf8("\xBB") + std::string(path) + cp1252::ToUtf8("\xAB");

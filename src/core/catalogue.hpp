@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The caption of the game's own questions and messages.
 inline constexpr std::string_view kMessageCaption = "Meddelelse";
@@ -85,6 +86,46 @@ std::string ForbiddenCharacterText(char c);
 
 // The whole message of a failure on a list: Filen "Dyr.txt" kan ikke åbnes: reason.
 std::string ListFileError(ListOperation operation, std::string_view category, std::string_view reason);
+
+// The menu "Lister" of a front end that keeps the player's lists itself (the
+// page): its caption and items, each item's "\x85" telling that it asks
+// something first.
+inline constexpr std::string_view kListsMenuCaption = "&Lister";
+inline constexpr std::string_view kImportItem = "Hent fra fil\x85";
+inline constexpr std::string_view kDownloadItem = "Gem p\xE5 computeren\x85";
+inline constexpr std::string_view kEditItem = "Ret listen\x85";
+inline constexpr std::string_view kDeleteItem = "Slet listen\x85";
+inline constexpr std::string_view kSaveAllItem = "Gem alle lister\x85";
+
+// The error box's text when an action on the current list finds no category.
+inline constexpr std::string_view kNoCategoryChosen = "Der er ikke valgt noget omr\xE5" "de";
+// The error box's text for an imported file whose name makes it no list.
+std::string NotAListFileError(std::string_view file_name);
+// The question before an imported file replaces the list of that name.
+std::string ReplaceListQuestion(std::string_view file_name);
+// The message after an import, naming every list stored (at least one), in order.
+std::string ListsImportedMessage(const std::vector<std::string>& file_names);
+// The question before a list is deleted.
+std::string DeleteListQuestion(std::string_view file_name);
+// The message when there is no list to save on the computer.
+inline constexpr std::string_view kNoListsToSave = "Der er ingen lister at gemme.";
+// The name of the archive that holds every list saved on the computer.
+inline constexpr std::string_view kListsArchiveName = "ordlister.zip";
+
+// Where the page keeps the lists, as its menu tells it: for good, or where
+// the browser may clear them when it needs room.
+std::string ListsStorageText(bool kept_for_good);
+// The message when the browser lets the page keep nothing at all.
+inline constexpr std::string_view kNoStorageMessage =
+    "Browseren lader ikke Ordfange gemme noget (m\xE5ske et privat vindue, eller lager sl\xE5" "et fra). "
+    "Du kan spille og lave lister, men de er v\xE6k, n\xE5r siden lukkes.";
+// The error box's text when the browser's storage is full.
+inline constexpr std::string_view kStorageFullError =
+    "Browserens lager er fuldt, s\xE5 listerne kan ikke gemmes. Dine \xE6ndringer g\xE6lder, til siden lukkes. "
+    "Slet lister, du ikke bruger, eller giv plads i browseren, og pr\xF8v igen";
+// The error box's text when the browser refused to store the lists for
+// another reason, which it names ("InvalidStateError").
+std::string StorageFailedError(std::string_view reason);
 
 // The messages about the player's folder of lists, shown before any window
 // opens. Unlike the rest, they are UTF-8: they name folders and files by

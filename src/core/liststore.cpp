@@ -10,3 +10,11 @@ std::optional<DirEntry> FindList(ListStore& store, const std::string& category) 
   }
   return std::nullopt;
 }
+
+std::string ReadWholeList(ListStore& store, const std::string& category) {
+  const auto file = store.OpenList(category);
+  std::string bytes;
+  std::string block(256 * 1024, '\0');
+  while (const std::size_t count = file->Read(block.data(), block.size())) bytes.append(block, 0, count);
+  return bytes;
+}

@@ -55,3 +55,6 @@ class ListStore {
 // The entry of a category's list as the store lists it (its name in the
 // store's letter case), or nothing when there is none.
 std::optional<DirEntry> FindList(ListStore& store, const std::string& category);
+
+// Every byte of a category's list, read through OpenList. Throws IoError.
+std::string ReadWholeList(ListStore& store, const std::string& category);

@@ -6,6 +6,7 @@
 
 #include "builtinlist.hpp"
 #include "catalogue.hpp"
+#include "listtext.hpp"
 #include "text.hpp"
 
 namespace {
@@ -70,13 +71,19 @@ FlowStop GameSession::Init() {
 FlowStop GameSession::NewWord(FallBack fall_back) {
   fall_back_ = fall_back;
   empty_list_edited_ = false;
-  step_ = Step::Start;
+  editor_in_window_ = false;
+  edited_.reset();
+  step_ = Step::ScanLists;
   return Run(false);
 }
 
 FlowStop GameSession::Answer(bool ok) { return Run(ok); }
 
-FlowStop GameSession::EditorClosed() { return Run(false); }
+FlowStop GameSession::EditorClosed(std::optional<std::string> text) {
+  if (editor_in_window_) edited_ = std::move(text);
+  editor_in_window_ = false;
+  return Run(false);
+}
 
 FlowStop GameSession::Run(bool ok) {
   try {
@@ -84,6 +91,8 @@ FlowStop GameSession::Run(bool ok) {
   } catch (...) {
     step_ = Step::Done;
     table_ = WordTable();
+    editor_in_window_ = false;
+    edited_.reset();
     throw;
   }
 }
@@ -97,73 +106,100 @@ FlowStop GameSession::Go(bool ok) {
       case Step::Done:
         return Finish();
 
-      case Step::Start:
+      case Step::ScanLists:
         ScanLists();
         if (category_.empty()) return Finish();
         // A list left out of the box for its size is there all the same:
         // the player is told so, rather than offered to create it.
         if (!list_found_ && list_too_big_) {
-          return Stop(Step::TooBigListTold, MessageDialog(TooBigListMessage(category_)));
+          return Stop(Step::End, MessageDialog(TooBigListMessage(category_)));
         }
         if (!list_found_) {
           // A name that can never be a list is refused rather than offered.
           store_.CheckName(category_);
-          return Stop(Step::MissingListAnswered, QuestionDialog(MissingListQuestion(category_)));
+          return Stop(Step::CreateIfAsked, QuestionDialog(MissingListQuestion(category_)));
         }
         step_ = Step::ReadList;
         continue;
 
-      case Step::TooBigListTold:
+      case Step::End:
         return Finish();
 
-      case Step::MissingListAnswered:
+      case Step::CreateIfAsked:
         if (!ok) return Finish();
         CreateMissingList();
-        step_ = Step::EditorOfNewList;
-        if (services_.EditList(category_) == EditorState::Waits) return {FlowStop::Waits::Editor, {}};
+        step_ = Step::TakeEditedList;
+        if (auto stop = Edit()) return std::move(*stop);
         continue;
 
-      case Step::EditorOfNewList:
+      case Step::TakeEditedList:
         // The list as the editor left it: empty on a desktop, whose editor
         // has only just started.
+        if (edited_) {
+          const std::string bytes = ListBytes(*edited_);
+          edited_.reset();
+          store_.ReplaceList(category_, bytes);
+          ++lists_saved_;
+        }
         step_ = Step::ReadList;
         continue;
 
       case Step::ReadList:
         table_ = ReadList();
-        step_ = Step::TooManyWordsTold;
+        step_ = Step::StartGame;
         if (table_.WordCount > kMaxWords) {
-          return Stop(Step::TooManyWordsTold, MessageDialog(TooManyWordsMessage(category_, table_.WordCount)));
+          return Stop(Step::StartGame, MessageDialog(TooManyWordsMessage(category_, table_.WordCount)));
         }
         continue;
 
-      case Step::TooManyWordsTold:
+      case Step::StartGame:
         if (table_.WordCount != 0) {
           game_.StartWord(ChooseWord(table_));
           return Finish();
         }
         // A list still empty after the editor closed is left as it is.
         if (empty_list_edited_) return Finish();
-        return Stop(Step::EmptyListAnswered, QuestionDialog(EmptyListQuestion(category_)));
+        return Stop(Step::EditIfAsked, QuestionDialog(EmptyListQuestion(category_)));
 
-      case Step::EmptyListAnswered:
+      case Step::EditIfAsked:
         if (!ok) return Finish();
         empty_list_edited_ = true;
-        step_ = Step::EditorOfEmptyList;
-        if (services_.EditList(category_) == EditorState::Waits) return {FlowStop::Waits::Editor, {}};
+        step_ = Step::TakeEditedList;
+        if (auto stop = Edit()) return std::move(*stop);
         // A desktop's editor has only just started: no word this time.
         return Finish();
-
-      case Step::EditorOfEmptyList:
-        step_ = Step::ReadList;
-        continue;
     }
   }
 }
 
+std::optional<FlowStop> GameSession::Edit() {
+  switch (services_.EditList(category_)) {
+    case EditorState::GoesOn:
+      return std::nullopt;
+    case EditorState::Waits: {
+      FlowStop stop;
+      stop.waits = FlowStop::Waits::Editor;
+      return stop;
+    }
+    case EditorState::InWindow: {
+      FlowStop stop;
+      stop.waits = FlowStop::Waits::WindowEditor;
+      stop.editor_text = EditorText(ReadWholeList(store_, category_));
+      const std::optional<DirEntry> entry = FindList(store_, category_);
+      stop.editor_caption = entry ? entry->Name : ListFileName(category_);
+      editor_in_window_ = true;
+      return stop;
+    }
+  }
+  return std::nullopt;
+}
+
 FlowStop GameSession::Stop(Step next, Dialog dialog) {
   step_ = next;
-  return {FlowStop::Waits::Answer, std::move(dialog)};
+  FlowStop stop;
+  stop.waits = FlowStop::Waits::Answer;
+  stop.dialog = std::move(dialog);
+  return stop;
 }
 
 FlowStop GameSession::Finish() {
@@ -208,6 +244,7 @@ void GameSession::CreateMissingList() {
       for (const std::string& name : BuiltinAnimals()) WriteWordLine(*file, name);
     }
     file->Close();
+    ++lists_saved_;
   }
 }
 

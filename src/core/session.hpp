@@ -31,11 +31,17 @@ struct CategoryBox {
 enum class FallBack { ToFirstList, Never };
 
 // Where a new word's flow stopped: done, or waiting for the answer to a
-// dialog (GameSession::Answer), or for the editor (GameSession::EditorClosed).
+// dialog (GameSession::Answer), or for an editor (GameSession::EditorClosed):
+// the front end's own, or the one the window logic opens in the window on
+// the category's list.
 struct FlowStop {
-  enum class Waits { Nothing, Answer, Editor };
+  enum class Waits { Nothing, Answer, Editor, WindowEditor };
   Waits waits = Waits::Nothing;
   Dialog dialog;  // what is asked or told, when it waits for an answer
+  // When it waits for the window's editor: the list's file name, as the
+  // store names it, and its words as the editor shows them (EditorText).
+  std::string editor_caption;
+  std::string editor_text;
 };
 
 class GameSession {
@@ -55,7 +61,9 @@ class GameSession {
   //
   // The flow stops where it asks the player something or waits for the
   // editor, and says so; Answer() or EditorClosed() take it on from there to
-  // its next stop. Until it is done, no other flow may start (a front end's
+  // its next stop. When the services edit in the window (EditorState::
+  // InWindow), the flow reads the list for the window's editor, and saves
+  // what the editor gives back, whole (ListStore::ReplaceList). Until it is done, no other flow may start (a front end's
   // modal box, or the window logic, sees to that). Every step throws
   // IoError (and whatever the store throws); the flow is then over, and what
   // was done before the failure stays done.
@@ -63,9 +71,15 @@ class GameSession {
   // The player's answer to the dialog the flow waits for: true for OK.
   FlowStop Answer(bool ok);
   // The editor the flow waits for was closed; the list is read as it now is.
-  FlowStop EditorClosed();
+  // The window's editor gives its text when the player saved it (Windows-
+  // 1252, lines ended by "\n"), which is first written to the list as
+  // ListBytes; nothing when cancelled. Any other editor's text is ignored.
+  FlowStop EditorClosed(std::optional<std::string> text = std::nullopt);
   // Whether a flow is stopped, waiting.
   bool Waiting() const { return step_ != Step::Done; }
+  // How many lists the flows have saved for the player so far: a missing
+  // list made, the window's editor's text written.
+  unsigned ListsSaved() const { return lists_saved_; }
 
   // The category box's text as the user left it becomes the category.
   void Omraade1(const std::string& box_text) { category_ = box_text; }
@@ -86,17 +100,17 @@ class GameSession {
   const RandomGenerator& Random() const { return random_; }
 
  private:
-  // Where the flow goes on from: each step stands for what happens next.
+  // Where the flow goes on from, each step named for what it does when the
+  // flow goes on (after the dialog or the editor it may wait for).
   enum class Step {
-    Done,
-    Start,                // the lists are looked over and the category settled
-    TooBigListTold,       // the message that the category's list is too big
-    MissingListAnswered,  // the question whether to create the missing list
-    EditorOfNewList,      // the new list is open in the editor
-    ReadList,
-    TooManyWordsTold,     // the message that the list holds too many words
-    EmptyListAnswered,    // the question whether to edit the empty list
-    EditorOfEmptyList,    // the empty list is open in the editor
+    Done,            // nothing: no flow is under way
+    ScanLists,       // the lists are looked over and the category settled
+    End,             // the flow ends (after the message that the list is too big)
+    CreateIfAsked,   // the missing list is made, if the player agreed
+    TakeEditedList,  // what the window's editor saved is written; the list is read
+    ReadList,        // the list is read
+    StartGame,       // a game starts on a word of the list, or the empty list is asked about
+    EditIfAsked,     // the empty list is opened in the editor, if the player agreed
   };
 
   // Takes the flow on to its next stop, with the answer to the dialog it
@@ -111,6 +125,9 @@ class GameSession {
   // out to exist after all is left as it is.
   void CreateMissingList();
   WordTable ReadList();
+  // Opens the category's list in the editor the services have, and says
+  // what the flow then waits for; nothing when it goes on at once.
+  std::optional<FlowStop> Edit();
   const std::string& ChooseWord(const WordTable& table);
 
   ListStore& store_;
@@ -120,6 +137,9 @@ class GameSession {
   bool list_found_ = false;
   bool list_too_big_ = false;  // the category's list is left out for its size
   bool empty_list_edited_ = false;
+  bool editor_in_window_ = false;      // the flow waits for the window's editor
+  std::optional<std::string> edited_;  // what the window's editor saved, to be written
+  unsigned lists_saved_ = 0;
   WordTable table_;
   Game game_;
   CategoryBox box_;

@@ -17,7 +17,10 @@ const forms::Control& Row(Form1Control control) { return forms::Form1Layout.cont
 }  // namespace
 
 Form1Controller::Form1Controller(Form1View& view, ListStore& store, Services& services, std::string application_title)
-    : view_(view), session_(store, services), application_title_(std::move(application_title)) {}
+    : view_(view),
+      session_(store, services),
+      lists_(store, view, application_title),
+      application_title_(std::move(application_title)) {}
 
 Form1Controller::~Form1Controller() = default;
 
@@ -39,32 +42,44 @@ void Form1Controller::Guarded(Handler handler) {
   }
   // A failure ends the flow, whatever it waited for. The window shows the
   // state reached, also behind the error box.
-  if (error) pending_ = Pending::Nothing;
+  if (error) awaited_ = Awaiting::Nothing;
+  // A list the flow made or saved for the player, also when it failed later.
+  if (session_.ListsSaved() != lists_saved_) {
+    lists_saved_ = session_.ListsSaved();
+    view_.KeepListsForGood();
+  }
   Refresh();
   if (error) ShowError(*error);
 }
 
-void Form1Controller::ShowError(const std::string& message) {
-  pending_ = Pending::ErrorBox;
-  if (view_.ShowDialog(ErrorDialog(message, application_title_))) pending_ = Pending::Nothing;
+void Form1Controller::ShowError(const std::string& message) { Notify(ErrorDialog(message, application_title_)); }
+
+void Form1Controller::Notify(const Dialog& dialog) {
+  awaited_ = Awaiting::Notice;
+  if (view_.ShowDialog(dialog)) awaited_ = Awaiting::Nothing;
 }
 
 void Form1Controller::Follow(FlowStop stop) {
   for (;;) {
     switch (stop.waits) {
       case FlowStop::Waits::Nothing:
-        pending_ = Pending::Nothing;
+        awaited_ = Awaiting::Nothing;
         return;
       case FlowStop::Waits::Editor:
-        pending_ = Pending::Editor;
+        awaited_ = Awaiting::FlowEditor;
+        return;
+      case FlowStop::Waits::WindowEditor:
+        Refresh();
+        awaited_ = Awaiting::FlowEditor;
+        view_.OpenEditor(stop.editor_caption, stop.editor_text);
         return;
       case FlowStop::Waits::Answer: {
         // A question sees the window as it is at that moment.
         Refresh();
-        pending_ = Pending::FlowDialog;
+        awaited_ = Awaiting::FlowAnswer;
         const std::optional<bool> answer = view_.ShowDialog(stop.dialog);
         if (!answer) return;  // the front end answers later, by DialogClosed
-        pending_ = Pending::Nothing;
+        awaited_ = Awaiting::Nothing;
         stop = session_.Answer(*answer);
         break;
       }
@@ -72,33 +87,122 @@ void Form1Controller::Follow(FlowStop stop) {
   }
 }
 
-void Form1Controller::DialogClosed(bool ok) {
-  switch (pending_) {
-    case Pending::FlowDialog:
-      pending_ = Pending::Nothing;
-      Guarded([this, ok] { Follow(session_.Answer(ok)); });
-      break;
-    case Pending::ErrorBox:
-      pending_ = Pending::Nothing;
-      break;
-    case Pending::Nothing: case Pending::Editor:
-      break;  // no dialog is open: nothing to answer
+void Form1Controller::FollowLists(ListsStop stop) {
+  for (;;) {
+    switch (stop.waits) {
+      case ListsStop::Waits::Nothing:
+        awaited_ = Awaiting::Nothing;
+        return;
+      case ListsStop::Waits::Editor:
+        Refresh();
+        awaited_ = Awaiting::ListsEditor;
+        view_.OpenEditor(stop.caption, stop.text);
+        return;
+      case ListsStop::Waits::Answer: {
+        Refresh();
+        awaited_ = Awaiting::ListsAnswer;
+        const std::optional<bool> answer = view_.ShowDialog(stop.dialog);
+        if (!answer) return;
+        awaited_ = Awaiting::Nothing;
+        stop = lists_.Answer(*answer);
+        break;
+      }
+    }
   }
 }
 
-void Form1Controller::EditorClosed() {
-  if (pending_ != Pending::Editor) return;
-  pending_ = Pending::Nothing;
-  Guarded([this] { Follow(session_.EditorClosed()); });
+void Form1Controller::DialogClosed(bool ok) {
+  switch (awaited_) {
+    case Awaiting::FlowAnswer:
+      awaited_ = Awaiting::Nothing;
+      Guarded([this, ok] { Follow(session_.Answer(ok)); });
+      break;
+    case Awaiting::ListsAnswer:
+      awaited_ = Awaiting::Nothing;
+      Guarded([this, ok] { FollowLists(lists_.Answer(ok)); });
+      break;
+    case Awaiting::Notice:
+      awaited_ = Awaiting::Nothing;
+      break;
+    case Awaiting::Nothing:
+    case Awaiting::FlowEditor:
+    case Awaiting::ListsEditor:
+      return;  // no dialog is open: nothing to answer
+  }
+  TellStorageFailure();
 }
 
+void Form1Controller::EditorClosed(std::optional<std::string> text) {
+  switch (awaited_) {
+    case Awaiting::FlowEditor:
+      awaited_ = Awaiting::Nothing;
+      Guarded([this, &text] { Follow(session_.EditorClosed(std::move(text))); });
+      break;
+    case Awaiting::ListsEditor:
+      awaited_ = Awaiting::Nothing;
+      Guarded([this, &text] { FollowLists(lists_.EditorClosed(std::move(text))); });
+      break;
+    case Awaiting::Nothing:
+    case Awaiting::FlowAnswer:
+    case Awaiting::ListsAnswer:
+    case Awaiting::Notice:
+      return;  // no editor is open
+  }
+  TellStorageFailure();
+}
+
+void Form1Controller::ListCommandChosen(ListCommand command) {
+  if (Waiting()) return;
+  const std::string& category = session_.Category();
+  switch (command) {
+    case ListCommand::Import: view_.ChooseFilesToImport(); break;
+    case ListCommand::Download: Guarded([this, &category] { FollowLists(lists_.Download(category)); }); break;
+    case ListCommand::Edit: Guarded([this, &category] { FollowLists(lists_.Edit(category)); }); break;
+    case ListCommand::Delete: Guarded([this, &category] { FollowLists(lists_.Delete(category)); }); break;
+    case ListCommand::SaveAll: Guarded([this] { FollowLists(lists_.SaveAll()); }); break;
+  }
+}
+
+void Form1Controller::FilesImported(std::vector<ImportedFile> files) {
+  if (Waiting() || files.empty()) return;
+  Guarded([this, &files] { FollowLists(lists_.Import(std::move(files))); });
+}
+
+void Form1Controller::StorageFailed(StorageFailure failure, const std::string& detail) {
+  if (storage_failing_) return;
+  storage_failing_ = true;
+  switch (failure) {
+    case StorageFailure::Unavailable: untold_storage_ = MessageDialog(kNoStorageMessage); break;
+    case StorageFailure::Full: untold_storage_ = ErrorDialog(kStorageFullError, application_title_); break;
+    case StorageFailure::Refused: untold_storage_ = ErrorDialog(StorageFailedError(detail), application_title_); break;
+  }
+  TellStorageFailure();
+}
+
+void Form1Controller::StorageWorks() {
+  storage_failing_ = false;
+  untold_storage_.reset();
+}
+
+void Form1Controller::TellStorageFailure() {
+  // Not before the window's start, nor over another dialog or an editor.
+  if (!started_ || Waiting() || !untold_storage_) return;
+  const Dialog dialog = std::move(*untold_storage_);
+  untold_storage_.reset();
+  Notify(dialog);
+}
+
+std::string Form1Controller::ListsStorageState(bool kept_for_good) { return ListsStorageText(kept_for_good); }
+
 void Form1Controller::Init() {
+  started_ = true;
   Guarded([this] {
     Trace("Init");
     // The empty gallows is shown even when the first word fails to load.
     Refresh();
     Follow(session_.Init());
   });
+  TellStorageFailure();
 }
 
 Form1Controller::KeyRoute Form1Controller::KeyTyped(const KeyPress& press, bool in_box) {

@@ -35,6 +35,24 @@
 //   closes the main window                     CloseRequested()
 //     the program ends with exit code 0 (Exit in the menu ends it with 1).
 //
+// A front end that keeps the player's lists itself (the page) has the menu
+// "Lister" too, and its storage's reports (listscontroller.hpp has what
+// each action does):
+//
+//   chooses an item of "Lister"                ListCommandChosen(command)
+//     for the current category; Import only asks the view to let the player
+//     pick files (ChooseFilesToImport).
+//   picked files, or dropped them              FilesImported(files)
+//     one or more (an archive's entries too), imported one after another.
+//   the browser did not store the lists        StorageFailed(failure, detail)
+//     told once, when nothing else is awaited, until StorageWorks().
+//   the browser stored them again              StorageWorks()
+//   the menu tells where the lists are kept    ListsStorageState(kept_for_good)
+//
+// Whenever the player has saved a list of their own (made in a new word's
+// flow, saved from the window's editor, imported), the view hears
+// KeepListsForGood().
+//
 // And when the window is about to show, however: Showing(). The first time,
 // each label too small for its text in the face the system put in place of
 // the layout's is made larger (labelfitting.hpp).
@@ -47,13 +65,22 @@
 // returns nothing and calls DialogClosed(ok) when the player closes it;
 // until then the controller ignores the user's calls above, as a modal box
 // would (KeyTyped answers "nothing", EnterPressed "used up"). The error box
-// is a dialog too. The editor likewise: a desktop starts it and the flow goes
-// on at once; a page whose services say EditorState::Waits calls
-// EditorClosed() when its editor is closed, and the flow goes on with the
-// list as it then is. The flow is an explicit state machine in
-// GameSession::Go rather than a coroutine: it reads top to bottom in one
-// place, needs no coroutine support from the compiler (the page's compiler
-// is older), and its state is a few members a test can reason about.
+// is a dialog too, and so are the questions and messages of the lists'
+// actions. The editor likewise: a desktop starts it and the flow goes on at
+// once; services that say EditorState::Waits have the front end call
+// EditorClosed() when its editor is closed; services that say
+// EditorState::InWindow have the controller open the list in the window's
+// own editor (Form1View::OpenEditor), and the front end calls
+// EditorClosed(text) with the text saved, or nothing when cancelled. The
+// flow then goes on with the list as it is. The flow is an explicit state
+// machine in GameSession::Go rather than a coroutine: it reads top to
+// bottom in one place, needs no coroutine support from the compiler (the
+// page's compiler is older), and its state is a few members a test can
+// reason about.
+//
+// What the controller waits for is one state (Awaited()): DialogClosed acts
+// only when a dialog is awaited, EditorClosed only when an editor is; any
+// other answer is ignored.
 //
 // Each call runs its handlers in the error guard: an error ends the handler
 // (and the flow) where it arose, the window is brought up to date, and the
@@ -80,9 +107,12 @@
 #include "../core/session.hpp"
 #include "../forms/form1layout.hpp"
 #include "keytable.hpp"
+#include "listscontroller.hpp"
 
-// What the controller asks of the main window's front end.
-class Form1View {
+// What the controller asks of the main window's front end; what only a front
+// end that keeps the lists offers comes from ListsView, with bodies that do
+// nothing.
+class Form1View : public ListsView {
  public:
   virtual ~Form1View() = default;
   // A field (Edit1 to Edit4) shows this text, already cut to the field's length.
@@ -164,13 +194,33 @@ class Form1Controller {
   void CloseRequested();
   void Showing();
 
+  // The menu "Lister" and the storage's reports (see the top of this file).
+  void ListCommandChosen(ListCommand command);
+  void FilesImported(std::vector<ImportedFile> files);
+  void StorageFailed(StorageFailure failure, const std::string& detail);
+  void StorageWorks();
+  // Where the lists are kept, as the menu "Lister" tells it.
+  static std::string ListsStorageState(bool kept_for_good);
+
   // The front end's answers to what it was asked to wait for (see the top
   // of this file): the dialog it showed was closed, true for OK; the editor
-  // the services opened was closed.
+  // was closed, with the text saved in the window's own editor (Windows-
+  // 1252, lines ended by "\n"), or nothing (cancelled, or another editor).
   void DialogClosed(bool ok);
-  void EditorClosed();
-  // Whether a dialog or the editor is open and the user's calls are ignored.
-  bool Waiting() const { return pending_ != Pending::Nothing; }
+  void EditorClosed(std::optional<std::string> text = std::nullopt);
+
+  // What the controller waits for from the front end.
+  enum class Awaiting {
+    Nothing,
+    FlowAnswer,   // the answer to a dialog of a new word's flow
+    FlowEditor,   // the editor a new word's flow opened (the front end's or the window's)
+    ListsAnswer,  // the answer to a question, message or error box of an action on the lists
+    ListsEditor,  // the window's editor on the current list
+    Notice,       // the error box or a storage message, after which nothing follows
+  };
+  Awaiting Awaited() const { return awaited_; }
+  // Whether a dialog or an editor is open and the user's calls are ignored.
+  bool Waiting() const { return awaited_ != Awaiting::Nothing; }
 
   // The menu items' Alt shortcuts, one for each item's access letter (the one
   // after "&"), which act wherever the focus is, in the about window too.
@@ -192,15 +242,18 @@ class Form1Controller {
   static std::string OutcomeToAnnounce(const GameView& game);
 
  private:
-  // What the controller waits for from the front end.
-  enum class Pending { Nothing, FlowDialog, ErrorBox, Editor };
-
   template <typename Handler>
   void Guarded(Handler handler);
   // Takes a new word's flow from a stop on: shows each dialog it asks,
   // after a refresh, for as long as the front end answers at once.
   void Follow(FlowStop stop);
+  // The same for an action on the lists.
+  void FollowLists(ListsStop stop);
   void ShowError(const std::string& message);
+  // Shows a dialog after which nothing follows.
+  void Notify(const Dialog& dialog);
+  // Tells the storage's failure once nothing else is awaited.
+  void TellStorageFailure();
 
   // The window's handlers, without the guard: what each event does.
   void Button1Click();
@@ -219,8 +272,13 @@ class Form1Controller {
 
   Form1View& view_;
   GameSession session_;
+  ListsController lists_;
   std::string application_title_;
-  Pending pending_ = Pending::Nothing;
+  Awaiting awaited_ = Awaiting::Nothing;
+  bool started_ = false;                     // Init() was called
+  unsigned lists_saved_ = 0;                 // the session's saves the view was told of
+  bool storage_failing_ = false;             // a failure was reported, and no success since
+  std::optional<Dialog> untold_storage_;     // its dialog, until it is shown
   std::array<std::string, kFields.size()> shown_fields_;
   int shown_stage_ = 0;  // none yet: the layout shows all seven
   std::string announced_;

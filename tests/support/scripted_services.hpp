@@ -4,12 +4,20 @@
 // new word's flow, from a script.
 
 #include <deque>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "core/dialogs.hpp"
 #include "core/services.hpp"
 #include "core/session.hpp"
+
+// A dialog as a failed expectation shows it.
+inline void PrintTo(const Dialog& dialog, std::ostream* out) {
+  static constexpr const char* kKinds[] = {"question", "message", "error"};
+  *out << kKinds[static_cast<int>(dialog.Kind)] << " \"" << dialog.Caption << "\": \"" << dialog.Text << "\"";
+}
 
 class ScriptedServices : public Services {
  public:
@@ -43,14 +51,30 @@ struct ScriptedPlayer {
   }
 
   // Follows a new word's flow to its end, answering every dialog it asks.
-  // The editor, when the flow waits for it, is closed at once.
+  // The editor, when the flow waits for it, is closed at once: the window's
+  // saved with the next of Saved, else cancelled.
   void Follow(GameSession& session, FlowStop stop) {
     while (stop.waits != FlowStop::Waits::Nothing) {
-      stop = stop.waits == FlowStop::Waits::Answer ? session.Answer(Answer(stop.dialog)) : session.EditorClosed();
+      switch (stop.waits) {
+        case FlowStop::Waits::Answer: stop = session.Answer(Answer(stop.dialog)); break;
+        case FlowStop::Waits::WindowEditor: {
+          EditorTexts.push_back(stop.editor_caption + ": " + stop.editor_text);
+          std::optional<std::string> text;
+          if (!Saved.empty()) {
+            text = Saved.front();
+            Saved.pop_front();
+          }
+          stop = session.EditorClosed(std::move(text));
+          break;
+        }
+        default: stop = session.EditorClosed(); break;
+      }
     }
   }
 
   std::deque<bool> Answers;  // true for OK
+  std::deque<std::string> Saved;         // what the window's editor saves, in turn
+  std::vector<std::string> EditorTexts;  // the window's editor's caption and text, each time
   std::vector<std::string> Questions;
   std::vector<std::string> Messages;
   std::vector<std::string> Errors;

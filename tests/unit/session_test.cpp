@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "core/builtinlist.hpp"
+#include "core/ioerror.hpp"
+#include "core/listtext.hpp"
 #include "core/session.hpp"
 #include "core/text.hpp"
 #include "memory_store.hpp"
@@ -340,6 +342,74 @@ TEST_F(SessionTest, TheGeneratorAdvancesOnlyWhenAWordIsChosen) {
   session.Omraade1("Mangler");
   NewWord();
   EXPECT_EQ(session.Random().RandomSeed, 0u);
+}
+
+
+// Services without an editor: the flow hands the list to the window's own
+// editor and writes back what it saves.
+TEST(SessionWindowEditor, ShowsTheListAndPlaysWhatWasSaved) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> lists;
+    std::string category;                // empty: the start
+    std::deque<bool> answers;
+    std::deque<std::string> saved;       // what the editor saves, in turn; none: cancelled
+    std::vector<std::string> editor;     // its caption and text, each time
+    std::string list;                    // the category's list afterwards
+    std::string word;                    // the word in play afterwards
+    unsigned lists_saved;
+  };
+  const Case cases[] = {
+      {"a missing list made and saved", {{"Dyr.txt", "Ko"}}, "heste", {true}, {"Hest\nFole\n\n"},
+       {"Heste.txt: "}, "Hest\r\nFole\r\n", "Fole", 2},
+      {"the animals made at the first start, the editor cancelled", {}, "", {true}, {},
+       {"Dyr.txt: " + EditorText(ListOf(BuiltinAnimals()))}, ListOf(BuiltinAnimals()), "Bamse", 1},
+      {"a missing list made, the editor cancelled: then asked about once empty", {{"Dyr.txt", "Ko"}}, "Heste",
+       {true, true}, {}, {"Heste.txt: ", "Heste.txt: "}, "", "Ko", 1},
+      {"an empty list edited, under its own name", {{"Dyr.txt", "Ko"}, {"tom.txt", "\r\n"}}, "Tom", {true},
+       {"Gris\n"}, {"tom.txt: "}, "Gris\r\n", "Gris", 1},
+      {"an empty list, the editor cancelled", {{"Dyr.txt", "Ko"}, {"Tom.txt", ""}}, "Tom", {true}, {},
+       {"Tom.txt: "}, "", "Ko", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MemoryStore store;
+    ScriptedServices services;
+    services.Editor = EditorState::InWindow;
+    ScriptedPlayer player;
+    GameSession session(store, services);
+    for (const auto& [name, bytes] : c.lists) store.Add(name, bytes);
+    player.Answers = c.answers;
+    player.Saved = c.saved;
+    player.Follow(session, session.Init());
+    if (!c.category.empty()) {
+      session.Omraade1(c.category);
+      player.Follow(session, session.NewWord(FallBack::Never));
+    }
+    EXPECT_EQ(player.EditorTexts, c.editor);
+    const std::string category = c.category.empty() ? "Dyr" : c.category;
+    ASSERT_NE(store.Find(category), nullptr);
+    EXPECT_EQ(store.Find(category)->bytes, c.list);
+    EXPECT_EQ(session.game().CurrentWord(), c.word);
+    EXPECT_EQ(session.ListsSaved(), c.lists_saved);
+    EXPECT_FALSE(session.Waiting());
+  }
+}
+
+TEST(SessionWindowEditor, AListThatCannotBeReadForTheEditorEndsTheFlow) {
+  MemoryStore store;
+  ScriptedServices services;
+  services.Editor = EditorState::InWindow;
+  GameSession session(store, services);
+  const FlowStop asked = session.Init();
+  ASSERT_EQ(asked.waits, FlowStop::Waits::Answer);
+  store.FailRead = true;
+  EXPECT_THROW(session.Answer(true), IoError);
+  EXPECT_FALSE(session.Waiting());
+  EXPECT_EQ(session.ListsSaved(), 1U) << "the list was made before";
+  store.FailRead = false;
+  EXPECT_EQ(session.EditorClosed("Ko\n").waits, FlowStop::Waits::Nothing) << "nothing waits for the editor";
+  EXPECT_EQ(store.Find("Dyr")->bytes, ListOf(BuiltinAnimals())) << "and nothing is written";
 }
 
 }  // namespace

@@ -1,0 +1,660 @@
+// The player's lists as a page offers them (import, download, the window's
+// editor, delete, save all), driven through the main window's logic as the
+// page drives it: every dialog left open and answered later. And the one
+// state of what the window waits for.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/builtinlist.hpp"
+#include "core/text.hpp"
+#include "memory_store.hpp"
+#include "scripted_services.hpp"
+#include "windowlogic/form1controller.hpp"
+
+namespace {
+
+using forms::Form1Control;
+using Awaiting = Form1Controller::Awaiting;
+
+struct Editor {
+  std::string caption;
+  std::string text;
+  bool operator==(const Editor&) const = default;
+};
+
+struct Archive {
+  std::string name;
+  std::vector<ArchivedList> lists;
+  bool operator==(const Archive&) const = default;
+};
+
+// A page: dialogs are answered later, by DialogClosed; what it offers is
+// recorded.
+class PageView : public Form1View {
+ public:
+  void SetFieldText(Form1Control field, const std::string& text) override { fields[field] = text; }
+  void ShowStage(Form1Control, std::string_view) override {}
+  void FillBox(const std::vector<std::string>&, const std::string&) override {}
+  void LimitBoxTyping(int) override {}
+  void AnnounceOutcome(const std::string&) override {}
+  std::optional<bool> ShowDialog(const Dialog& dialog) override {
+    dialogs.push_back(dialog);
+    return std::nullopt;
+  }
+  void PressButton(Form1Control) override {}
+  void ShowAbout() override {}
+  void EndProgram(int) override {}
+  forms::Size TextSize(Form1Control) override { return {1, 1}; }
+  void PlaceLabel(Form1Control, forms::Rect) override {}
+
+  void ChooseFilesToImport() override { ++choosing; }
+  void OpenEditor(const std::string& caption, const std::string& text) override { editors.push_back({caption, text}); }
+  void OfferDownload(const std::string& file_name, std::string_view bytes) override {
+    downloads.push_back({file_name, std::string(bytes)});
+  }
+  void OfferArchive(const std::string& name, const std::vector<ArchivedList>& lists) override {
+    archives.push_back({name, lists});
+  }
+  void KeepListsForGood() override { ++kept; }
+
+  std::map<Form1Control, std::string> fields;
+  std::vector<Dialog> dialogs;
+  int choosing = 0;
+  std::vector<Editor> editors;
+  std::vector<ArchivedList> downloads;
+  std::vector<Archive> archives;
+  int kept = 0;
+};
+
+// The error box as the player sees it: this text, full stop included.
+Dialog Error(const std::string& shown) { return {DialogKind::Error, "Ordfange", shown}; }
+
+const std::string kKat = "Kat\r\n";
+
+class ListsTest : public testing::Test {
+ protected:
+  // The window started on "Dyr" (Kat), nothing asked.
+  void Start() {
+    store.Add("Dyr.txt", kKat);
+    controller.Init();
+    ASSERT_TRUE(view.dialogs.empty());
+    ASSERT_EQ(view.kept, 0);
+  }
+
+  // The bytes of a category's list, or "-" when there is none.
+  std::string Bytes(const std::string& category) const {
+    const MemoryStore::File* file = store.Find(category);
+    return file != nullptr ? file->bytes : "-";
+  }
+
+  // The file names in the store, in its order.
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const MemoryStore::File& file : store.Files) names.push_back(file.name);
+    return names;
+  }
+
+  // Answers the open dialog, which must be this one.
+  void Answer(const Dialog& expected, bool ok) {
+    ASSERT_FALSE(view.dialogs.empty());
+    EXPECT_EQ(view.dialogs.back(), expected);
+    controller.DialogClosed(ok);
+  }
+
+  MemoryStore store;
+  ScriptedServices services;
+  PageView view;
+  Form1Controller controller{view, store, services, "Ordfange"};
+};
+
+TEST_F(ListsTest, AnImportedFileIsStoredAsTheListItsNameStandsFor) {
+  struct Case {
+    const char* what;
+    std::string name;
+    std::string bytes;
+    Dialog dialog;           // what the import ends with
+    std::string stored;      // the category stored, empty for none
+    std::string stored_as;   // its file's name
+    std::string editor_text; // what the window's editor then shows of it
+  };
+  const std::string long_name = std::string(300, 'q') + ".txt";
+  const Case cases[] = {
+      {"UTF-8", "Fugle.txt", "\xEF\xBB\xBFSt\xC3\xA6r\r\nAls\xC3\xA5" "g\r\n",
+       MessageDialog(Ansi("Listen \"Fugle.txt\" er hentet.")), "Fugle", "Fugle.txt", "St\xE6r\nAls\xE5g\n"},
+      {"Windows-1252, from a folder in an archive, its name in other letters", "mappe/fisk.TXT", "Gedde\n\xC5l\n",
+       MessageDialog(Ansi("Listen \"Fisk.txt\" er hentet.")), "Fisk", "Fisk.txt", "Gedde\n\xC5l\n"},
+      {"DOS", "Tr\xE6" "er.txt", "B\x94g\r\nR\x9Bn\r\n", MessageDialog(Ansi("Listen \"Træer.txt\" er hentet.")),
+       "Tr\xE6" "er", "Tr\xE6" "er.txt", "B\xF6g\nR\xF8n\n"},
+      {"a file not ending in .txt", "noter.md", "Ko\r\n",
+       Error(Ansi("Filen \"noter.md\" er ikke en ordliste: kun filer, hvis navn ender på .txt, kan hentes.")), "",
+       "", ""},
+      {"nothing before .txt", "mappe/.txt", "Ko\r\n",
+       Error(Ansi("Filen \"mappe/.txt\" er ikke en ordliste: kun filer, hvis navn ender på .txt, kan hentes.")), "",
+       "", ""},
+      {"a name that cannot be a list's", long_name, "Ko\r\n",
+       Error(ListFileError(ListOperation::Create, NormalizeWord(std::string(300, 'q')),
+                           FileErrorText(FileError::NameTooLong)) +
+             "."),
+       "", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MemoryStore store;
+    PageView view;
+    Form1Controller controller(view, store, services, "Ordfange");
+    store.Add("Dyr.txt", kKat);
+    controller.Init();
+
+    controller.FilesImported({{c.name, c.bytes}});
+    ASSERT_EQ(view.dialogs, std::vector<Dialog>{c.dialog});
+    EXPECT_EQ(controller.Awaited(), Awaiting::ListsAnswer);
+    controller.DialogClosed(true);
+    EXPECT_FALSE(controller.Waiting());
+    EXPECT_EQ(view.kept, c.stored.empty() ? 0 : 1);
+    if (c.stored.empty()) {
+      EXPECT_EQ(store.Files.size(), 1U) << "nothing stored";
+      continue;
+    }
+    ASSERT_EQ(store.Files.size(), 2U);
+    EXPECT_EQ(store.Files.back().name, c.stored_as);
+    EXPECT_EQ(store.Files.back().bytes, c.bytes) << "byte for byte";
+
+    controller.BoxEdited(c.stored);
+    controller.ListCommandChosen(ListCommand::Edit);
+    EXPECT_EQ(view.editors, (std::vector<Editor>{{c.stored_as, c.editor_text}}));
+  }
+}
+
+TEST_F(ListsTest, AListOfTheSameNameInAnyLetterCaseIsReplacedOnlyAfterTheQuestion) {
+  for (const std::string name : {"Dyr.txt", "dYR.TXT", "arkiv/DYR.txt"}) {
+    for (const bool ok : {true, false}) {
+      SCOPED_TRACE(name + (ok ? ", OK" : ", Cancel"));
+      MemoryStore store;
+      PageView view;
+      Form1Controller controller(view, store, services, "Ordfange");
+      store.Add("Dyr.txt", kKat);
+      controller.Init();
+
+      controller.FilesImported({{name, "Hund\r\n"}});
+      ASSERT_EQ(view.dialogs.size(), 1U);
+      EXPECT_EQ(view.dialogs.back(),
+                QuestionDialog("Listen \"Dyr.txt\" findes allerede. Vil du erstatte den med den hentede fil?"));
+      EXPECT_EQ(store.Files.front().bytes, kKat) << "not before the answer";
+      controller.DialogClosed(ok);
+
+      ASSERT_EQ(store.Files.size(), 1U);
+      EXPECT_EQ(store.Files.front().name, "Dyr.txt") << "the list keeps its name";
+      EXPECT_EQ(store.Files.front().bytes, ok ? "Hund\r\n" : kKat);
+      if (ok) {
+        ASSERT_EQ(view.dialogs.size(), 2U);
+        EXPECT_EQ(view.dialogs.back(), MessageDialog("Listen \"Dyr.txt\" er hentet."));
+        controller.DialogClosed(true);
+      } else {
+        EXPECT_EQ(view.dialogs.size(), 1U) << "nothing stored, nothing told";
+      }
+      EXPECT_FALSE(controller.Waiting());
+      EXPECT_EQ(view.kept, ok ? 1 : 0);
+    }
+  }
+}
+
+TEST_F(ListsTest, SeveralFilesAreImportedOneAfterAnotherThroughTheirDialogs) {
+  Start();
+  controller.FilesImported({{"Fugle.txt", "Spurv\r\n"},
+                            {"noter.md", "x"},
+                            {"DYR.txt", "Hund\r\n"},
+                            {"Fisk.txt", "Laks\r\n"}});
+  EXPECT_EQ(Names(), (std::vector<std::string>{"Dyr.txt", "Fugle.txt"})) << "stored up to the first dialog";
+  Answer(Error(Ansi("Filen \"noter.md\" er ikke en ordliste: kun filer, hvis navn ender på .txt, kan hentes.")),
+         true);
+  ASSERT_EQ(view.dialogs.size(), 2U);
+  EXPECT_EQ(controller.Awaited(), Awaiting::ListsAnswer);
+
+  // While the question is open, everything the player does is ignored.
+  controller.ButtonPressed();
+  controller.ListCommandChosen(ListCommand::Import);
+  controller.ListCommandChosen(ListCommand::Delete);
+  controller.FilesImported({{"Heste.txt", "Hest\r\n"}});
+  controller.EditorClosed("Ko\n");
+  EXPECT_EQ(view.dialogs.size(), 2U);
+  EXPECT_EQ(view.choosing, 0);
+  EXPECT_EQ(Bytes("Dyr"), kKat);
+
+  Answer(QuestionDialog("Listen \"Dyr.txt\" findes allerede. Vil du erstatte den med den hentede fil?"), true);
+  Answer(MessageDialog("Listerne \"Fugle.txt\", \"Dyr.txt\", \"Fisk.txt\" er hentet."), true);
+  EXPECT_EQ(view.dialogs.size(), 3U);
+  EXPECT_FALSE(controller.Waiting());
+  EXPECT_EQ(Names(), (std::vector<std::string>{"Dyr.txt", "Fugle.txt", "Fisk.txt"}));
+  EXPECT_EQ(Bytes("Dyr"), "Hund\r\n");
+  EXPECT_EQ(Bytes("Heste"), "-");
+  EXPECT_EQ(view.kept, 1);
+}
+
+TEST_F(ListsTest, AFailedSaveIsShownAndTheImportGoesOnWithTheNextFile) {
+  Start();
+  store.FailCreate = true;
+  controller.FilesImported({{"Fugle.txt", "Spurv\r\n"}, {"Dyr.txt", "Hund\r\n"}});
+  Answer(Error("cannot save Fugle."), true);
+  store.FailCreate = false;
+  Answer(QuestionDialog("Listen \"Dyr.txt\" findes allerede. Vil du erstatte den med den hentede fil?"), true);
+  Answer(MessageDialog("Listen \"Dyr.txt\" er hentet."), true);
+  EXPECT_EQ(Names(), std::vector<std::string>{"Dyr.txt"});
+  EXPECT_FALSE(controller.Waiting());
+}
+
+TEST_F(ListsTest, ImportOnlyAsksThePageToPickFiles) {
+  Start();
+  controller.ListCommandChosen(ListCommand::Import);
+  EXPECT_EQ(view.choosing, 1);
+  EXPECT_TRUE(view.dialogs.empty());
+  EXPECT_FALSE(controller.Waiting());
+  controller.FilesImported({});
+  EXPECT_TRUE(view.dialogs.empty()) << "no file, no message";
+}
+
+TEST_F(ListsTest, DownloadOffersTheListByteForByteUnderTheStoresName) {
+  const std::string bytes = "\xEF\xBB\xBF" "Spurv\r\n\r\nS\xC3\xB8l\nKr\x86ge\x1A";
+  store.Add("fugle.TXT", bytes);
+  Start();
+  controller.BoxEdited("fugle  ");
+  controller.ListCommandChosen(ListCommand::Download);
+  EXPECT_EQ(view.downloads, (std::vector<ArchivedList>{{"fugle.TXT", bytes}}));
+  EXPECT_TRUE(view.dialogs.empty());
+  EXPECT_FALSE(controller.Waiting());
+  EXPECT_EQ(view.kept, 0);
+}
+
+TEST_F(ListsTest, TheEditorShowsTheWordsAndSavesThemWholeOnlyWhenSaved) {
+  struct Case {
+    const char* what;
+    std::optional<std::string> saved;
+    bool fail;
+    std::string bytes;            // the list afterwards
+    std::vector<Dialog> dialogs;  // what is shown after the editor
+  };
+  const std::string before = "\xEF\xBB\xBFKat\r\n\r\nK\xC3\xB8" "er\n";
+  const Case cases[] = {
+      {"saved", "Kat\nHund\n\n", false, "Kat\r\nHund\r\n", {}},
+      {"cancelled", std::nullopt, false, before, {}},
+      {"saved, but the store fails", "Kat\nHund\n", true, before, {Error("cannot save Dyr.")}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MemoryStore store;
+    PageView view;
+    Form1Controller controller(view, store, services, "Ordfange");
+    store.Add("dyr.txt", before);
+    controller.Init();
+
+    controller.ListCommandChosen(ListCommand::Edit);
+    ASSERT_EQ(view.editors, (std::vector<Editor>{{"dyr.txt", "Kat\nK\xF8" "er\n"}}));
+    EXPECT_EQ(controller.Awaited(), Awaiting::ListsEditor);
+    store.FailCreate = c.fail;
+    controller.EditorClosed(c.saved);
+    EXPECT_EQ(store.Files.front().bytes, c.bytes);
+    EXPECT_EQ(store.Files.front().name, "dyr.txt");
+    EXPECT_EQ(view.dialogs, c.dialogs);
+    EXPECT_EQ(view.kept, c.saved && !c.fail ? 1 : 0);
+    controller.DialogClosed(true);
+    EXPECT_FALSE(controller.Waiting());
+  }
+}
+
+TEST_F(ListsTest, DeleteAsksFirstAndDeletesOnlyOnOk) {
+  for (const bool ok : {true, false}) {
+    MemoryStore store;
+    PageView view;
+    Form1Controller controller(view, store, services, "Ordfange");
+    store.Add("Dyr.txt", kKat);
+    store.Add("\xD8l.txt", "Pilsner\r\n");
+    controller.Init();
+    controller.BoxEdited("\xF8l");
+    controller.ListCommandChosen(ListCommand::Delete);
+    ASSERT_EQ(view.dialogs, std::vector<Dialog>{QuestionDialog(Ansi("Vil du slette listen \"Øl.txt\"?"))});
+    EXPECT_NE(store.Find("\xD8l"), nullptr) << "not before the answer";
+    controller.DialogClosed(ok);
+    EXPECT_EQ(store.Find("\xD8l") != nullptr, !ok) << ok;
+    EXPECT_EQ(store.Files.size(), ok ? 1U : 2U);
+    EXPECT_EQ(view.dialogs.size(), 1U);
+    EXPECT_FALSE(controller.Waiting());
+    EXPECT_EQ(view.kept, 0);
+  }
+}
+
+TEST_F(ListsTest, SaveAllOffersEveryListInOneArchiveOrSaysThereIsNone) {
+  Start();
+  store.Add("fugle.txt", "Spurv\r\n");
+  store.Add("\xD8l.TXT", "\xC3\x98l\n");
+  store.Add("noter.md", "x");
+  controller.ListCommandChosen(ListCommand::SaveAll);
+  EXPECT_EQ(view.archives, (std::vector<Archive>{{"ordlister.zip",
+                                                   {{"Dyr.txt", kKat}, {"fugle.txt", "Spurv\r\n"},
+                                                    {"\xD8l.TXT", "\xC3\x98l\n"}}}}));
+  EXPECT_TRUE(view.dialogs.empty());
+
+  store.Files.clear();
+  controller.ListCommandChosen(ListCommand::SaveAll);
+  Answer(MessageDialog("Der er ingen lister at gemme."), true);
+  EXPECT_EQ(view.archives.size(), 1U);
+  EXPECT_FALSE(controller.Waiting());
+}
+
+// A store whose lists cannot be deleted.
+class UndeletableStore : public MemoryStore {
+ public:
+  void DeleteList(const std::string& category) override {
+    throw IoError(ListFileError(ListOperation::Delete, category, FileErrorText(FileError::AccessDenied)));
+  }
+};
+
+TEST(ListsFailures, EachIsTheErrorBoxAndEndsTheActionWithNothingHalfDone) {
+  const std::string no_category = Ansi("Der er ikke valgt noget område.");
+  const std::string missing = Ansi("Filen \"Fugle.txt\" kan ikke åbnes: filen findes ikke.");
+  struct Case {
+    const char* what;
+    std::string category;  // typed into the box first
+    ListCommand command;
+    std::function<void(UndeletableStore&)> arrange;
+    std::string error;
+    bool ok_first = false;  // a question is answered OK before the error
+  };
+  const Case cases[] = {
+      {"download, no category", "   ", ListCommand::Download, nullptr, no_category},
+      {"edit, no category", "", ListCommand::Edit, nullptr, no_category},
+      {"delete, no category", "  ", ListCommand::Delete, nullptr, no_category},
+      {"download, no list", "Fugle", ListCommand::Download, nullptr, missing},
+      {"edit, no list", "fugle", ListCommand::Edit, nullptr, missing},
+      {"delete, no list", "Fugle  ", ListCommand::Delete, nullptr, missing},
+      {"edit, a folder of the list's name", "Fugle", ListCommand::Edit,
+       [](UndeletableStore& s) { s.AddFolder("Fugle.txt"); },
+       Ansi("Filen \"Fugle.txt\" kan ikke åbnes: det er en mappe.")},
+      {"download, an unreadable list", "Dyr", ListCommand::Download, [](UndeletableStore& s) { s.FailRead = true; },
+       "cannot read."},
+      {"save all, an unreadable list", "Dyr", ListCommand::SaveAll, [](UndeletableStore& s) { s.FailRead = true; },
+       "cannot read."},
+      {"delete, refused by the store", "Dyr", ListCommand::Delete, nullptr,
+       Ansi("Filen \"Dyr.txt\" kan ikke slettes: adgang nægtet."), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    UndeletableStore store;
+    ScriptedServices services;
+    PageView view;
+    Form1Controller controller(view, store, services, "Ordfange");
+    store.Add("Dyr.txt", kKat);
+    controller.Init();
+    if (c.arrange) c.arrange(store);
+    controller.BoxEdited(c.category);
+    controller.ListCommandChosen(c.command);
+    if (c.ok_first) {
+      ASSERT_EQ(view.dialogs.size(), 1U);
+      controller.DialogClosed(true);
+    }
+    ASSERT_FALSE(view.dialogs.empty());
+    EXPECT_EQ(view.dialogs.back(), Error(c.error));
+    EXPECT_EQ(controller.Awaited(), Awaiting::ListsAnswer);
+    controller.DialogClosed(true);
+    EXPECT_FALSE(controller.Waiting());
+    EXPECT_TRUE(view.editors.empty());
+    EXPECT_TRUE(view.downloads.empty());
+    EXPECT_TRUE(view.archives.empty());
+    EXPECT_EQ(store.Find("Dyr")->bytes, kKat);
+  }
+}
+
+TEST(ListsKeptForGood, AskedAfterThePlayerSavedAListAndOnlyThen) {
+  struct Case {
+    const char* what;
+    std::function<void(Form1Controller&, ScriptedServices&)> act;  // after the start on "Dyr"
+    bool kept;
+  };
+  const auto answer = [](Form1Controller& c, bool ok) { c.DialogClosed(ok); };
+  const Case cases[] = {
+      {"a new word", [](Form1Controller& c, ScriptedServices&) { c.ButtonPressed(); }, false},
+      {"a list imported",
+       [&](Form1Controller& c, ScriptedServices&) {
+         c.FilesImported({{"Fugle.txt", "Spurv\r\n"}});
+         answer(c, true);
+       },
+       true},
+      {"a file refused", [](Form1Controller& c, ScriptedServices&) { c.FilesImported({{"a.md", "x"}}); }, false},
+      {"a replacement declined",
+       [&](Form1Controller& c, ScriptedServices&) {
+         c.FilesImported({{"Dyr.txt", "Hund\r\n"}});
+         answer(c, false);
+       },
+       false},
+      {"a list edited and saved",
+       [](Form1Controller& c, ScriptedServices&) {
+         c.ListCommandChosen(ListCommand::Edit);
+         c.EditorClosed("Hund\n");
+       },
+       true},
+      {"a list edited and cancelled",
+       [](Form1Controller& c, ScriptedServices&) {
+         c.ListCommandChosen(ListCommand::Edit);
+         c.EditorClosed(std::nullopt);
+       },
+       false},
+      {"a download", [](Form1Controller& c, ScriptedServices&) { c.ListCommandChosen(ListCommand::Download); }, false},
+      {"all saved on the computer",
+       [](Form1Controller& c, ScriptedServices&) { c.ListCommandChosen(ListCommand::SaveAll); }, false},
+      {"a list deleted",
+       [&](Form1Controller& c, ScriptedServices&) {
+         c.ListCommandChosen(ListCommand::Delete);
+         answer(c, true);
+       },
+       false},
+      {"a missing list declined",
+       [&](Form1Controller& c, ScriptedServices&) {
+         c.BoxEdited("Ny");
+         c.ButtonPressed();
+         answer(c, false);
+       },
+       false},
+      {"a missing list made, an editor that goes on",
+       [&](Form1Controller& c, ScriptedServices&) {
+         c.BoxEdited("Ny");
+         c.ButtonPressed();
+         answer(c, true);
+       },
+       true},
+      {"an empty list edited in the window and saved",
+       [&](Form1Controller& c, ScriptedServices& s) {
+         s.Editor = EditorState::InWindow;
+         c.BoxEdited("Tom");
+         c.ButtonPressed();
+         answer(c, true);
+         c.EditorClosed("Ko\n");
+       },
+       true},
+      {"an empty list edited in the window and cancelled",
+       [&](Form1Controller& c, ScriptedServices& s) {
+         s.Editor = EditorState::InWindow;
+         c.BoxEdited("Tom");
+         c.ButtonPressed();
+         answer(c, true);
+         c.EditorClosed(std::nullopt);
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MemoryStore store;
+    ScriptedServices services;
+    PageView view;
+    Form1Controller controller(view, store, services, "Ordfange");
+    store.Add("Dyr.txt", kKat);
+    store.Add("Tom.txt", "");
+    controller.Init();
+    c.act(controller, services);
+    EXPECT_EQ(view.kept > 0, c.kept);
+  }
+}
+
+// Each thing the window may wait for, and each answer a page may give: only
+// the answer to what is awaited acts.
+TEST(Form1ControllerWaits, OnlyTheAnswerToWhatIsAwaitedActs) {
+  struct Answer {
+    const char* what;
+    std::function<void(Form1Controller&)> give;
+  };
+  const Answer answers[] = {
+      {"OK", [](Form1Controller& c) { c.DialogClosed(true); }},
+      {"Cancel", [](Form1Controller& c) { c.DialogClosed(false); }},
+      {"editor saved", [](Form1Controller& c) { c.EditorClosed("Ko\n"); }},
+      {"editor cancelled", [](Form1Controller& c) { c.EditorClosed(std::nullopt); }},
+  };
+  // What follows an answer: what is awaited then, and the lists "Dyr" and
+  // "Ny" ("-" for none).
+  struct Outcome {
+    Awaiting awaited;
+    std::string dyr;
+    std::string ny;
+  };
+  struct Case {
+    const char* what;
+    std::function<void(Form1Controller&, MemoryStore&)> reach;  // after the start on "Dyr"
+    Awaiting awaited;
+    Outcome after[4];  // for each answer above, in order
+  };
+  const auto ask_missing = [](Form1Controller& c, MemoryStore&) {
+    c.BoxEdited("Ny");
+    c.ButtonPressed();
+  };
+  const Case cases[] = {
+      {"nothing",
+       nullptr,
+       Awaiting::Nothing,
+       {{Awaiting::Nothing, kKat, "-"},
+        {Awaiting::Nothing, kKat, "-"},
+        {Awaiting::Nothing, kKat, "-"},
+        {Awaiting::Nothing, kKat, "-"}}},
+      {"a question of the flow",
+       ask_missing,
+       Awaiting::FlowAnswer,
+       {{Awaiting::FlowEditor, kKat, ""},  // made, and open in the window's editor
+        {Awaiting::Nothing, kKat, "-"},
+        {Awaiting::FlowAnswer, kKat, "-"},
+        {Awaiting::FlowAnswer, kKat, "-"}}},
+      {"the flow's editor",
+       [&](Form1Controller& c, MemoryStore& s) {
+         ask_missing(c, s);
+         c.DialogClosed(true);
+       },
+       Awaiting::FlowEditor,
+       {{Awaiting::FlowEditor, kKat, ""},
+        {Awaiting::FlowEditor, kKat, ""},
+        {Awaiting::Nothing, kKat, "Ko\r\n"},      // saved, and a game on it
+        {Awaiting::FlowAnswer, kKat, ""}}},       // still empty: edit it?
+      {"a question about a list",
+       [](Form1Controller& c, MemoryStore&) { c.ListCommandChosen(ListCommand::Delete); },
+       Awaiting::ListsAnswer,
+       {{Awaiting::Nothing, "-", "-"},
+        {Awaiting::Nothing, kKat, "-"},
+        {Awaiting::ListsAnswer, kKat, "-"},
+        {Awaiting::ListsAnswer, kKat, "-"}}},
+      {"the editor on a list",
+       [](Form1Controller& c, MemoryStore&) { c.ListCommandChosen(ListCommand::Edit); },
+       Awaiting::ListsEditor,
+       {{Awaiting::ListsEditor, kKat, "-"},
+        {Awaiting::ListsEditor, kKat, "-"},
+        {Awaiting::Nothing, "Ko\r\n", "-"},
+        {Awaiting::Nothing, kKat, "-"}}},
+      {"the error box",
+       [](Form1Controller& c, MemoryStore& s) {
+         s.FailOpen = true;
+         c.ButtonPressed();
+         s.FailOpen = false;
+       },
+       Awaiting::Notice,
+       {{Awaiting::Nothing, kKat, "-"},
+        {Awaiting::Nothing, kKat, "-"},
+        {Awaiting::Notice, kKat, "-"},
+        {Awaiting::Notice, kKat, "-"}}},
+      {"a storage message",
+       [](Form1Controller& c, MemoryStore&) { c.StorageFailed(StorageFailure::Full, ""); },
+       Awaiting::Notice,
+       {{Awaiting::Nothing, kKat, "-"},
+        {Awaiting::Nothing, kKat, "-"},
+        {Awaiting::Notice, kKat, "-"},
+        {Awaiting::Notice, kKat, "-"}}},
+  };
+  for (const Case& c : cases) {
+    for (std::size_t a = 0; a < std::size(answers); ++a) {
+      SCOPED_TRACE(std::string(c.what) + ", " + answers[a].what);
+      MemoryStore store;
+      ScriptedServices services;
+      services.Editor = EditorState::InWindow;
+      PageView view;
+      Form1Controller controller(view, store, services, "Ordfange");
+      store.Add("Dyr.txt", kKat);
+      controller.Init();
+      if (c.reach) c.reach(controller, store);
+      ASSERT_EQ(controller.Awaited(), c.awaited);
+
+      answers[a].give(controller);
+      const Outcome& expected = c.after[a];
+      EXPECT_EQ(controller.Awaited(), expected.awaited);
+      const MemoryStore::File* dyr = store.Find("Dyr");
+      const MemoryStore::File* ny = store.Find("Ny");
+      EXPECT_EQ(dyr != nullptr ? dyr->bytes : "-", expected.dyr);
+      EXPECT_EQ(ny != nullptr ? ny->bytes : "-", expected.ny);
+    }
+  }
+}
+
+TEST_F(ListsTest, TheFlowOpensTheWindowsEditorWhenTheServicesHaveNone) {
+  services.Editor = EditorState::InWindow;
+  Start();
+  controller.BoxEdited("ny");
+  controller.ButtonPressed();
+  Answer(QuestionDialog("Filen \"Ny.txt\" findes ikke. Vil du lave filen nu?"), true);
+  EXPECT_EQ(view.editors, (std::vector<Editor>{{"Ny.txt", ""}}));
+  controller.EditorClosed("Ko\n");
+  EXPECT_EQ(Bytes("Ny"), "Ko\r\n");
+  EXPECT_EQ(view.fields[Form1Control::Edit1], "..") << "a game on the list as saved";
+  EXPECT_FALSE(controller.Waiting());
+}
+
+TEST_F(ListsTest, AStorageFailureIsToldOnceAndNeverOverAnotherDialog) {
+  controller.StorageFailed(StorageFailure::Unavailable, "");
+  EXPECT_TRUE(view.dialogs.empty()) << "not before the window's start";
+  store.Add("Dyr.txt", kKat);
+  controller.Init();
+  Answer(MessageDialog(Ansi("Browseren lader ikke Ordfange gemme noget (måske et privat vindue, eller lager slået "
+                            "fra). Du kan spille og lave lister, men de er væk, når siden lukkes.")),
+         true);
+  controller.StorageFailed(StorageFailure::Full, "");
+  EXPECT_EQ(view.dialogs.size(), 1U) << "once, until the storage works again";
+
+  controller.StorageWorks();
+  controller.ListCommandChosen(ListCommand::Delete);
+  controller.StorageFailed(StorageFailure::Refused, "UnknownError");
+  controller.StorageFailed(StorageFailure::Full, "");
+  EXPECT_EQ(view.dialogs.size(), 2U) << "held while the question is open";
+  Answer(QuestionDialog("Vil du slette listen \"Dyr.txt\"?"), false);
+  EXPECT_EQ(view.dialogs.back(),
+            Error(Ansi("Listerne kan ikke gemmes i browserens lager (UnknownError). Dine ændringer gælder, til "
+                       "siden lukkes.")));
+  EXPECT_EQ(controller.Awaited(), Awaiting::Notice);
+  controller.DialogClosed(true);
+
+  controller.StorageWorks();
+  controller.ListCommandChosen(ListCommand::Delete);
+  controller.StorageFailed(StorageFailure::Full, "");
+  controller.StorageWorks();
+  controller.DialogClosed(false);
+  EXPECT_EQ(view.dialogs.size(), 4U) << "a failure since mended is not told";
+  EXPECT_FALSE(controller.Waiting());
+
+  controller.StorageFailed(StorageFailure::Full, "");
+  EXPECT_EQ(view.dialogs.back(), Error(std::string(kStorageFullError) + "."));
+}
+
+}  // namespace
