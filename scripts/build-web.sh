@@ -85,7 +85,8 @@ for folder, _, names in sorted(os.walk(site)):
         if path != "sw.js":
             files.append(path)
 worker = open("src/web/sw.js", encoding="utf-8").read()
-worker = worker.replace("@VERSION@", version).replace("@FILES@", json.dumps(files, indent=2))
+assert "@VERSION@" in worker and "[/* @FILES@ */]" in worker
+worker = worker.replace("@VERSION@", version).replace("[/* @FILES@ */]", json.dumps(files, indent=2))
 open(os.path.join(site, "sw.js"), "w", encoding="utf-8").write(worker)
 PY
 echo "build-web: $site (version $hash)"

@@ -16,8 +16,9 @@
 #   sanitizers  the unit and window tests under AddressSanitizer and UBSan
 #   fuzz        a minute of fuzzing the list reader and the normaliser
 #   package     the Debian package: lintian, installed, played, removed
-#   web         the web page: built, its game's unit tests under Node, and
-#               the scenarios in headless Chromium and in WebKit
+#   web         the web page: its script linted (ESLint from npm, as pinned in
+#               package-lock.json), built, its game's unit tests under Node,
+#               and the scenarios in headless Chromium and in WebKit
 #   windows     the Windows builds and their tests under Wine
 # Every build here treats compiler warnings as errors.
 set -uo pipefail
@@ -48,6 +49,10 @@ stage_sanitizers() {
 stage_fuzz() { bash fuzz/run.sh 60; }
 stage_package() { bash scripts/check-package.sh; }
 stage_web() {
+  # The page's script first: the linter and its rules as eslint.config.js
+  # sets them, installed afresh from the lock file.
+  timeout 600 npm ci --no-audit --no-fund || return 1
+  timeout 300 npx --no-install eslint eslint.config.js src/web || return 1
   bash scripts/build-web.sh || return 1
   local failed=0
   bash scripts/test-wasm.sh || failed=1

@@ -6,6 +6,7 @@
 
 #include "../core/cp1252.hpp"
 #include "page.hpp"
+#include "pagecontract.hpp"
 
 namespace formpage {
 namespace {
@@ -65,8 +66,9 @@ void SetFont(const std::string& id, const forms::Font& font, double scale) {
 
 // The editable box: the field, the button that opens its list, and the list.
 void BuildComboBox(const std::string& id, const forms::Control& row, const forms::Rect& bounds, double scale) {
-  const std::string wrapper = id + "-box";
-  const std::string list = id + "-list";
+  const std::string wrapper = id + std::string(pagecontract::boxpart::kFrame);
+  const std::string list = id + std::string(pagecontract::boxpart::kList);
+  const std::string open = id + std::string(pagecontract::boxpart::kOpen);
   page::SetAttribute(wrapper, "class", "combo");
   page::Create(wrapper, "input", id);
   page::SetAttribute(id, "type", "text");
@@ -81,11 +83,11 @@ void BuildComboBox(const std::string& id, const forms::Control& row, const forms
   SetFont(id, row.font, scale);
   page::SetStyle(id, "background", Css(row.background));
   page::SetStyle(id, "color", Css(row.font.colour));
-  page::Create(wrapper, "button", id + "-open");
-  page::SetAttribute(id + "-open", "type", "button");
-  page::SetAttribute(id + "-open", "tabindex", "-1");
-  page::SetAttribute(id + "-open", "aria-label", "\xC3\x85" "bn listen");  // "Åbn listen"
-  page::SetAttribute(id + "-open", "aria-controls", list);
+  page::Create(wrapper, "button", open);
+  page::SetAttribute(open, "type", "button");
+  page::SetAttribute(open, "tabindex", "-1");
+  page::SetAttribute(open, "aria-label", "\xC3\x85" "bn listen");  // "Åbn listen"
+  page::SetAttribute(open, "aria-controls", list);
   page::Create(wrapper, "ul", list);
   page::SetAttribute(list, "role", "listbox");
   page::SetAttribute(list, "hidden", "");
@@ -135,10 +137,11 @@ void Build(const forms::Form& form, std::string_view client_id, std::string_view
     const forms::Rect bounds = forms::ScaledRect(row.bounds, scale);
     // The element placed on the window: the control itself, or around the
     // combo box its frame of field, button and list.
-    const std::string placed = row.kind == forms::Kind::ComboBox ? id + "-box" : id;
+    const std::string placed =
+        row.kind == forms::Kind::ComboBox ? id + std::string(pagecontract::boxpart::kFrame) : id;
     page::Create(client, Tag(row.kind), placed);
     page::SetAttribute(placed, "class", Class(row.kind));
-    page::SetAttribute(placed, "data-row", std::to_string(index));
+    page::SetAttribute(placed, pagecontract::attribute::kRow, std::to_string(index));
     page::Place(placed, bounds.left, bounds.top, bounds.width, bounds.height);
 
     if (row.kind == forms::Kind::ComboBox) {
@@ -174,7 +177,7 @@ void Build(const forms::Form& form, std::string_view client_id, std::string_view
           page::SetAttribute(id, "readonly", "");
         }
         if (!row.border) page::SetAttribute(id, "class", "edit flat");
-        if (!row.select_on_focus) page::SetAttribute(id, "data-keep-selection", "");
+        if (!row.select_on_focus) page::SetAttribute(id, pagecontract::attribute::kKeepSelection, "");
         page::SetValue(id, text);
         break;
       case forms::Kind::Button:
@@ -201,7 +204,7 @@ void Build(const forms::Form& form, std::string_view client_id, std::string_view
     }
     if (row.kind == forms::Kind::ComboBox && !name.empty()) page::SetAttribute(id, "aria-label", name);
     if (row.tab_position >= 0) {
-      page::SetAttribute(id, "data-tab", std::to_string(row.tab_position));
+      page::SetAttribute(id, pagecontract::attribute::kTabOrder, std::to_string(row.tab_position));
     } else if (row.kind == forms::Kind::Edit || row.kind == forms::Kind::Button) {
       page::SetAttribute(id, "tabindex", "-1");
     }

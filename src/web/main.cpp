@@ -1,15 +1,17 @@
 // Ordfange in the browser: the game, its window logic and its word lists,
-// compiled to WebAssembly, over the page's elements (index.html, page.js).
+// compiled to WebAssembly, over the page's elements (index.html, js/).
 //
-// The page calls the functions below for what the user does; page.js calls
-// none of them while a dialog or the editor is open, so the window logic
-// sees one event at a time, as on the desktop.
+// The page calls the functions below for what the user does; its script
+// calls none of them while a dialog or the editor is open, so the window
+// logic sees one event at a time, as on the desktop. The numbers they take
+// and give are declared in pagecontract.hpp.
 
 #include <emscripten.h>
 
 #include "../core/catalogue.hpp"
 #include "../core/cp1252.hpp"
 #include "page.hpp"
+#include "pagecontract.hpp"
 #include "webform1.hpp"
 #include "webform2.hpp"
 #include "weblists.hpp"
@@ -22,8 +24,9 @@ WebForm1* form1 = nullptr;
 WebForm2* form2 = nullptr;
 WebForm1* pending_form1 = nullptr;  // built, not yet started
 
-// The page's own menu "Lister", after the layout's items.
-enum class ListMenu { Download = 11, Edit = 12, Delete = 13 };
+// The commands of the page's own menu "Lister" (PAGE_LIST_COMMAND).
+enum class ListCommand { Import = 0, Download = 1, Edit = 2, Delete = 3, SaveAll = 4 };
+PAGECONTRACT_TIE(PAGE_LIST_COMMAND, ListCommand, ListCommandValue)
 
 bool Playing() { return form1 != nullptr && !form1->Ended(); }
 
@@ -31,9 +34,8 @@ bool Playing() { return form1 != nullptr && !form1->Ended(); }
 
 extern "C" {
 
-// Gives what the control with the focus gets of the key: a
-// Form1Controller::KeyRoute (0 NotTyped, 1 AsTyped, 2 AsQuestionMark,
-// 3 Nothing).
+// Gives what the control with the focus gets of the key (a WebForm1::Key):
+// a Form1Controller::KeyRoute.
 EMSCRIPTEN_KEEPALIVE int web_key(int key, int code, int shortcut, int focus) {
   if (!Playing()) return static_cast<int>(Form1Controller::KeyRoute::Nothing);
   return static_cast<int>(
@@ -52,22 +54,29 @@ EMSCRIPTEN_KEEPALIVE void web_box_picked() {
   if (Playing()) form1->BoxItemPicked();
 }
 
-// item: a Form1Menu of the layout, or a ListMenu.
+// item: a Form1Menu of the layout (the menu item's data-item).
 EMSCRIPTEN_KEEPALIVE void web_menu(int item) {
   if (!Playing()) return;
   if (item >= 0 && item < static_cast<int>(forms::kForm1MenuItems)) {
     form1->Controller().MenuChosen(static_cast<forms::Form1Menu>(item));
-    return;
-  }
-  const std::string& category = form1->Controller().Session().Category();
-  switch (static_cast<ListMenu>(item)) {
-    case ListMenu::Download: weblists::Download(*store, category); break;
-    case ListMenu::Edit: weblists::Edit(*store, category); break;
-    case ListMenu::Delete: weblists::Delete(*store, category); break;
   }
 }
 
-// page.js has put `count` files into /import.
+// command: a ListCommand. Import is the page's own (web_import); the page
+// has no "Gem alle lister" yet.
+EMSCRIPTEN_KEEPALIVE void web_list_command(int command) {
+  if (!Playing()) return;
+  const std::string& category = form1->Controller().Session().Category();
+  switch (static_cast<ListCommand>(command)) {
+    case ListCommand::Download: weblists::Download(*store, category); break;
+    case ListCommand::Edit: weblists::Edit(*store, category); break;
+    case ListCommand::Delete: weblists::Delete(*store, category); break;
+    case ListCommand::Import:
+    case ListCommand::SaveAll: break;
+  }
+}
+
+// The page has put `count` files into the import folder (PAGE_FOLDER).
 EMSCRIPTEN_KEEPALIVE void web_import(int count) {
   if (Playing()) weblists::ImportFiles(*store, count);
 }
@@ -80,7 +89,7 @@ EMSCRIPTEN_KEEPALIVE void web_about_closed() {
   if (form2 != nullptr) form2->Controller().Closing();
 }
 
-// The page's fonts are loaded: the game starts (page.js calls this once).
+// The page's fonts are loaded: the game starts (the page calls this once).
 EMSCRIPTEN_KEEPALIVE void web_start() {
   if (form1 != nullptr || pending_form1 == nullptr) return;
   WebForm1& main_window = *pending_form1;

@@ -7,7 +7,7 @@
 #include <utility>
 
 // Each function hands its texts over as pointer and length; the JavaScript
-// side (Page, in page.js) does the rest.
+// side (Page, js/core.js and the files beside it) does the rest.
 namespace {
 
 // clang-format off

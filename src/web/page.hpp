@@ -49,7 +49,7 @@ void AddOption(std::string_view text);
 // A dialog in the page (role "alertdialog"), shown at once or after those
 // before it; returns at once, and `closed` runs with the answer (true: OK)
 // when the player closes it. While a dialog is open the page hands the game
-// no event.
+// no event. The kinds are the page's PAGE_DIALOG_KIND (pagecontract.hpp).
 enum class DialogKind { Question = 0, Message = 1, Error = 2 };
 void ShowDialog(DialogKind kind, std::string_view caption, std::string_view text,
                 std::function<void(bool ok)> closed = {});

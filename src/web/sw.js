@@ -4,8 +4,9 @@
 // versioned files) is cached whole before it takes over, and the old cache
 // is dropped only then; every page loads all its files from one version's
 // folder, so no page is ever half old and half new.
+// The build (scripts/build-web.sh) writes in the version and its files.
 const VERSION = "@VERSION@";
-const FILES = @FILES@;
+const FILES = [/* @FILES@ */];
 const CACHE = "ordfange-" + VERSION;
 
 self.addEventListener("install", (event) => {

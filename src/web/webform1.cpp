@@ -7,6 +7,7 @@
 #include "../forms/form1layout.hpp"
 #include "formpage.hpp"
 #include "page.hpp"
+#include "pagecontract.hpp"
 #include "webform2.hpp"
 #include "webtexts.hpp"
 
@@ -18,7 +19,7 @@ std::string IdOf(Form1Control control) {
   return formpage::ElementId("", forms::Form1Layout.controls[forms::RowOf(control)]);
 }
 
-constexpr const char* kBox = "ComboBox1";
+constexpr std::string_view kBox = pagecontract::control::kBox;
 
 // The menu's items from the layout, before the page's own menu "Lister": a
 // caption's "&" marks its access letter, underlined and used with Alt.
@@ -27,8 +28,8 @@ void BuildMenu() {
     const forms::MenuItem& item = forms::Form1Layout.menu[index];
     if (item.separator) continue;
     const std::string id = "menu-" + std::string(item.name);
-    page::Create("menubar", "button", id, "menu-Lister-wrap");
-    page::SetAttribute(id, "data-item", std::to_string(index));
+    page::Create(pagecontract::elementid::kMenuBar, "button", id, pagecontract::elementid::kListerMenu);
+    page::SetAttribute(id, pagecontract::attribute::kMenuItem, std::to_string(index));
     page::SetAttribute(id, "type", "button");
     page::SetAttribute(id, "role", "menuitem");
     page::SetAttribute(id, "tabindex", "-1");
@@ -47,11 +48,11 @@ void BuildMenu() {
     page::Create(id, "span", id + "-after");
     page::SetText(id + "-after", caption.substr(mark + 2));
   }
-  // The shortcuts as the window logic has them; page.js acts on them
+  // The shortcuts as the window logic has them; the page acts on them
   // wherever the focus is, in the about window too.
   for (const Form1Controller::MenuShortcut& shortcut : Form1Controller::MenuShortcuts()) {
     const std::string id = "menu-" + std::string(forms::Form1Layout.menu[forms::RowOf(shortcut.item)].name);
-    page::SetAttribute(id, "data-key", std::string(1, static_cast<char>(std::tolower(shortcut.letter))));
+    page::SetAttribute(id, pagecontract::attribute::kAccessKey, std::string(1, static_cast<char>(std::tolower(shortcut.letter))));
   }
 }
 
@@ -61,10 +62,10 @@ WebForm1::WebForm1(ListStore& store, Services& services)
     : store_(store), controller_(*this, store, services, std::string(webtexts::kProgramTitle)) {}
 
 void WebForm1::Build() {
-  page::SetAttribute("Form1", "aria-label", cp1252::ToUtf8(forms::Form1Layout.caption));
+  page::SetAttribute(pagecontract::elementid::kMainWindow, "aria-label", cp1252::ToUtf8(forms::Form1Layout.caption));
   BuildMenu();
   const int active = forms::Form1Layout.active_control;
-  formpage::Build(forms::Form1Layout, "Form1-client", "", 1.0, active);
+  formpage::Build(forms::Form1Layout, pagecontract::elementid::kMainClient, "", 1.0, active);
 }
 
 void WebForm1::FocusActiveControl() {

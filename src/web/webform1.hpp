@@ -7,16 +7,17 @@
 #include <vector>
 
 #include "../windowlogic/form1controller.hpp"
+#include "pagecontract.hpp"
 
 class WebForm2;
 
 class WebForm1 : public Form1View {
  public:
-  // What the page reports as typed (page.js sends the same numbers).
+  // What the page reports as typed (PAGE_KEY, pagecontract.hpp).
   enum class Key { Character = 0, Backspace = 1, Enter = 2, Escape = 3, Tab = 4, Delete = 5 };
-  // The focus, as page.js reports it: a row of Form1Layout, or these.
-  static constexpr int kNoControl = -1;
-  static constexpr int kBoxList = -2;  // the category box's open list
+  // The focus, as the page reports it: a row of Form1Layout, or these.
+  static constexpr int kNoControl = pagecontract::focus::kNoControl;
+  static constexpr int kBoxList = pagecontract::focus::kBoxList;  // the category box's open list
 
   WebForm1(ListStore& store, Services& services);
   // Makes the window's menu and controls.

@@ -3,6 +3,7 @@
 #include "../forms/form2layout.hpp"
 #include "formpage.hpp"
 #include "page.hpp"
+#include "pagecontract.hpp"
 
 namespace {
 
@@ -23,7 +24,7 @@ void WebForm2::Build() {
   if (built_) return;
   built_ = true;
   page::SetText("Form2-caption", forms::Form2Layout.caption);
-  formpage::Build(forms::Form2Layout, "Form2-client", kPrefix, controller_.Scale());
+  formpage::Build(forms::Form2Layout, pagecontract::elementid::kAboutClient, kPrefix, controller_.Scale());
 }
 
 forms::Size WebForm2::TextSize(forms::Form2Control label) {
@@ -39,7 +40,7 @@ void WebForm2::PlaceLabel(forms::Form2Control label, forms::Rect bounds) {
 
 void WebForm2::ShowInFront() {
   Build();
-  page::ShowWindow("Form2");
+  page::ShowWindow(pagecontract::elementid::kAboutWindow);
 }
 
-void WebForm2::Hide() { page::HideWindow("Form2"); }
+void WebForm2::Hide() { page::HideWindow(pagecontract::elementid::kAboutWindow); }

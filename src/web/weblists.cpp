@@ -17,6 +17,7 @@
 #include "../platform/playerlists.hpp"
 #include "../platform/systemerror.hpp"
 #include "page.hpp"
+#include "pagecontract.hpp"
 #include "webtexts.hpp"
 
 namespace {
@@ -209,7 +210,7 @@ struct Import {
   static void Go(std::shared_ptr<Import> import) {
     while (import->next < import->count) {
       const int index = import->next++;
-      const std::string source = "/import/" + std::to_string(index);
+      const std::string source = std::string(pagecontract::folder::kImport) + "/" + std::to_string(index);
       const std::string name = page::ImportedFileName(index);
       const std::string category = CategoryOf(name);
       try {

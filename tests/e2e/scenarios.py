@@ -1091,6 +1091,26 @@ def question_dialog_in_the_page(s):
     game.wait_main()
 
 
+@scenario("question_that_cannot_show", only_on="web")
+def question_that_cannot_show(s):
+    # A question the page fails to show (its scaling throws once, here) is
+    # answered as Esc answers it, and leaves nothing out of reach: the game
+    # hears the next click and shows the next question.
+    s.write("Dyr.txt", b"Ko\r\n")
+    game = first_game(s)
+    type_category(game, "frugt")
+    game.script("const fit = Page.fit;"
+                "Page.fit = () => { Page.fit = fit; window.fitThrew = true; throw new Error('fit'); };")
+    game.click("Nyt ord")
+    game.wait_main()
+    check_equal(game.script("return [window.fitThrew === true, Page.busy, document.getElementById('Form1').inert]"),
+                [True, 0, False], "the failed question: thrown, no wait left, the window in reach")
+    check_equal(os.listdir(s.work), ["Dyr.txt"], "the lists after the question answered Annuller")
+    game.click("Nyt ord")
+    game.answer(QUESTION, "Escape")
+    game.wait_main()
+
+
 @scenario("editor_category_with_danish_letters", only_on="web")
 def editor_category_with_danish_letters(s):
     s.write("Dyr.txt", b"Ko\r\n")

@@ -1,0 +1,152 @@
+// The page around the game's C++: Page, what the C++ reaches (page.cpp's
+// functions) and how the script reaches the C++ (the exported web_*
+// functions of main.cpp), and the order of the start. The other files of
+// this folder add the page's concerns to Page; the build joins them after
+// this one, behind the constants of pagecontract.hpp (PageContract), into
+// the one script compiled in front of emscripten's own code (ordfange.js).
+// The page decides nothing about the game: keys, clicks and picks go to the
+// window logic as they are.
+/* exported Page */
+
+var Page = (function () {
+  // Phases of the start, for bench/web.py (performance marks "ordfange:*").
+  const mark = (name) => performance.mark && performance.mark("ordfange:" + name);
+  mark("script");
+  const doc = document;
+  const el = (id) => doc.getElementById(id);
+  const script = doc.currentScript;
+  const BoxPart = PageContract.BoxPart;
+  const Control = PageContract.Control;
+  const ElementId = PageContract.ElementId;
+
+  const P = {
+    el,
+    mark,
+    // The folder of the page's versioned files (this script's own).
+    base: script && script.src ? script.src.replace(/[^/]*$/, "") : "",
+    storageProblem: "",
+    importNames: [],
+    idb: false,
+    busy: 0, // open dialogs and other waits: the game hears nothing meanwhile
+    over: false, // Exit was chosen
+    started: false,
+    values: {}, // the texts the program gave its fields
+  };
+
+  // Runs work (a function that gives a promise, or a value) as a wait of
+  // the page: the game hears nothing until it has settled, however it ends,
+  // a throw or a rejection included. Gives work's promise.
+  P.waitFor = (work) => {
+    P.busy++;
+    let settled;
+    try {
+      settled = Promise.resolve(work());
+    } catch (error) {
+      settled = Promise.reject(error);
+    }
+    return settled.finally(() => {
+      P.busy--;
+    });
+  };
+
+  // Calls the game, unless a dialog is open or the game has ended; gives
+  // what the game answered.
+  P.send = (name, ...args) => {
+    if (!P.started || P.over || P.busy) return undefined;
+    return Module["_" + name](...args);
+  };
+
+  // The element takes the focus back, if it still can.
+  P.restoreFocus = (element) => {
+    if (element && element.isConnected && typeof element.focus === "function") element.focus();
+  };
+
+  // What page.cpp's functions do.
+  P.create = (parent, tag, id, before) => {
+    const element = doc.createElement(tag);
+    element.id = id;
+    const host = el(parent);
+    const next = before ? el(before) : null;
+    if (next && next.parentNode === host) host.insertBefore(element, next);
+    else host.appendChild(element);
+  };
+  P.setValue = (id, text) => {
+    P.values[id] = text;
+    el(id).value = text;
+  };
+  P.measure = (id) => {
+    const element = el(id);
+    const style = getComputedStyle(element);
+    const ruler = el("measure");
+    for (const property of ["fontFamily", "fontSize", "fontWeight", "fontStyle"]) ruler.style[property] = style[property];
+    ruler.textContent = element.textContent;
+    const box = ruler.getBoundingClientRect();
+    return (Math.min(Math.ceil(box.width), 32767) << 16) | Math.min(Math.ceil(box.height), 65535);
+  };
+  P.clearOptions = () => {
+    el(Control.Box + BoxPart.List).textContent = "";
+    el(Control.Box).removeAttribute("aria-activedescendant");
+  };
+  P.addOption = (text) => {
+    const list = el(Control.Box + BoxPart.List);
+    const option = doc.createElement("li");
+    option.id = Control.Box + "-option-" + list.childElementCount;
+    option.setAttribute("role", "option");
+    option.setAttribute("aria-selected", "false");
+    option.textContent = text;
+    list.appendChild(option);
+  };
+  P.ready = () => {
+    P.fit();
+    doc.documentElement.dataset.ready = "1";
+    // The service worker's copy of the site waits until the player sees the
+    // game, so as not to slow its start.
+    setTimeout(P.install, 0);
+  };
+  P.showWindow = (id, shown) => {
+    const window = el(id);
+    if (shown) {
+      const active = doc.activeElement;
+      if (active && !window.contains(active)) window.dataset.back = active.id || "";
+      window.hidden = false;
+      P.fit();
+      window.focus();
+      return;
+    }
+    const hadFocus = window.contains(doc.activeElement);
+    window.hidden = true;
+    if (hadFocus) P.restoreFocus(el(window.dataset.back || Control.Word) || el(Control.Word));
+  };
+  P.ended = () => {
+    P.over = true;
+    P.closePopups();
+    for (const id of [ElementId.MainWindow, ElementId.AboutWindow]) el(id).hidden = true;
+    el("ended").hidden = false;
+    P.fit();
+    el("restart").focus();
+  };
+
+  Module.onAbort = () => {
+    P.install();
+    P.over = true;
+    el("ended-text").textContent = "Ordfange stoppede med en fejl. Dine lister er gemt.";
+    P.ended();
+  };
+  Module.onRuntimeInitialized = () => {
+    mark("runtime");
+    P.started = true;
+  };
+  // The windows are made (main): once the fonts are in, so that labels are
+  // measured in them, and the lists are ready (storage.js), the game starts.
+  Module.postRun = Module.postRun || [];
+  Module.postRun.push(() => {
+    mark("main");
+    Promise.all([P.fontsLoaded(), P.listsReady]).then(() => {
+      mark("fonts");
+      Module._web_start();
+      mark("started");
+    });
+  });
+
+  return P;
+})();

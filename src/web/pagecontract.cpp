@@ -1,0 +1,29 @@
+// The C++ side of the page's contract (pagecontract.hpp): each list tied to
+// the enum or names it stands for, so that a change on one side that the
+// other lacks fails the build. The script's side is written from the same
+// lists.
+
+#include "pagecontract.hpp"
+
+#include "../forms/form1layout.hpp"
+#include "../windowlogic/form1controller.hpp"
+#include "page.hpp"
+#include "weblists.hpp"
+#include "webform1.hpp"
+
+namespace pagecontract::checks {
+
+PAGECONTRACT_TIE(PAGE_DIALOG_KIND, page::DialogKind, DialogKindValue)
+PAGECONTRACT_TIE(PAGE_KEY, WebForm1::Key, KeyValue)
+PAGECONTRACT_TIE(PAGE_KEY_ROUTE, Form1Controller::KeyRoute, KeyRouteValue)
+
+// Every control the script names is a control of the main window's layout
+// (whose table checks each row's name against Form1Control).
+#define PAGECONTRACT_CONTROL(name, control) \
+  static_assert(forms::RowOf(forms::Form1Control::control) < forms::kForm1Controls);
+PAGE_CONTROL(PAGECONTRACT_CONTROL)
+#undef PAGECONTRACT_CONTROL
+
+static_assert(std::string_view(kListFolder) == folder::kLists);
+
+}  // namespace pagecontract::checks
