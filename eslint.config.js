@@ -4,11 +4,10 @@ const js = require("@eslint/js");
 const globals = require("globals");
 
 // What emscripten's code around the page's script defines, and the script
-// uses: the module object and the file system with its IndexedDB backend.
+// uses: the module object, its memory and its string helper.
 const emscripten = {
   Module: "readonly",
-  FS: "readonly",
-  IDBFS: "readonly",
+  HEAPU8: "readonly",
   allocateUTF8: "readonly",
 };
 
@@ -43,10 +42,19 @@ module.exports = [
     },
   },
   {
-    // Page is made by core.js; the others add to it.
+    // Page is made by core.js, ListStore by liststore.js (also a CommonJS
+    // module, for its tests under Node); the others use them.
     files: ["src/web/js/*.js"],
-    ignores: ["src/web/js/core.js"],
-    languageOptions: { globals: { Page: "readonly" } },
+    ignores: ["src/web/js/core.js", "src/web/js/liststore.js"],
+    languageOptions: { globals: { Page: "readonly", ListStore: "readonly" } },
+  },
+  {
+    files: ["src/web/js/liststore.js"],
+    languageOptions: { globals: { module: "writable" } },
+  },
+  {
+    files: ["tests/web/*.js"],
+    languageOptions: { ecmaVersion: 2022, sourceType: "commonjs", globals: globals.node },
   },
   {
     files: ["src/web/sw.js"],

@@ -12,6 +12,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 out=build-web
+# npm's pinned packages (package-lock.json): the page takes its .zip library
+# from there.
+[[ -f node_modules/fflate/umd/index.js ]] || timeout 600 npm ci --no-audit --no-fund
 # emscripten's optimizer finds its JavaScript parser through NODE_PATH.
 export NODE_PATH=/usr/share/nodejs
 
@@ -33,6 +36,9 @@ rm -rf "$app"
 mkdir -p "$app/fonts" "$app/pictures"
 cp "$out/cmake/src/web/ordfange.js" "$out/cmake/src/web/ordfange.wasm" src/web/ordfange.css "$app/"
 cp resources/stage[1-7].bmp src/web/error.svg "$app/pictures/"
+# The .zip library of "Gem alle lister…" and of importing a .zip (npm's
+# pinned fflate), fetched by the page when first needed.
+cp node_modules/fflate/umd/index.js "$app/fflate.js"
 
 # The stand-ins for the layouts' faces, as on Linux, cut to the characters
 # of Windows-1252 (all the game's text can hold) and packed as WOFF2.
@@ -72,6 +78,7 @@ cp resources/icons/hicolor/scalable/apps/ordfange.svg "$site/icons/"
 cp src/web/manifest.webmanifest "$site/"
 cp /usr/share/doc/fonts-urw-base35/copyright "$site/LICENSES/fonts-urw-base35.txt"
 cp /usr/share/doc/fonts-liberation/copyright "$site/LICENSES/fonts-liberation.txt"
+cp node_modules/fflate/LICENSE "$site/LICENSES/fflate.txt"
 [[ -f LICENSE ]] && cp LICENSE "$site/LICENSES/ordfange.txt"
 
 # The service worker caches exactly this version's files.

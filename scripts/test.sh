@@ -52,7 +52,7 @@ stage_web() {
   # The page's script first: the linter and its rules as eslint.config.js
   # sets them, installed afresh from the lock file.
   timeout 600 npm ci --no-audit --no-fund || return 1
-  timeout 300 npx --no-install eslint eslint.config.js src/web || return 1
+  timeout 300 npx --no-install eslint eslint.config.js src/web tests/web || return 1
   bash scripts/build-web.sh || return 1
   local failed=0
   bash scripts/test-wasm.sh || failed=1

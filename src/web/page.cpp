@@ -56,11 +56,23 @@ EM_JS(void, js_show_dialog, (int id, int kind, const char* caption, int caption_
 EM_JS(void, js_open_editor, (int id, const char* name, int name_len, const char* text, int text_len), {
   Page.openEditor(id, UTF8ToString(name, name_len), UTF8ToString(text, text_len));
 });
-EM_JS(void, js_persist, (), { Page.persist(); });
-EM_JS(char*, js_storage_problem, (), { return allocateUTF8(Page.storageProblem); });
-EM_JS(char*, js_imported_name, (int index), { return allocateUTF8(Page.importNames[index] || ""); });
-EM_JS(void, js_download, (const char* path, int path_len, const char* name, int name_len), {
-  Page.download(UTF8ToString(path, path_len), UTF8ToString(name, name_len));
+EM_JS(void, js_keep_list, (const char* name, int name_len, const char* bytes, int length), {
+  Page.keepList(UTF8ToString(name, name_len), HEAPU8.subarray(bytes, bytes + length));
+});
+EM_JS(void, js_remove_list, (const char* name, int name_len), { Page.removeList(UTF8ToString(name, name_len)); });
+EM_JS(void, js_set_offered, (const char* names, int names_len), {
+  Page.setOffered(UTF8ToString(names, names_len));
+});
+EM_JS(void, js_keep_for_good, (), { Page.keepForGood(); });
+EM_JS(void, js_choose_files, (), { Page.chooseFiles(); });
+EM_JS(void, js_download, (const char* name, int name_len, const char* bytes, int length), {
+  Page.download(UTF8ToString(name, name_len), HEAPU8.slice(bytes, bytes + length));
+});
+EM_JS(void, js_archive_add, (const char* name, int name_len, const char* bytes, int length), {
+  Page.archiveAdd(UTF8ToString(name, name_len), HEAPU8.slice(bytes, bytes + length));
+});
+EM_JS(void, js_archive_offer, (const char* name, int name_len), {
+  Page.archiveOffer(UTF8ToString(name, name_len));
 });
 EM_JS(void, js_ready, (), { Page.ready(); });
 EM_JS(void, js_ended, (), { Page.ended(); });
@@ -166,15 +178,31 @@ void EditorClosed(int id, char* text) {
   closed(std::move(edited));
 }
 
-void Persist() { js_persist(); }
-
-std::string StorageProblem() { return Take(js_storage_problem()); }
-
-std::string ImportedFileName(int index) { return Take(js_imported_name(index)); }
-
-void Download(std::string_view path, std::string_view file_name) {
-  js_download(path.data(), Length(path), file_name.data(), Length(file_name));
+void KeepList(std::string_view file_name, std::string_view bytes) {
+  js_keep_list(file_name.data(), Length(file_name), bytes.data(), Length(bytes));
 }
+
+void RemoveList(std::string_view file_name) { js_remove_list(file_name.data(), Length(file_name)); }
+
+void SetOfferedSamples(const std::vector<std::string>& file_names) {
+  std::string names;
+  for (const std::string& name : file_names) names += name + "\n";
+  js_set_offered(names.data(), Length(names));
+}
+
+void KeepStorageForGood() { js_keep_for_good(); }
+
+void ChooseFiles() { js_choose_files(); }
+
+void OfferDownload(std::string_view file_name, std::string_view bytes) {
+  js_download(file_name.data(), Length(file_name), bytes.data(), Length(bytes));
+}
+
+void AddToArchive(std::string_view file_name, std::string_view bytes) {
+  js_archive_add(file_name.data(), Length(file_name), bytes.data(), Length(bytes));
+}
+
+void OfferArchive(std::string_view archive_name) { js_archive_offer(archive_name.data(), Length(archive_name)); }
 
 void Ready() { js_ready(); }
 

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace page {
 
@@ -61,16 +62,25 @@ void OpenEditor(std::string_view file_name, std::string_view text,
 void DialogClosed(int id, bool ok);
 void EditorClosed(int id, char* text);
 
-// Writes the list folder to the browser's storage, in the background; a
-// failure is shown to the user as it comes.
-void Persist();
-// Why the browser's storage cannot keep the lists (empty: it can).
-std::string StorageProblem();
+// The page's store of lists in the browser (js/storage.js): one list (its
+// file name in UTF-8) written whole, or deleted, in the background; a
+// failure comes back as web_storage_failed. The record of the sample lists
+// offered, as file names.
+void KeepList(std::string_view file_name, std::string_view bytes);
+void RemoveList(std::string_view file_name);
+void SetOfferedSamples(const std::vector<std::string>& file_names);
+// The browser is asked to keep the page's storage for good (once).
+void KeepStorageForGood();
 
-// The name (UTF-8, as the browser gave it) of the i-th file being imported.
-std::string ImportedFileName(int index);
-// Offers the file of the list folder for download under its own name.
-void Download(std::string_view path, std::string_view file_name);
+// The player's file picker, for files to import (they come back by
+// web_import_*).
+void ChooseFiles();
+// Offers bytes for download as a file of this name.
+void OfferDownload(std::string_view file_name, std::string_view bytes);
+// Offers the files added (name, bytes) for download together in one .zip of
+// this name.
+void AddToArchive(std::string_view file_name, std::string_view bytes);
+void OfferArchive(std::string_view archive_name);
 
 // The main window is ready for the player (the first word is shown).
 void Ready();

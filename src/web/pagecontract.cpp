@@ -8,7 +8,6 @@
 #include "../forms/form1layout.hpp"
 #include "../windowlogic/form1controller.hpp"
 #include "page.hpp"
-#include "weblists.hpp"
 #include "webform1.hpp"
 
 namespace pagecontract::checks {
@@ -16,6 +15,8 @@ namespace pagecontract::checks {
 PAGECONTRACT_TIE(PAGE_DIALOG_KIND, page::DialogKind, DialogKindValue)
 PAGECONTRACT_TIE(PAGE_KEY, WebForm1::Key, KeyValue)
 PAGECONTRACT_TIE(PAGE_KEY_ROUTE, Form1Controller::KeyRoute, KeyRouteValue)
+PAGECONTRACT_TIE(PAGE_LIST_COMMAND, ListCommand, ListCommandValue)
+PAGECONTRACT_TIE(PAGE_STORAGE_FAILURE, StorageFailure, StorageFailureValue)
 
 // Every control the script names is a control of the main window's layout
 // (whose table checks each row's name against Form1Control).
@@ -23,7 +24,5 @@ PAGECONTRACT_TIE(PAGE_KEY_ROUTE, Form1Controller::KeyRoute, KeyRouteValue)
   static_assert(forms::RowOf(forms::Form1Control::control) < forms::kForm1Controls);
 PAGE_CONTROL(PAGECONTRACT_CONTROL)
 #undef PAGECONTRACT_CONTROL
-
-static_assert(std::string_view(kListFolder) == folder::kLists);
 
 }  // namespace pagecontract::checks

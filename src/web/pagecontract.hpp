@@ -45,15 +45,20 @@
   X(NoControl, -1)    \
   X(BoxList, -2)
 
-// The commands of the page's menu "Lister" (web_list_command), each with the
-// id of its menu item. Import is the page's own: it asks the player for
-// files and hands them over with web_import.
+// ListCommand: the commands of the page's menu "Lister" (web_list_command),
+// each with the id of its menu item.
 #define PAGE_LIST_COMMAND(X)         \
   X(Import, 0, "menu-Import")        \
   X(Download, 1, "menu-Download")    \
   X(Edit, 2, "menu-Edit")            \
   X(Delete, 3, "menu-Delete")        \
   X(SaveAll, 4, "menu-SaveAll")
+
+// StorageFailure: why the browser did not keep a list (web_storage_failed).
+#define PAGE_STORAGE_FAILURE(X) \
+  X(Unavailable, 0)             \
+  X(Full, 1)                    \
+  X(Refused, 2)
 
 // The main window's controls that the script handles itself, by their
 // layout names (their element ids).
@@ -77,7 +82,8 @@
   X(AboutWindow, "Form2")            \
   X(AboutClient, "Form2-client")     \
   X(MenuBar, "menubar")              \
-  X(ListerMenu, "menu-Lister-wrap")
+  X(ListerMenu, "menu-Lister-wrap")  \
+  X(ListsState, "menu-State")
 
 // Attributes the C++ writes on the page's elements and the script reads.
 #define PAGE_ATTRIBUTE(X)                  \
@@ -86,12 +92,6 @@
   X(KeepSelection, "data-keep-selection")  \
   X(MenuItem, "data-item")                 \
   X(AccessKey, "data-key")
-
-// Folders of emscripten's file system that both sides use: the lists kept
-// in the browser's storage, and the files being imported (0, 1, ...).
-#define PAGE_FOLDER(X)     \
-  X(Lists, "/ordlister")   \
-  X(Import, "/import")
 
 // The strings and numbers of the lists as C++ constants: pagecontract::k<Name>
 // in a namespace for each list.
@@ -114,9 +114,6 @@ PAGE_ELEMENT_ID(PAGECONTRACT_STRING)
 }
 namespace attribute {
 PAGE_ATTRIBUTE(PAGECONTRACT_STRING)
-}
-namespace folder {
-PAGE_FOLDER(PAGECONTRACT_STRING)
 }
 }  // namespace pagecontract
 

@@ -9,7 +9,6 @@
 #include "page.hpp"
 #include "pagecontract.hpp"
 #include "webform2.hpp"
-#include "webtexts.hpp"
 
 using forms::Form1Control;
 
@@ -20,6 +19,9 @@ std::string IdOf(Form1Control control) {
 }
 
 constexpr std::string_view kBox = pagecontract::control::kBox;
+
+// The error box's caption: the program's title, as on the desktop.
+constexpr std::string_view kProgramTitle = "Ordfange";
 
 // The menu's items from the layout, before the page's own menu "Lister": a
 // caption's "&" marks its access letter, underlined and used with Alt.
@@ -59,13 +61,18 @@ void BuildMenu() {
 }  // namespace
 
 WebForm1::WebForm1(ListStore& store, Services& services)
-    : store_(store), controller_(*this, store, services, std::string(webtexts::kProgramTitle)) {}
+    : controller_(*this, store, services, std::string(kProgramTitle)) {}
 
 void WebForm1::Build() {
   page::SetAttribute(pagecontract::elementid::kMainWindow, "aria-label", cp1252::ToUtf8(forms::Form1Layout.caption));
   BuildMenu();
   const int active = forms::Form1Layout.active_control;
   formpage::Build(forms::Form1Layout, pagecontract::elementid::kMainClient, "", 1.0, active);
+  // The menu "Lister" in the catalogue's words.
+#define WEBFORM1_LIST_ITEM(name, value, id) \
+  page::SetText(id, cp1252::ToUtf8(ListCommandCaption(ListCommand::name)));
+  PAGE_LIST_COMMAND(WEBFORM1_LIST_ITEM)
+#undef WEBFORM1_LIST_ITEM
 }
 
 void WebForm1::FocusActiveControl() {
@@ -165,3 +172,23 @@ forms::Size WebForm1::TextSize(Form1Control label) {
 void WebForm1::PlaceLabel(Form1Control label, forms::Rect bounds) {
   page::Place(IdOf(label), bounds.left, bounds.top, bounds.width, bounds.height);
 }
+
+void WebForm1::ChooseFilesToImport() { page::ChooseFiles(); }
+
+void WebForm1::OpenEditor(const std::string& caption, const std::string& text) {
+  page::OpenEditor(cp1252::ToUtf8(caption), cp1252::ToUtf8(text), [this](std::optional<std::string> edited) {
+    if (edited) edited = cp1252::FromUtf8Lossy(*edited);
+    controller_.EditorClosed(std::move(edited));
+  });
+}
+
+void WebForm1::OfferDownload(const std::string& file_name, std::string_view bytes) {
+  page::OfferDownload(cp1252::ToUtf8(file_name), bytes);
+}
+
+void WebForm1::OfferArchive(const std::string& archive_name, const std::vector<ArchivedList>& lists) {
+  for (const ArchivedList& list : lists) page::AddToArchive(cp1252::ToUtf8(list.file_name), list.bytes);
+  page::OfferArchive(cp1252::ToUtf8(archive_name));
+}
+
+void WebForm1::KeepListsForGood() { page::KeepStorageForGood(); }

@@ -27,7 +27,6 @@ class WebForm1 : public Form1View {
   void FocusActiveControl();
   void SetAbout(WebForm2& about) { about_ = &about; }
   Form1Controller& Controller() { return controller_; }
-  ListStore& Store() { return store_; }
   bool Ended() const { return ended_; }
 
   // The page's events. Typed answers what the control with the focus gets
@@ -48,9 +47,13 @@ class WebForm1 : public Form1View {
   void EndProgram(int exit_code) override;
   forms::Size TextSize(forms::Form1Control label) override;
   void PlaceLabel(forms::Form1Control label, forms::Rect bounds) override;
+  void ChooseFilesToImport() override;
+  void OpenEditor(const std::string& caption, const std::string& text) override;
+  void OfferDownload(const std::string& file_name, std::string_view bytes) override;
+  void OfferArchive(const std::string& archive_name, const std::vector<ArchivedList>& lists) override;
+  void KeepListsForGood() override;
 
  private:
-  ListStore& store_;
   Form1Controller controller_;
   WebForm2* about_ = nullptr;
   std::vector<std::string> items_;  // the box's items, as last filled

@@ -443,6 +443,10 @@ def ten_thousand_lists(s):
     close_normally(game)
 
 
+# The page's store holds lists and nothing else.
+NO_FOLDERS = {"web": "the page's store of lists holds no folders, so none can be named like a list"}
+
+
 def slash_category(typed, file_name):
     def run(s):
         s.write("Dyr.txt", b"Ko\r\n")
@@ -476,7 +480,8 @@ for _name, _typed, _file, _only_on in [
     # A folder named like the list is found, and is no list.
     ("folder_category", "mappe", "Mappe.txt", None),
 ]:
-    scenario(_name, _only_on)(slash_category(_typed, _file))
+    scenario(_name, _only_on, not_on=NO_FOLDERS if _name == "folder_category" else None)(
+        slash_category(_typed, _file))
 
 
 @scenario("too_many_words")
@@ -988,7 +993,7 @@ for _name, _make, _only_on in [
     ("directory_named_like_list", os.mkdir, None),
     ("fifo_named_like_list", os.mkfifo, "linux"),   # Windows has no FIFOs in the file system
 ]:
-    scenario(_name, _only_on)(unreadable_kind(_make))
+    scenario(_name, _only_on, not_on=NO_FOLDERS if _make is os.mkdir else None)(unreadable_kind(_make))
 
 
 # A file-size limit stands in for the full disk; Wine cannot set one for a Windows program.
@@ -1050,14 +1055,6 @@ def first_visit_and_reload(s):
     check_equal(view.box_items, names[1:], "category box items after the reload")
     check_equal(listed(game, s), dict(list(samples.items())[1:]), "the lists after the reload")
 
-    # Lists stored without the page's mark beside them (lost, or stored by
-    # an older page) are still found: the page starts again on them, and the
-    # deleted sample list stays deleted.
-    game.script("localStorage.removeItem('ordfange-lister')")
-    game.reload()
-    view = game.wait_main(lambda v: v.text("Ordet") and v.box_items == names[1:], "a word from the stored lists")
-    check_equal(listed(game, s), dict(list(samples.items())[1:]), "the lists without the mark")
-    check_equal(game.script("return localStorage.getItem('ordfange-lister')"), "1", "the mark, set again")
 
 
 @scenario("question_dialog_in_the_page", only_on="web")
@@ -1397,18 +1394,22 @@ def storage_denied_plays_on(s):
     names = [name[:-4].capitalize() + "  " for name in samples]
     # A browser that keeps nothing for the page (a private window in some
     # browsers, or site data blocked): its storage refuses to open.
-    s.browser.cdp("Page.addScriptToEvaluateOnNewDocument", {"source": """
+    added = s.browser.cdp("Page.addScriptToEvaluateOnNewDocument", {"source": """
         Object.defineProperty(window, '__harnessIndexedDB', {value: window.indexedDB});
         Object.defineProperty(window, 'indexedDB', {get() { throw new DOMException('denied', 'SecurityError'); }});
     """})
-    game = s.game().start(first_visit=True)
-    told = game.wait_dialog("Meddelelse")
-    check(told.text.startswith("Browseren lader ikke Ordfange gemme noget"), f"the message: {told.text!r}")
-    game.answer("Meddelelse", "Return")
-    # The game plays on the sample lists it holds in the page.
-    view = game.wait_main(lambda v: v.text("Ordet"), "a word from a sample list")
-    check_equal(view.box_items, names, "category box items")
-    check_equal(s.storage()[0], {}, "what the browser stored")
+    try:
+        game = s.game().start(first_visit=True)
+        told = game.wait_dialog("Meddelelse")
+        check(told.text.startswith("Browseren lader ikke Ordfange gemme noget"), f"the message: {told.text!r}")
+        game.answer("Meddelelse", "Return")
+        # The game plays on the sample lists it holds in the page.
+        view = game.wait_main(lambda v: v.text("Ordet"), "a word from a sample list")
+        check_equal(view.box_items, names, "category box items")
+        check_equal(s.storage()[0], {}, "what the browser stored")
+    finally:
+        # The browser goes on to other scenarios: their pages keep their storage.
+        s.browser.cdp("Page.removeScriptToEvaluateOnNewDocument", {"identifier": added["identifier"]})
 
 
 # -- the lists kept by an earlier page, and by several tabs -------------------
@@ -1619,8 +1620,10 @@ def delete_while_other_tab_edits(s):
     check_equal(listed(game, s), lists, "the lists once the second tab deleted one")
     driver.switch_to.window(first)
     close_editor(game, "editor-cancel")
-    game.wait_main(lambda v: categories(v) == ["Fugle", "Heste"], "the deleted list gone from the first tab")
     check_equal(listed(game, s), lists, "the lists once the first tab cancelled")
+    # The category box shows the lists as the next new word finds them.
+    play_category(game, "Fugle  ")
+    game.wait_main(lambda v: categories(v) == ["Fugle", "Heste"], "the deleted list gone from the first tab")
     # This time the first tab saves what it edits: the list is back, in both.
     play_category(game, "Heste  ")
     open_editor(game)
@@ -1631,6 +1634,7 @@ def delete_while_other_tab_edits(s):
     lists["Heste.txt"] = "hest\r\nføl\r\n".encode("cp1252")
     check_equal(listed(game, s), lists, "the lists once the first tab saved the deleted list")
     driver.switch_to.window(second)
+    play_category(game, "Fugle  ")
     game.wait_main(lambda v: categories(v) == ["Fugle", "Heste"], "the saved list back in the second tab")
 
 

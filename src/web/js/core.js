@@ -24,9 +24,6 @@ var Page = (function () {
     mark,
     // The folder of the page's versioned files (this script's own).
     base: script && script.src ? script.src.replace(/[^/]*$/, "") : "",
-    storageProblem: "",
-    importNames: [],
-    idb: false,
     busy: 0, // open dialogs and other waits: the game hears nothing meanwhile
     over: false, // Exit was chosen
     started: false,
@@ -143,7 +140,7 @@ var Page = (function () {
     mark("main");
     Promise.all([P.fontsLoaded(), P.listsReady]).then(() => {
       mark("fonts");
-      Module._web_start();
+      P.start();
       mark("started");
     });
   });

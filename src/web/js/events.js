@@ -118,9 +118,7 @@
     leaveMenu();
     if (item.hasAttribute(Attribute.MenuItem)) return send("web_menu", Number(item.getAttribute(Attribute.MenuItem)));
     const command = listCommandOf(item);
-    if (command === ListCommand.Import) {
-      if (!P.busy && !P.over) el("import-file").click();
-    } else if (command !== undefined) send("web_list_command", command);
+    if (command !== undefined) send("web_list_command", command);
   }
   function menuKey(event) {
     const target = event.target;

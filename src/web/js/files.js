@@ -1,45 +1,73 @@
 // Files in and out of the page: the player's files imported (the file
-// picker of "Hent fra fil…", or dropped on the page) are put into the
-// import folder for the game to take (web_import), and a list is offered
-// for download (page.cpp's Download).
+// picker of "Hent fra fil…", or dropped on the page) are handed to the game
+// one by one (web_import_add, web_import_done), a .zip as the lists in it;
+// a list is offered for download, and every list in one .zip ("Gem alle
+// lister…"). The .zip library (fflate, from npm) is fetched from the page's
+// own folder when it is first needed.
 
 (function () {
   const P = Page;
   const doc = document;
   const el = P.el;
   const DialogKind = PageContract.DialogKind;
-  const Folder = PageContract.Folder;
+
+  // The .zip library, loaded once.
+  let zipLibrary = null;
+  function zip() {
+    if (!zipLibrary) {
+      zipLibrary = new Promise((resolve, reject) => {
+        const script = doc.createElement("script");
+        script.src = P.base + "fflate.js";
+        script.onload = () => resolve(window.fflate);
+        script.onerror = () => {
+          zipLibrary = null;
+          reject(new Error("fflate.js"));
+        };
+        doc.head.appendChild(script);
+      });
+    }
+    return zipLibrary;
+  }
+
+  const isZip = (name) => /\.zip$/i.test(name);
+
+  // The files to import: {name, bytes} each, the lists of a .zip among them.
+  async function readFiles(files) {
+    const read = [];
+    for (const file of files) {
+      const bytes = new Uint8Array(await file.arrayBuffer());
+      if (!isZip(file.name)) {
+        read.push({ name: file.name, bytes });
+        continue;
+      }
+      const entries = (await zip()).unzipSync(bytes);
+      for (const name of Object.keys(entries).sort()) {
+        if (!name.endsWith("/")) read.push({ name, bytes: entries[name] });
+      }
+    }
+    return read;
+  }
 
   async function importFiles(files) {
     if (!files.length || !P.started || P.busy || P.over) return;
-    let failure = null;
-    P.busy++;
-    P.importNames = [];
+    let read;
     try {
-      try {
-        FS.mkdir(Folder.Import);
-      } catch {
-        // made by an import before
-      }
-      for (let i = 0; i < files.length; i++) {
-        const bytes = new Uint8Array(await files[i].arrayBuffer());
-        FS.writeFile(Folder.Import + "/" + i, bytes, { canOwn: true });
-        P.importNames.push(files[i].name);
-      }
+      read = await P.waitFor(() => readFiles(files));
     } catch (error) {
-      failure = error;
-    } finally {
-      P.busy--;
-    }
-    if (failure) {
-      P.dialog(DialogKind.Error, "Ordfange", "Filen kan ikke l\u00e6ses (" + ((failure && failure.name) || failure) + ").");
+      P.dialog(DialogKind.Error, "Ordfange", "Filen kan ikke l\u00e6ses (" + ((error && error.name) || error) + ").");
       return;
     }
-    P.send("web_import", files.length);
+    if (!P.started || P.busy || P.over) return;
+    for (const file of read) {
+      P.handOver(file.bytes);
+      Module._web_import_add(allocateUTF8(file.name));
+    }
+    P.send("web_import_done");
   }
 
-  P.download = (path, name) => {
-    const bytes = FS.readFile(path);
+  P.chooseFiles = () => el("import-file").click();
+
+  function offer(name, bytes) {
     const url = URL.createObjectURL(new Blob([bytes], { type: "application/octet-stream" }));
     const link = doc.createElement("a");
     link.href = url;
@@ -49,6 +77,21 @@
     link.click();
     link.remove();
     setTimeout(() => URL.revokeObjectURL(url), 60000);
+  }
+  P.download = offer;
+
+  // The files of the archive being offered, added one by one.
+  let archive = {};
+  P.archiveAdd = (name, bytes) => {
+    archive[name] = bytes;
+  };
+  P.archiveOffer = (name) => {
+    const files = archive;
+    archive = {};
+    zip().then(
+      (fflate) => offer(name, fflate.zipSync(files, { level: 6, mtime: new Date() })),
+      (error) => P.dialog(DialogKind.Error, "Ordfange", "Filen kan ikke laves (" + error.message + ").")
+    );
   };
 
   doc.addEventListener("DOMContentLoaded", () => {

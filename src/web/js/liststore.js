@@ -227,9 +227,9 @@ const ListStore = (() => {
         const offered = meta.get("offered");
         names.onsuccess = () => {
           const have = new Set(names.result);
-          for (const [name, bytes] of found.lists) {
+          found.lists.forEach((bytes, name) => {
             if (!have.has(name)) lists.put({ name, bytes, saved }, name);
-          }
+          });
         };
         offered.onsuccess = () => {
           if (found.offered) {
@@ -387,7 +387,7 @@ const ListStore = (() => {
         // This tab was asked to write meanwhile: read again after it.
         for (const name of names) this._heard.add(name);
       } else if (found && !this._closing) {
-        for (const [name, bytes] of found) call(this.onchange, name, bytes);
+        found.forEach((bytes, name) => call(this.onchange, name, bytes));
       }
       this._readHeard();
       this._maybeIdle();
@@ -439,10 +439,10 @@ const ListStore = (() => {
       while (store._heard.size) {
         const names = Array.from(store._heard);
         store._heard.clear();
-        for (const [name, bytes] of (await readAll(db, names)).lists) {
+        (await readAll(db, names)).lists.forEach((bytes, name) => {
           if (bytes) store.lists.set(name, bytes);
           else store.lists.delete(name);
-        }
+        });
       }
       store._reading = false;
       return store;
