@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
-#include <ctime>
 #include <string_view>
 
 namespace {
@@ -30,13 +29,6 @@ std::string FindOnPath(const char* program) {
 }
 
 }  // namespace
-
-int LocalSecond() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  ::localtime_r(&now, &local);
-  return local.tm_sec % 60;  // a leap second counts as 0
-}
 
 void OpenInTextEditor(const std::string& file_name) {
   const std::string opener = FindOnPath(kOpener);

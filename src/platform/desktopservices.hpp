@@ -7,9 +7,7 @@
 
 #include "../core/liststore.hpp"
 #include "../core/services.hpp"
-
-// The seconds, 0 to 59, of the current local time of day.
-int LocalSecond();
+#include "clock.hpp"
 
 // Opens a file of the working directory in the desktop's text editor, in the
 // working directory, without a shell. On Linux that is the opener for text

@@ -8,15 +8,9 @@
 
 #include <emscripten.h>
 
-#include <cstdlib>
-#include <ctime>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-
-#include "../core/catalogue.hpp"
 #include "../core/cp1252.hpp"
 #include "../platform/browserliststore.hpp"
+#include "../platform/browserservices.hpp"
 #include "page.hpp"
 #include "pagecontract.hpp"
 #include "webform1.hpp"
@@ -36,58 +30,18 @@ class PageKeeper : public ListKeeper {
   void Removed(const std::string& file_name) override { page::RemoveList(cp1252::ToUtf8(file_name)); }
 };
 
-// The clock; the page has no editor of its own beside the window's.
-class PageServices : public Services {
- public:
-  int CurrentSecond() override {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return local.tm_sec;
-  }
-  EditorState EditList(const std::string&) override { return EditorState::InWindow; }
-};
-
 BrowserListStore* store = nullptr;
 WebForm1* form1 = nullptr;
 WebForm2* form2 = nullptr;
 WebForm1* pending_form1 = nullptr;  // built, not yet started
 
-// The bytes the page is handing over (web_buffer), and the files imported.
+// The bytes the page is handing over (web_buffer), the files imported, and
+// the sample lists offered before this visit.
 std::string incoming;
 std::vector<ImportedFile> imported;
+std::vector<std::string> offered;
 
 bool Playing() { return form1 != nullptr && !form1->Ended(); }
-
-// A string the page allocated (allocateUTF8), taken over and freed.
-std::string Take(char* text) {
-  if (text == nullptr) return {};
-  std::string result(text);
-  std::free(text);
-  return result;
-}
-
-// The sample lists built into the page: file name (Windows-1252) and bytes.
-std::vector<std::pair<std::string, std::string>> SampleLists() {
-  std::vector<std::pair<std::string, std::string>> samples;
-  std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator(kSampleFolder, error)) {
-    std::ifstream file(entry.path(), std::ios::binary);
-    samples.emplace_back(cp1252::FromUtf8Lossy(entry.path().filename().string()),
-                         std::string(std::istreambuf_iterator<char>(file), {}));
-  }
-  return samples;
-}
-
-// Names one a line (UTF-8) as the game names them (Windows-1252).
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
-    if (end > start) lines.push_back(cp1252::FromUtf8Lossy(text.substr(start, end - start)));
-  }
-  return lines;
-}
 
 }  // namespace
 
@@ -137,18 +91,18 @@ EMSCRIPTEN_KEEPALIVE char* web_buffer(int size) {
 // the start or because another tab wrote it; web_list_unloaded: another tab
 // deleted it.
 EMSCRIPTEN_KEEPALIVE void web_list_loaded(char* name) {
-  if (store != nullptr) store->Load(cp1252::FromUtf8Lossy(Take(name)), std::move(incoming));
+  if (store != nullptr) store->Load(cp1252::FromUtf8Lossy(page::Take(name)), std::move(incoming));
   incoming.clear();
 }
 
 EMSCRIPTEN_KEEPALIVE void web_list_unloaded(char* name) {
-  if (store != nullptr) store->Unload(cp1252::FromUtf8Lossy(Take(name)));
+  if (store != nullptr) store->Unload(cp1252::FromUtf8Lossy(page::Take(name)));
 }
 
 // One file the player imported (its bytes handed over by web_buffer), and
 // then all of them.
 EMSCRIPTEN_KEEPALIVE void web_import_add(char* name) {
-  imported.push_back({cp1252::FromUtf8Lossy(Take(name)), std::move(incoming)});
+  imported.push_back({cp1252::FromUtf8Lossy(page::Take(name)), std::move(incoming)});
   incoming.clear();
 }
 
@@ -160,7 +114,7 @@ EMSCRIPTEN_KEEPALIVE void web_import_done() {
 
 // failure: a StorageFailure; detail: the browser's name for it.
 EMSCRIPTEN_KEEPALIVE void web_storage_failed(int failure, char* detail) {
-  std::string reason = cp1252::FromUtf8Lossy(Take(detail));
+  std::string reason = cp1252::FromUtf8Lossy(page::Take(detail));
   if (form1 != nullptr) form1->Controller().StorageFailed(static_cast<StorageFailure>(failure), reason);
 }
 
@@ -174,27 +128,41 @@ EMSCRIPTEN_KEEPALIVE void web_storage_state(int kept_for_good) {
                 cp1252::ToUtf8(Form1Controller::ListsStorageState(kept_for_good != 0)));
 }
 
-EMSCRIPTEN_KEEPALIVE void web_dialog_closed(int id, int ok) { page::DialogClosed(id, ok != 0); }
+// The dialog that the window logic showed is closed (ok: OK), and its
+// editor: text, allocated by the page, when the player saved, else null.
+// The window logic takes only the answer it awaits.
+EMSCRIPTEN_KEEPALIVE void web_dialog_closed(int ok) {
+  if (form1 != nullptr) form1->Controller().DialogClosed(ok != 0);
+}
 
-EMSCRIPTEN_KEEPALIVE void web_editor_closed(int id, char* text) { page::EditorClosed(id, text); }
+EMSCRIPTEN_KEEPALIVE void web_editor_closed(char* text) {
+  std::optional<std::string> saved;
+  if (text != nullptr) saved = cp1252::FromUtf8Lossy(page::Take(text));
+  if (form1 != nullptr) form1->Controller().EditorClosed(std::move(saved));
+}
 
 EMSCRIPTEN_KEEPALIVE void web_about_closed() {
   if (form2 != nullptr) form2->Controller().Closing();
 }
 
-// The fonts are loaded and the stored lists taken in (web_list_loaded): the
-// game starts (the page calls this once). offered: the sample lists offered
-// before, one a line, or null when the browser never recorded any; stored:
+// A sample list offered on an earlier visit, as the browser recorded it.
+EMSCRIPTEN_KEEPALIVE void web_sample_offered(char* name) {
+  offered.push_back(cp1252::FromUtf8Lossy(page::Take(name)));
+}
+
+// The fonts are loaded and the stored lists taken in (web_list_loaded,
+// web_sample_offered): the game starts (the page calls this once). stored:
 // whether the browser's storage can keep lists at all.
-EMSCRIPTEN_KEEPALIVE void web_start(char* offered, int stored) {
+EMSCRIPTEN_KEEPALIVE void web_start(int stored) {
   if (form1 != nullptr || pending_form1 == nullptr) return;
   WebForm1& main_window = *pending_form1;
   main_window.Controller().Showing();
-  const std::vector<std::string> before = Lines(Take(offered));
-  const std::vector<std::string> after = store->OfferSamples(SampleLists(), before);
-  std::vector<std::string> names;
-  for (const std::string& name : after) names.push_back(cp1252::ToUtf8(name));
-  if (after != before) page::SetOfferedSamples(names);
+  const std::vector<std::string> now = store->OfferSamples(ReadSampleLists(kSampleFolder), offered);
+  if (now != offered) {
+    std::vector<std::string> names;
+    for (const std::string& name : now) names.push_back(cp1252::ToUtf8(name));
+    page::SetOfferedSamples(names);
+  }
   form1 = &main_window;
   if (stored == 0) main_window.Controller().StorageFailed(StorageFailure::Unavailable, {});
   main_window.Controller().Init();
@@ -207,7 +175,7 @@ EMSCRIPTEN_KEEPALIVE void web_start(char* offered, int stored) {
 int main() {
   static PageKeeper keeper;
   static BrowserListStore lists(keeper);
-  static PageServices services;
+  static BrowserServices services;
   static WebForm1 main_window(lists, services);
   static WebForm2 about;
   store = &lists;

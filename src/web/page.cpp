@@ -3,7 +3,6 @@
 #include <emscripten.h>
 
 #include <cstdlib>
-#include <map>
 #include <utility>
 
 // Each function hands its texts over as pointer and length; the JavaScript
@@ -50,11 +49,11 @@ EM_JS(void, js_show_window, (const char* id, int id_len, int shown), {
 EM_JS(void, js_focus, (const char* id, int id_len), { Page.el(UTF8ToString(id, id_len)).focus(); });
 EM_JS(void, js_clear_options, (), { Page.clearOptions(); });
 EM_JS(void, js_add_option, (const char* text, int text_len), { Page.addOption(UTF8ToString(text, text_len)); });
-EM_JS(void, js_show_dialog, (int id, int kind, const char* caption, int caption_len, const char* text, int text_len), {
-  Page.showDialog(id, kind, UTF8ToString(caption, caption_len), UTF8ToString(text, text_len));
+EM_JS(void, js_show_dialog, (int kind, const char* caption, int caption_len, const char* text, int text_len), {
+  Page.showDialog(kind, UTF8ToString(caption, caption_len), UTF8ToString(text, text_len));
 });
-EM_JS(void, js_open_editor, (int id, const char* name, int name_len, const char* text, int text_len), {
-  Page.openEditor(id, UTF8ToString(name, name_len), UTF8ToString(text, text_len));
+EM_JS(void, js_open_editor, (const char* name, int name_len, const char* text, int text_len), {
+  Page.openEditor(UTF8ToString(name, name_len), UTF8ToString(text, text_len));
 });
 EM_JS(void, js_keep_list, (const char* name, int name_len, const char* bytes, int length), {
   Page.keepList(UTF8ToString(name, name_len), HEAPU8.subarray(bytes, bytes + length));
@@ -80,23 +79,17 @@ EM_JS(void, js_ended, (), { Page.ended(); });
 
 int Length(std::string_view text) { return static_cast<int>(text.size()); }
 
-// A string the JavaScript side allocated with malloc, taken over and freed.
+
+}  // namespace
+
+namespace page {
+
 std::string Take(char* text) {
   if (text == nullptr) return {};
   std::string result(text);
   std::free(text);
   return result;
 }
-
-// What runs when a dialog or the editor closes, by the number the page
-// hands back; 0: nothing.
-int last_id = 0;
-std::map<int, std::function<void(bool)>> dialogs_waiting;
-std::map<int, std::function<void(std::optional<std::string>)>> editors_waiting;
-
-}  // namespace
-
-namespace page {
 
 void Create(std::string_view parent_id, std::string_view tag, std::string_view id, std::string_view before_id) {
   js_create(parent_id.data(), Length(parent_id), tag.data(), Length(tag), id.data(), Length(id), before_id.data(),
@@ -144,38 +137,12 @@ void ClearOptions() { js_clear_options(); }
 
 void AddOption(std::string_view text) { js_add_option(text.data(), Length(text)); }
 
-void ShowDialog(DialogKind kind, std::string_view caption, std::string_view text, std::function<void(bool)> closed) {
-  int id = 0;
-  if (closed) {
-    id = ++last_id;
-    dialogs_waiting.emplace(id, std::move(closed));
-  }
-  js_show_dialog(id, static_cast<int>(kind), caption.data(), Length(caption), text.data(), Length(text));
+void ShowDialog(DialogKind kind, std::string_view caption, std::string_view text) {
+  js_show_dialog(static_cast<int>(kind), caption.data(), Length(caption), text.data(), Length(text));
 }
 
-void OpenEditor(std::string_view file_name, std::string_view text,
-                std::function<void(std::optional<std::string>)> closed) {
-  const int id = ++last_id;
-  editors_waiting.emplace(id, std::move(closed));
-  js_open_editor(id, file_name.data(), Length(file_name), text.data(), Length(text));
-}
-
-void DialogClosed(int id, bool ok) {
-  const auto waiting = dialogs_waiting.find(id);
-  if (waiting == dialogs_waiting.end()) return;
-  const auto closed = std::move(waiting->second);
-  dialogs_waiting.erase(waiting);
-  closed(ok);
-}
-
-void EditorClosed(int id, char* text) {
-  std::optional<std::string> edited;
-  if (text != nullptr) edited = Take(text);
-  const auto waiting = editors_waiting.find(id);
-  if (waiting == editors_waiting.end()) return;
-  const auto closed = std::move(waiting->second);
-  editors_waiting.erase(waiting);
-  closed(std::move(edited));
+void OpenEditor(std::string_view file_name, std::string_view text) {
+  js_open_editor(file_name.data(), Length(file_name), text.data(), Length(text));
 }
 
 void KeepList(std::string_view file_name, std::string_view bytes) {

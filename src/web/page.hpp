@@ -4,13 +4,17 @@
 // page's own dialogs. Every text crosses as UTF-8 and is put in as text,
 // never as markup.
 
-#include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "../core/dialogs.hpp"
+
 namespace page {
+
+// A string the script allocated (allocateUTF8), taken over and freed; empty
+// for null.
+std::string Take(char* text);
 
 // Makes an element `tag` with this id as the last child of `parent_id`
 // (before `before_id`, when given).
@@ -48,19 +52,14 @@ void ClearOptions();
 void AddOption(std::string_view text);
 
 // A dialog in the page (role "alertdialog"), shown at once or after those
-// before it; returns at once, and `closed` runs with the answer (true: OK)
+// before it; returns at once, and the page answers with web_dialog_closed
 // when the player closes it. While a dialog is open the page hands the game
-// no event. The kinds are the page's PAGE_DIALOG_KIND (pagecontract.hpp).
-enum class DialogKind { Question = 0, Message = 1, Error = 2 };
-void ShowDialog(DialogKind kind, std::string_view caption, std::string_view text,
-                std::function<void(bool ok)> closed = {});
-// The list editor on a file's text; returns at once, and `closed` gets the
-// new text when the player saves, nothing when the player cancels.
-void OpenEditor(std::string_view file_name, std::string_view text,
-                std::function<void(std::optional<std::string> text)> closed);
-// Runs the continuation of a dialog or the editor (main.cpp's exports).
-void DialogClosed(int id, bool ok);
-void EditorClosed(int id, char* text);
+// no event. The kinds cross as the page's PAGE_DIALOG_KIND (pagecontract.hpp).
+void ShowDialog(DialogKind kind, std::string_view caption, std::string_view text);
+// The list editor on a list's words under its file name; returns at once,
+// and the page answers with web_editor_closed: the text when the player
+// saves, nothing when the player cancels.
+void OpenEditor(std::string_view file_name, std::string_view text);
 
 // The page's store of lists in the browser (js/storage.js): one list (its
 // file name in UTF-8) written whole, or deleted, in the background; a

@@ -12,7 +12,7 @@
 
 namespace pagecontract::checks {
 
-PAGECONTRACT_TIE(PAGE_DIALOG_KIND, page::DialogKind, DialogKindValue)
+PAGECONTRACT_TIE(PAGE_DIALOG_KIND, DialogKind, DialogKindValue)
 PAGECONTRACT_TIE(PAGE_KEY, WebForm1::Key, KeyValue)
 PAGECONTRACT_TIE(PAGE_KEY_ROUTE, Form1Controller::KeyRoute, KeyRouteValue)
 PAGECONTRACT_TIE(PAGE_LIST_COMMAND, ListCommand, ListCommandValue)

@@ -16,7 +16,7 @@
 
 #include <string_view>
 
-// page::DialogKind: the dialogs the page shows (page::ShowDialog).
+// DialogKind (dialogs.hpp): the dialogs the page shows (page::ShowDialog).
 #define PAGE_DIALOG_KIND(X) \
   X(Question, 0)            \
   X(Message, 1)             \

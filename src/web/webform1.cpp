@@ -141,15 +141,8 @@ void WebForm1::LimitBoxTyping(int characters) { page::SetAttribute(kBox, "maxlen
 void WebForm1::AnnounceOutcome(const std::string& outcome) { page::SetText("outcome-live", cp1252::ToUtf8(outcome)); }
 
 std::optional<bool> WebForm1::ShowDialog(const Dialog& dialog) {
-  page::DialogKind kind = page::DialogKind::Message;
-  switch (dialog.Kind) {
-    case DialogKind::Question: kind = page::DialogKind::Question; break;
-    case DialogKind::Message: kind = page::DialogKind::Message; break;
-    case DialogKind::Error: kind = page::DialogKind::Error; break;
-  }
   // The page cannot wait: the answer comes when the player closes the dialog.
-  page::ShowDialog(kind, cp1252::ToUtf8(dialog.Caption), cp1252::ToUtf8(dialog.Text),
-                   [this](bool ok) { controller_.DialogClosed(ok); });
+  page::ShowDialog(dialog.Kind, cp1252::ToUtf8(dialog.Caption), cp1252::ToUtf8(dialog.Text));
   return std::nullopt;
 }
 
@@ -176,10 +169,7 @@ void WebForm1::PlaceLabel(Form1Control label, forms::Rect bounds) {
 void WebForm1::ChooseFilesToImport() { page::ChooseFiles(); }
 
 void WebForm1::OpenEditor(const std::string& caption, const std::string& text) {
-  page::OpenEditor(cp1252::ToUtf8(caption), cp1252::ToUtf8(text), [this](std::optional<std::string> edited) {
-    if (edited) edited = cp1252::FromUtf8Lossy(*edited);
-    controller_.EditorClosed(std::move(edited));
-  });
+  page::OpenEditor(cp1252::ToUtf8(caption), cp1252::ToUtf8(text));
 }
 
 void WebForm1::OfferDownload(const std::string& file_name, std::string_view bytes) {

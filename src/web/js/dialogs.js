@@ -81,12 +81,9 @@
     dialogChain = shown.catch(() => {});
     return shown;
   };
-  // The same for the C++ that does not wait: it hears of the answer by the
-  // number it gave (0: it does not need to).
-  P.showDialog = (id, kind, caption, text) => {
-    P.dialog(kind, caption, text).then((ok) => {
-      if (id) Module._web_dialog_closed(id, ok ? 1 : 0);
-    });
+  // The same for the C++, which does not wait: it hears of the answer.
+  P.showDialog = (kind, caption, text) => {
+    P.dialog(kind, caption, text).then((ok) => Module._web_dialog_closed(ok ? 1 : 0));
   };
   function dialogKey(event) {
     const ok = el("dialog-ok");
@@ -129,10 +126,8 @@
         null
       )
     );
-  P.openEditor = (id, name, text) => {
-    P.editor(name, text).then((edited) => {
-      Module._web_editor_closed(id, edited === null ? 0 : allocateUTF8(edited));
-    });
+  P.openEditor = (name, text) => {
+    P.editor(name, text).then((edited) => Module._web_editor_closed(edited === null ? 0 : allocateUTF8(edited)));
   };
   function editorKey(event) {
     if (event.key === "Escape") {

@@ -47,15 +47,15 @@
 
   // The game starts on the stored lists.
   P.start = () => {
-    const offered = store && store.offered ? store.offered.map((name) => name + "\n").join("") : null;
     if (store) {
+      for (const name of store.offered || []) Module._web_sample_offered(allocateUTF8(name));
       store.lists.forEach((bytes, name) => loadList(name, bytes));
       // The game holds them now; the store's copy would only keep them alive.
       store.lists.clear();
       store.onchange = loadList;
       store.onerror = failed;
     }
-    Module._web_start(offered === null ? 0 : allocateUTF8(offered), store ? 1 : 0);
+    Module._web_start(store ? 1 : 0);
     showKept();
   };
 
