@@ -40,6 +40,7 @@ import subprocess
 import sys
 import time
 import traceback
+import zipfile
 
 sys.dont_write_bytecode = True  # keep the source tree clean
 WINE_OPTIONS = ("--wine", "--wine32")
@@ -1636,6 +1637,111 @@ def delete_while_other_tab_edits(s):
     driver.switch_to.window(second)
     play_category(game, "Fugle  ")
     game.wait_main(lambda v: categories(v) == ["Fugle", "Heste"], "the saved list back in the second tab")
+
+
+# -- every list in one .zip, and where the browser keeps them ----------------
+
+def wait_download(path, what):
+    """Waits until the browser has saved a download in full."""
+    deadline = time.monotonic() + 20
+    while not os.path.exists(path) and time.monotonic() < deadline:
+        time.sleep(0.1)
+    check(os.path.exists(path), f"{what}: {os.listdir(os.path.dirname(path))}")
+
+
+@scenario("all_lists_in_a_zip_and_back", only_on="web", not_on=CDP_ONLY)
+def all_lists_in_a_zip_and_back(s):
+    lists = {"Blåbær.txt": "blåbær\r\n".encode("cp1252"), "Dyr.txt": b"Ko\r\nHest\r\n",
+             "Fugle.txt": b"\x86nd\r\n\x00\xff"}
+    for name, data in lists.items():
+        s.write(name, data)
+    downloads = os.path.join(s.root, "downloads")
+    os.makedirs(downloads)
+    game = s.game().start()
+    game.browser.cdp("Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": downloads})
+    game.wait_main(lambda v: v.text("Ordet"), "the first game")
+    game.editor_stand_in = False
+    game.menu("menu-Lister", "menu-SaveAll")
+    archive = os.path.join(downloads, "ordlister.zip")
+    wait_download(archive, "the .zip of every list")
+    with zipfile.ZipFile(archive) as packed:
+        check_equal({entry.filename: packed.read(entry) for entry in packed.infolist()}, lists,
+                    "the lists in the .zip, byte for byte, named as the desktop's files")
+    # Since then one list was deleted and one changed; the .zip brings both
+    # back, asking before it replaces a list, and leaves one the player keeps.
+    play_category(game, "Fugle  ")
+    game.menu("menu-Lister", "menu-Delete")
+    game.answer(QUESTION, "Return")
+    game.wait_main()
+    play_category(game, "Blåbær  ")
+    open_editor(game)
+    fill_editor(game, "tranebær\n")
+    close_editor(game, "editor-save")
+    play_category(game, "Dyr  ")
+    open_editor(game)
+    fill_editor(game, "ko\n")
+    close_editor(game, "editor-save")
+    game.wait_main()
+    game.import_files([archive])
+    game.wait_dialog(QUESTION, 'Listen "Blåbær.txt" findes allerede. Vil du erstatte den med den hentede fil?')
+    game.answer(QUESTION, "Escape")
+    game.wait_dialog(QUESTION, 'Listen "Dyr.txt" findes allerede. Vil du erstatte den med den hentede fil?')
+    game.answer(QUESTION, "Return")
+    told = game.wait_dialog(QUESTION)
+    check_equal(told.text, 'Listerne "Dyr.txt", "Fugle.txt" er hentet.', "the message after the import")
+    game.answer(QUESTION, "Return")
+    game.wait_main()
+    lists["Blåbær.txt"] = "tranebær\r\n".encode("cp1252")
+    check_equal(listed(game, s), lists, "the lists after the .zip came back")
+
+
+# What the page's storage tells of itself: persisted() and persist() answer
+# as given, and each call of persist() is counted.
+PERSIST_JS = """
+    window.__persistCalls = 0;
+    const kept = {value: %s};
+    Object.defineProperty(navigator.storage, 'persisted', {value: () => Promise.resolve(kept.value)});
+    Object.defineProperty(navigator.storage, 'persist', {value: () => {
+        window.__persistCalls++; kept.value = %s; return Promise.resolve(kept.value); }});
+"""
+
+
+def kept_for_good(kept_before, granted):
+    def run(s):
+        s.write("Dyr.txt", b"Ko\r\n")
+        added = s.browser.cdp("Page.addScriptToEvaluateOnNewDocument",
+                              {"source": PERSIST_JS % (str(kept_before).lower(), str(granted).lower())})
+        try:
+            game = s.game().start()
+            game.wait_main(lambda v: v.text("Ordet"), "the first game")
+            state = lambda: game.script("return document.getElementById('menu-State').textContent")
+            calls = lambda: game.script("return window.__persistCalls")
+            kept = "Listerne er gemt i browseren og bliver der, til du sletter dem."
+            may_go = ("Listerne er gemt i browseren, men browseren kan slette dem, hvis den mangler plads. "
+                      "Gem dem på computeren med \"Gem alle lister…\".")
+            game.wait_for("the menu's word on the storage", lambda v: state() == (kept if kept_before else may_go))
+            # Playing asks nothing of the browser; the player's own list does.
+            check_equal(calls(), 0, "requests to keep the storage before the player saved a list")
+            game.editor_stand_in = False
+            open_editor(game)
+            fill_editor(game, "ko\nhest\n")
+            close_editor(game, "editor-save")
+            game.wait_main()
+            check_equal(calls(), 0 if kept_before else 1, "requests to keep the storage after a save")
+            game.wait_for("the menu's word after the save",
+                          lambda v: state() == (kept if kept_before or granted else may_go))
+            check(not game.script("return document.getElementById('menu-State').hidden"), "the menu's word shown")
+        finally:
+            s.browser.cdp("Page.removeScriptToEvaluateOnNewDocument", {"identifier": added["identifier"]})
+    return run
+
+
+for _name, _before, _granted in [
+    ("lists_kept_for_good_when_granted", False, True),
+    ("lists_may_be_cleared_when_refused", False, False),
+    ("lists_kept_for_good_already", True, True),
+]:
+    scenario(_name, only_on="web", not_on=CDP_ONLY)(kept_for_good(_before, _granted))
 
 
 # -- running -----------------------------------------------------------------
