@@ -51,20 +51,9 @@ bool IsListFileName(std::string_view file_name) {
   return !NameFault(file_name.substr(0, file_name.size() - kListExtension.size()));
 }
 
-class Reader : public ListReader {
- public:
-  explicit Reader(std::string bytes) : bytes_(std::move(bytes)) {}
-  std::size_t Read(char* buffer, std::size_t size) override {
-    const std::size_t count = std::min(size, bytes_.size() - at_);
-    std::memcpy(buffer, bytes_.data() + at_, count);
-    at_ += count;
-    return count;
-  }
-
- private:
-  std::string bytes_;
-  std::size_t at_ = 0;
-};
+std::shared_ptr<const std::string> Shared(std::string bytes) {
+  return std::make_shared<const std::string>(std::move(bytes));
+}
 
 }  // namespace
 
@@ -95,7 +84,7 @@ class BrowserListStore::Writer : public ListWriter {
 BrowserListStore::BrowserListStore(ListKeeper& keeper) : keeper_(keeper) {}
 
 void BrowserListStore::Load(const std::string& file_name, std::string bytes) {
-  if (IsListFileName(file_name)) lists_[file_name] = List{std::move(bytes), 0};
+  if (IsListFileName(file_name)) lists_[file_name] = List{Shared(std::move(bytes)), 0};
 }
 
 void BrowserListStore::Unload(const std::string& file_name) { lists_.erase(file_name); }
@@ -105,7 +94,7 @@ std::vector<std::string> BrowserListStore::OfferSamples(
   std::set<std::string> record(offered.begin(), offered.end());
   for (const auto& [file_name, bytes] : samples) {
     if (!record.insert(file_name).second || !IsListFileName(file_name) || Find(file_name) != lists_.end()) continue;
-    lists_[file_name] = List{bytes, 0};
+    lists_[file_name] = List{Shared(bytes), 0};
     keeper_.Kept(file_name, bytes);
   }
   return {record.begin(), record.end()};
@@ -120,7 +109,7 @@ std::map<std::string, BrowserListStore::List>::iterator BrowserListStore::Find(c
 std::vector<DirEntry> BrowserListStore::Search() {
   std::vector<DirEntry> entries;
   entries.reserve(lists_.size());
-  for (const auto& [name, list] : lists_) entries.push_back({name, static_cast<std::int64_t>(list.bytes.size())});
+  for (const auto& [name, list] : lists_) entries.push_back({name, static_cast<std::int64_t>(list.bytes->size())});
   return entries;
 }
 
@@ -128,7 +117,7 @@ std::unique_ptr<ListReader> BrowserListStore::OpenList(const std::string& catego
   constexpr ListOperation what = ListOperation::Open;
   const auto list = Find(CheckedFileName(what, category));
   if (list == lists_.end()) Fail(what, category, FileError::NotFound);
-  return std::make_unique<Reader>(list->second.bytes);
+  return std::make_unique<MemoryListReader>(list->second.bytes);
 }
 
 void BrowserListStore::CheckName(const std::string& category) { CheckedFileName(ListOperation::Create, category); }
@@ -136,7 +125,7 @@ void BrowserListStore::CheckName(const std::string& category) { CheckedFileName(
 std::unique_ptr<ListWriter> BrowserListStore::CreateList(const std::string& category) {
   std::string name = CheckedFileName(ListOperation::Create, category);
   if (Find(name) != lists_.end()) return nullptr;
-  lists_[name] = List{"", ++last_writer_};
+  lists_[name] = List{Shared({}), ++last_writer_};
   return std::make_unique<Writer>(*this, last_writer_, std::move(name));
 }
 
@@ -151,8 +140,8 @@ void BrowserListStore::ReplaceList(const std::string& category, std::string_view
   const auto found = Find(plain);
   const std::string& name = found != lists_.end() ? found->first : plain;
   List& list = lists_[name];
-  list = List{std::string(bytes), 0};
-  keeper_.Kept(name, list.bytes);
+  list = List{Shared(std::string(bytes)), 0};
+  keeper_.Kept(name, *list.bytes);
 }
 
 void BrowserListStore::DeleteList(const std::string& category) {
@@ -166,8 +155,8 @@ void BrowserListStore::DeleteList(const std::string& category) {
 
 void BrowserListStore::Close(const std::string& file_name, std::string bytes) {
   List& list = lists_[file_name];
-  list = List{std::move(bytes), 0};
-  keeper_.Kept(file_name, list.bytes);
+  list = List{Shared(std::move(bytes)), 0};
+  keeper_.Kept(file_name, *list.bytes);
 }
 
 void BrowserListStore::Abandon(std::uint64_t writer, const std::string& file_name) {

@@ -72,7 +72,7 @@ class BrowserListStore : public ListStore {
  private:
   class Writer;
   struct List {
-    std::string bytes;
+    std::shared_ptr<const std::string> bytes;  // shared with the readers open on it
     std::uint64_t writer = 0;  // the unclosed writer that made it, if any
   };
 

@@ -143,15 +143,19 @@ return out;
 # Seeds the page's storage before its first visit: arguments are the
 # database's name and version, [file name, [compressed?, base64]] of each
 # list, and the "meta" entries to set.
-SEED_JS = r"""
+# A list's bytes as the harness sends them: [compressed?, base64].
+UNPACK_JS = r"""
+const bytes = async ([packed, text]) => {
+  const raw = Uint8Array.from(atob(text), c => c.charCodeAt(0));
+  if (!packed) return raw;
+  const stream = new Blob([raw]).stream().pipeThrough(new DecompressionStream('gzip'));
+  return new Uint8Array(await new Response(stream).arrayBuffer());
+};
+"""
+
+SEED_JS = UNPACK_JS + r"""
 const [name, version, entries, meta, done] = arguments;
 (async () => {
-  const bytes = async ([packed, text]) => {
-    const raw = Uint8Array.from(atob(text), c => c.charCodeAt(0));
-    if (!packed) return raw;
-    const stream = new Blob([raw]).stream().pipeThrough(new DecompressionStream('gzip'));
-    return new Uint8Array(await new Response(stream).arrayBuffer());
-  };
   const values = [];
   for (const [file, data] of entries) values.push([file, await bytes(data)]);
   const request = indexedDB.open(name, version);
@@ -167,8 +171,6 @@ const [name, version, entries, meta, done] = arguments;
   for (const [key, value] of Object.entries(meta)) tx.objectStore('meta').put(value, key);
   await new Promise((ok, fail) => { tx.oncomplete = ok; tx.onerror = () => fail(tx.error); tx.onabort = () => fail(tx.error); });
   db.close();
-  // The page's mark that it has stored lists in this browser before.
-  localStorage.setItem('ordfange-lister', '1');
   done(null);
 })().catch(error => done(String(error)));
 """
@@ -176,15 +178,9 @@ const [name, version, entries, meta, done] = arguments;
 # Seeds the folder in which the page kept its lists before, as that page
 # left it: arguments are the database's name, [path, mode, [compressed?,
 # base64] or null for a folder].
-OLD_SEED_JS = r"""
+OLD_SEED_JS = UNPACK_JS + r"""
 const [name, store, version, entries, done] = arguments;
 (async () => {
-  const bytes = async ([packed, text]) => {
-    const raw = Uint8Array.from(atob(text), c => c.charCodeAt(0));
-    if (!packed) return raw;
-    const stream = new Blob([raw]).stream().pipeThrough(new DecompressionStream('gzip'));
-    return new Uint8Array(await new Response(stream).arrayBuffer());
-  };
   const values = [];
   for (const [path, mode, data] of entries) {
     const entry = {timestamp: new Date(), mode};
@@ -201,6 +197,7 @@ const [name, store, version, entries, done] = arguments;
   for (const [path, entry] of values) tx.objectStore(store).put(entry, path);
   await new Promise((ok, fail) => { tx.oncomplete = ok; tx.onerror = () => fail(tx.error); tx.onabort = () => fail(tx.error); });
   db.close();
+  // The former page's mark that it had stored lists in this browser.
   localStorage.setItem('ordfange-lister', '1');
   done(null);
 })().catch(error => done(String(error)));

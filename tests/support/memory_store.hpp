@@ -117,21 +117,17 @@ class MemoryStore : public ListStore {
     }
   }
 
-  class Reader : public ListReader {
+  // A reader that fails when the test says so.
+  class Reader : public MemoryListReader {
    public:
-    Reader(std::string bytes, bool fail) : bytes_(std::move(bytes)), fail_(fail) {}
+    Reader(std::string bytes, bool fail) : MemoryListReader(std::move(bytes)), fail_(fail) {}
     std::size_t Read(char* buffer, std::size_t size) override {
       if (fail_) throw IoError("cannot read");
-      const std::size_t count = std::min(size, bytes_.size() - at_);
-      std::memcpy(buffer, bytes_.data() + at_, count);
-      at_ += count;
-      return count;
+      return MemoryListReader::Read(buffer, size);
     }
 
    private:
-    std::string bytes_;
     bool fail_;
-    std::size_t at_ = 0;
   };
 
   class Writer : public ListWriter {
