@@ -28,6 +28,11 @@ packages=(
   wine wine64 wine32:i386 qemu-user locales zip unzip
 )
 
+# npm's pinned packages for the page (package.json: its linter, its .zip
+# library, an IndexedDB for its store's tests under Node) come through npm,
+# which some builds of Node.js carry and Debian packages apart.
+command -v npm >/dev/null || packages+=(npm)
+
 # wine32 comes from the i386 architecture; adding it is a no-op the second time.
 if ! dpkg --print-foreign-architectures | grep -qx i386; then
   dpkg --add-architecture i386

@@ -95,6 +95,10 @@ std::string NotAListFileError(std::string_view file_name) {
   return "Filen " + Quoted(file_name) + " er ikke en ordliste: kun filer, hvis navn ender p\xE5 .txt, kan hentes";
 }
 
+std::string UnreadableFileError(std::string_view file_name, std::string_view reason) {
+  return "Filen " + Quoted(file_name) + " kan ikke l\xE6ses (" + std::string(reason) + ")";
+}
+
 std::string ReplaceListQuestion(std::string_view file_name) {
   return "Listen " + Quoted(file_name) + " findes allerede. Vil du erstatte den med den hentede fil?";
 }

@@ -101,6 +101,9 @@ inline constexpr std::string_view kSaveAllItem = "Gem alle lister\x85";
 inline constexpr std::string_view kNoCategoryChosen = "Der er ikke valgt noget omr\xE5" "de";
 // The error box's text for an imported file whose name makes it no list.
 std::string NotAListFileError(std::string_view file_name);
+// The error box's text for a file to import that could not be read (or a
+// .zip that could not be unpacked), with the system's reason.
+std::string UnreadableFileError(std::string_view file_name, std::string_view reason);
 // The question before an imported file replaces the list of that name.
 std::string ReplaceListQuestion(std::string_view file_name);
 // The message after an import, naming every list stored (at least one), in order.

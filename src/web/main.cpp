@@ -99,10 +99,11 @@ EMSCRIPTEN_KEEPALIVE void web_list_unloaded(char* name) {
   if (store != nullptr) store->Unload(cp1252::FromUtf8Lossy(page::Take(name)));
 }
 
-// One file the player imported (its bytes handed over by web_buffer), and
-// then all of them.
-EMSCRIPTEN_KEEPALIVE void web_import_add(char* name) {
-  imported.push_back({cp1252::FromUtf8Lossy(page::Take(name)), std::move(incoming)});
+// One file the player imported (its bytes handed over by web_buffer), or
+// why the browser could not read it, and then all of them.
+EMSCRIPTEN_KEEPALIVE void web_import_add(char* name, char* unreadable) {
+  imported.push_back({cp1252::FromUtf8Lossy(page::Take(name)), std::move(incoming),
+                      cp1252::FromUtf8Lossy(page::Take(unreadable))});
   incoming.clear();
 }
 

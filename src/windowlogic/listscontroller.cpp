@@ -113,6 +113,7 @@ ListsStop ListsController::Go(bool ok, const std::optional<std::string>& edited)
         // Taken out of the files, so that each file's bytes are let go of
         // once it is stored.
         ImportedFile file = std::move(files_[next_++]);
+        if (!file.unreadable.empty()) return Fail(Step::ImportNext, UnreadableFileError(file.name, file.unreadable));
         const std::optional<std::string> category = ImportedCategory(file.name);
         if (!category) return Fail(Step::ImportNext, NotAListFileError(file.name));
         try {

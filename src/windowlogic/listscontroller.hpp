@@ -45,10 +45,12 @@ enum class StorageFailure {
 };
 
 // A file the player imported: its name (an archive's entry may carry a path,
-// "mappe/Fugle.txt") and its bytes, as they are.
+// "mappe/Fugle.txt") and its bytes, as they are; or, when the front end
+// could not read it, why not (in the system's words).
 struct ImportedFile {
   std::string name;
   std::string bytes;
+  std::string unreadable = {};
 };
 
 // A list as it goes into an archive: its file name, as the store names it,

@@ -1695,6 +1695,27 @@ def all_lists_in_a_zip_and_back(s):
     check_equal(listed(game, s), lists, "the lists after the .zip came back")
 
 
+@scenario("a_broken_zip_is_told", only_on="web")
+def a_broken_zip_is_told(s):
+    s.write("Dyr.txt", b"Ko\r\n")
+    outside = os.path.join(s.root, "hentes")
+    os.makedirs(outside)
+    with open(os.path.join(outside, "lister.zip"), "wb") as out:
+        out.write(b"PK\x03\x04 no more than the start of a .zip")
+    with open(os.path.join(outside, "Heste.txt"), "wb") as out:
+        out.write(b"Hest\r\n")
+    game = first_game(s)
+    game.import_files([os.path.join(outside, "lister.zip"), os.path.join(outside, "Heste.txt")])
+    told = game.wait_dialog(ERROR_CAPTION)
+    check(told.text.startswith('Filen "lister.zip" kan ikke læses ('), f"the error: {told.text!r}")
+    game.answer(ERROR_CAPTION, "Return")
+    # The import goes on with the next file.
+    game.wait_dialog(QUESTION, 'Listen "Heste.txt" er hentet.')
+    game.answer(QUESTION, "Return")
+    game.wait_main()
+    check_equal(listed(game, s), {"Dyr.txt": b"Ko\r\n", "Heste.txt": b"Hest\r\n"}, "the lists")
+
+
 # What the page's storage tells of itself: persisted() and persist() answer
 # as given, and each call of persist() is counted.
 PERSIST_JS = """

@@ -247,6 +247,14 @@ TEST_F(ListsTest, AFailedSaveIsShownAndTheImportGoesOnWithTheNextFile) {
   EXPECT_FALSE(controller.Waiting());
 }
 
+TEST_F(ListsTest, AFileThatCouldNotBeReadIsShownAndTheImportGoesOn) {
+  Start();
+  controller.FilesImported({{"Fugle.txt", "", "NotReadableError"}, {"Heste.txt", "Hest\r\n", ""}});
+  Answer(Error("Filen \"Fugle.txt\" kan ikke l\xE6ses (NotReadableError)."), true);
+  Answer(MessageDialog("Listen \"Heste.txt\" er hentet."), true);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"Dyr.txt", "Heste.txt"}));
+}
+
 TEST_F(ListsTest, ImportOnlyAsksThePageToPickFiles) {
   Start();
   controller.ListCommandChosen(ListCommand::Import);

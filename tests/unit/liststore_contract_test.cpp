@@ -294,17 +294,6 @@ TYPED_TEST(ListStoreContract, RefusesToReplaceUnderANameNoListCanHave) {
   EXPECT_TRUE(SortedNames(this->store).empty());
 }
 
-TYPED_TEST(ListStoreContract, NeitherReplacesNorDeletesAFolderNamedLikeAList) {
-  if constexpr (!TypeParam::kHoldsFolders) GTEST_SKIP() << "this store holds no folders";
-  this->backend.AddFolder("Mappe.txt");
-  EXPECT_EQ(ErrorOf([&] { this->store.ReplaceList("Mappe", "Gris"); }),
-            Ansi("Filen \"Mappe.txt\" kan ikke gemmes: det er en mappe"));
-  EXPECT_EQ(ErrorOf([&] { this->store.DeleteList("mappe"); }),
-            Ansi("Filen \"mappe.txt\" kan ikke slettes: det er en mappe"));
-  EXPECT_EQ(SortedNames(this->store), (std::vector<std::string>{"Mappe.txt"}));
-  EXPECT_TRUE(this->backend.FolderIsEmpty("Mappe.txt"));
-}
-
 TYPED_TEST(ListStoreContract, DeletesAListWhateverTheCaseOfItsName) {
   this->backend.Write("DYR.txt", "Ko");
   this->backend.Write("Frugt.txt", "Pære");
@@ -323,6 +312,26 @@ TYPED_TEST(ListStoreContract, FindsAListAsTheStoreNamesIt) {
   EXPECT_EQ(found->Name, Ansi("bjØRN.Txt"));
   EXPECT_EQ(found->Size, 4);
   EXPECT_FALSE(FindList(this->store, "Dyr").has_value());
+}
+
+// The rules about folders, for the stores that can hold one.
+template <typename Backend>
+class ListStoreFolderContract : public ListStoreContract<Backend> {};
+#ifdef __EMSCRIPTEN__
+using FolderBackends = testing::Types<MemoryBackend>;
+#else
+using FolderBackends = testing::Types<FolderBackend, MemoryBackend>;
+#endif
+TYPED_TEST_SUITE(ListStoreFolderContract, FolderBackends, BackendNames);
+
+TYPED_TEST(ListStoreFolderContract, NeitherReplacesNorDeletesAFolderNamedLikeAList) {
+  this->backend.AddFolder("Mappe.txt");
+  EXPECT_EQ(ErrorOf([&] { this->store.ReplaceList("Mappe", "Gris"); }),
+            Ansi("Filen \"Mappe.txt\" kan ikke gemmes: det er en mappe"));
+  EXPECT_EQ(ErrorOf([&] { this->store.DeleteList("mappe"); }),
+            Ansi("Filen \"mappe.txt\" kan ikke slettes: det er en mappe"));
+  EXPECT_EQ(SortedNames(this->store), (std::vector<std::string>{"Mappe.txt"}));
+  EXPECT_TRUE(this->backend.FolderIsEmpty("Mappe.txt"));
 }
 
 }  // namespace

@@ -31,36 +31,30 @@
 
   const isZip = (name) => /\.zip$/i.test(name);
 
-  // The files to import: {name, bytes} each, the lists of a .zip among them.
-  async function readFiles(files) {
-    const read = [];
-    for (const file of files) {
+  // The files to import: {name, bytes} each, the lists of a .zip among them,
+  // or {name, unreadable} for a file the browser could not read (its
+  // reason), which the game tells the player of.
+  async function readFile(file) {
+    try {
       const bytes = new Uint8Array(await file.arrayBuffer());
-      if (!isZip(file.name)) {
-        read.push({ name: file.name, bytes });
-        continue;
-      }
+      if (!isZip(file.name)) return [{ name: file.name, bytes }];
       const entries = (await zip()).unzipSync(bytes);
-      for (const name of Object.keys(entries).sort()) {
-        if (!name.endsWith("/")) read.push({ name, bytes: entries[name] });
-      }
+      return Object.keys(entries)
+        .sort()
+        .filter((name) => !name.endsWith("/"))
+        .map((name) => ({ name, bytes: entries[name] }));
+    } catch (error) {
+      return [{ name: file.name, unreadable: String((error && (error.name !== "Error" ? error.name : error.message)) || error) }];
     }
-    return read;
   }
 
   async function importFiles(files) {
     if (!files.length || !P.started || P.busy || P.over) return;
-    let read;
-    try {
-      read = await P.waitFor(() => readFiles(files));
-    } catch (error) {
-      P.dialog(DialogKind.Error, "Ordfange", "Filen kan ikke l\u00e6ses (" + ((error && error.name) || error) + ").");
-      return;
-    }
+    const read = await P.waitFor(async () => (await Promise.all(files.map(readFile))).flat());
     if (!P.started || P.busy || P.over) return;
     for (const file of read) {
-      P.handOver(file.bytes);
-      Module._web_import_add(allocateUTF8(file.name));
+      if (file.bytes) P.handOver(file.bytes);
+      Module._web_import_add(allocateUTF8(file.name), file.unreadable ? allocateUTF8(file.unreadable) : 0);
     }
     P.send("web_import_done");
   }
