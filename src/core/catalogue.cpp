@@ -114,11 +114,17 @@ std::string ListsImportedMessage(const std::vector<std::string>& file_names) {
 
 std::string DeleteListQuestion(std::string_view file_name) { return "Vil du slette listen " + Quoted(file_name) + "?"; }
 
-std::string ListsStorageText(bool kept_for_good) {
-  if (kept_for_good) return "Listerne er gemt i browseren og bliver der, til du sletter dem.";
-  return "Listerne er gemt i browseren, men browseren kan slette dem, hvis den mangler plads. Gem dem p\xE5 "
-         "computeren med \"" +
-         std::string(kSaveAllItem) + "\".";
+std::string ListsStorageText(ListsKeeping keeping) {
+  const std::string advice = "Gem dem p\xE5 computeren med \"" + std::string(kSaveAllItem) + "\".";
+  switch (keeping) {
+    case ListsKeeping::NotKept:
+      return "Browseren gemmer ikke listerne: de er v\xE6k, n\xE5r siden lukkes. " + advice;
+    case ListsKeeping::MayBeCleared:
+      return "Listerne er gemt i browseren, men browseren kan slette dem, hvis den mangler plads. " + advice;
+    case ListsKeeping::KeptForGood:
+      break;
+  }
+  return "Listerne er gemt i browseren og bliver der, til du sletter dem.";
 }
 
 std::string StorageFailedError(std::string_view reason) {

@@ -115,9 +115,10 @@ inline constexpr std::string_view kNoListsToSave = "Der er ingen lister at gemme
 // The name of the archive that holds every list saved on the computer.
 inline constexpr std::string_view kListsArchiveName = "ordlister.zip";
 
-// Where the page keeps the lists, as its menu tells it: for good, or where
-// the browser may clear them when it needs room.
-std::string ListsStorageText(bool kept_for_good);
+// Where the page keeps the lists, as its menu tells it: nowhere beyond the
+// open page, where the browser may clear them when it needs room, or for good.
+enum class ListsKeeping { NotKept, MayBeCleared, KeptForGood };
+std::string ListsStorageText(ListsKeeping keeping);
 // The message when the browser lets the page keep nothing at all.
 inline constexpr std::string_view kNoStorageMessage =
     "Browseren lader ikke Ordfange gemme noget (m\xE5ske et privat vindue, eller lager sl\xE5" "et fra). "

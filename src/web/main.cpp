@@ -123,10 +123,10 @@ EMSCRIPTEN_KEEPALIVE void web_storage_works() {
   if (form1 != nullptr) form1->Controller().StorageWorks();
 }
 
-// Whether the browser keeps the page's storage for good: the menu says so.
-EMSCRIPTEN_KEEPALIVE void web_storage_state(int kept_for_good) {
+// keeping: a ListsKeeping, how the browser keeps the lists; the menu says so.
+EMSCRIPTEN_KEEPALIVE void web_storage_state(int keeping) {
   page::SetText(pagecontract::elementid::kListsState,
-                cp1252::ToUtf8(Form1Controller::ListsStorageState(kept_for_good != 0)));
+                cp1252::ToUtf8(Form1Controller::ListsStorageState(static_cast<ListsKeeping>(keeping))));
 }
 
 // The dialog that the window logic showed is closed (ok: OK), and its

@@ -54,6 +54,13 @@
   X(Delete, 3, "menu-Delete")        \
   X(SaveAll, 4, "menu-SaveAll")
 
+// ListsKeeping (catalogue.hpp): how the browser keeps the lists
+// (web_storage_state).
+#define PAGE_LISTS_KEEPING(X) \
+  X(NotKept, 0)               \
+  X(MayBeCleared, 1)          \
+  X(KeptForGood, 2)
+
 // StorageFailure: why the browser did not keep a list (web_storage_failed).
 #define PAGE_STORAGE_FAILURE(X) \
   X(Unavailable, 0)             \

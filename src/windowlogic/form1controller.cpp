@@ -192,7 +192,7 @@ void Form1Controller::TellStorageFailure() {
   Notify(dialog);
 }
 
-std::string Form1Controller::ListsStorageState(bool kept_for_good) { return ListsStorageText(kept_for_good); }
+std::string Form1Controller::ListsStorageState(ListsKeeping keeping) { return ListsStorageText(keeping); }
 
 void Form1Controller::Init() {
   started_ = true;

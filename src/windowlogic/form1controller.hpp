@@ -47,7 +47,7 @@
 //   the browser did not store the lists        StorageFailed(failure, detail)
 //     told once, when nothing else is awaited, until StorageWorks().
 //   the browser stored them again              StorageWorks()
-//   the menu tells where the lists are kept    ListsStorageState(kept_for_good)
+//   the menu tells where the lists are kept    ListsStorageState(keeping)
 //
 // Whenever the player has saved a list of their own (made in a new word's
 // flow, saved from the window's editor, imported), the view hears
@@ -200,7 +200,7 @@ class Form1Controller {
   void StorageFailed(StorageFailure failure, const std::string& detail);
   void StorageWorks();
   // Where the lists are kept, as the menu "Lister" tells it.
-  static std::string ListsStorageState(bool kept_for_good);
+  static std::string ListsStorageState(ListsKeeping keeping);
 
   // The front end's answers to what it was asked to wait for (see the top
   // of this file): the dialog it showed was closed, true for OK; the editor

@@ -1408,6 +1408,9 @@ def storage_denied_plays_on(s):
         view = game.wait_main(lambda v: v.text("Ordet"), "a word from a sample list")
         check_equal(view.box_items, names, "category box items")
         check_equal(s.storage()[0], {}, "what the browser stored")
+        check_equal(game.script("return document.getElementById('menu-State').textContent"),
+                    "Browseren gemmer ikke listerne: de er væk, når siden lukkes. "
+                    "Gem dem på computeren med \"Gem alle lister…\".", "the menu's word on the storage")
     finally:
         # The browser goes on to other scenarios: their pages keep their storage.
         s.browser.cdp("Page.removeScriptToEvaluateOnNewDocument", {"identifier": added["identifier"]})

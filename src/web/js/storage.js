@@ -10,6 +10,7 @@
 (function () {
   const P = Page;
   const StorageFailure = PageContract.StorageFailure;
+  const ListsKeeping = PageContract.ListsKeeping;
 
   let store = null;
   P.mark("storage-open");
@@ -69,9 +70,12 @@
     if (store) store.setOffered(names.split("\n").filter(Boolean));
   };
 
-  // Whether the browser keeps the lists for good, as the menu "Lister" says.
+  // How the browser keeps the lists, as the menu "Lister" says.
   function showKept() {
-    ListStore.persisted(navigator).then((kept) => Module._web_storage_state(kept ? 1 : 0));
+    if (!store) return Module._web_storage_state(ListsKeeping.NotKept);
+    ListStore.persisted(navigator).then((kept) =>
+      Module._web_storage_state(kept ? ListsKeeping.KeptForGood : ListsKeeping.MayBeCleared)
+    );
   }
   // The player saved a list of their own: the browser is asked to keep the
   // page's storage for good (only then, never on a first visit, as a browser
