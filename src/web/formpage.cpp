@@ -33,28 +33,21 @@ std::string Css(forms::Colour colour) {
   return "transparent";
 }
 
-std::string_view Tag(forms::Kind kind) {
+// The element that stands for a kind of control, and its class (ordfange.css).
+struct Element {
+  std::string_view tag;
+  std::string_view css_class;
+};
+Element ElementOf(forms::Kind kind) {
   switch (kind) {
-    case forms::Kind::Label: return "div";
-    case forms::Kind::Edit: return "input";
-    case forms::Kind::Button: return "button";
-    case forms::Kind::ComboBox: return "div";
-    case forms::Kind::Image: return "img";
-    case forms::Kind::Bevel: return "div";
+    case forms::Kind::Label: return {"div", "label"};
+    case forms::Kind::Edit: return {"input", "edit"};
+    case forms::Kind::Button: return {"button", "button"};
+    case forms::Kind::ComboBox: return {"div", "combo"};
+    case forms::Kind::Image: return {"img", "image"};
+    case forms::Kind::Bevel: return {"div", "bevel"};
   }
-  return "div";
-}
-
-std::string_view Class(forms::Kind kind) {
-  switch (kind) {
-    case forms::Kind::Label: return "label";
-    case forms::Kind::Edit: return "edit";
-    case forms::Kind::Button: return "button";
-    case forms::Kind::ComboBox: return "combo";
-    case forms::Kind::Image: return "image";
-    case forms::Kind::Bevel: return "bevel";
-  }
-  return "";
+  return {"div", ""};
 }
 
 void SetFont(const std::string& id, const forms::Font& font, double scale) {
@@ -139,8 +132,9 @@ void Build(const forms::Form& form, std::string_view client_id, std::string_view
     // combo box its frame of field, button and list.
     const std::string placed =
         row.kind == forms::Kind::ComboBox ? id + std::string(pagecontract::boxpart::kFrame) : id;
-    page::Create(client, Tag(row.kind), placed);
-    page::SetAttribute(placed, "class", Class(row.kind));
+    const Element element = ElementOf(row.kind);
+    page::Create(client, element.tag, placed);
+    page::SetAttribute(placed, "class", element.css_class);
     page::SetAttribute(placed, pagecontract::attribute::kRow, std::to_string(index));
     page::Place(placed, bounds.left, bounds.top, bounds.width, bounds.height);
 

@@ -115,7 +115,7 @@ EMSCRIPTEN_KEEPALIVE void web_import_done() {
 
 // failure: a StorageFailure; detail: the browser's name for it.
 EMSCRIPTEN_KEEPALIVE void web_storage_failed(int failure, char* detail) {
-  std::string reason = cp1252::FromUtf8Lossy(page::Take(detail));
+  const std::string reason = cp1252::FromUtf8Lossy(page::Take(detail));
   if (form1 != nullptr) form1->Controller().StorageFailed(static_cast<StorageFailure>(failure), reason);
 }
 

@@ -127,9 +127,7 @@ TextExtent MeasureText(std::string_view id) {
   return {packed >> 16, packed & 0xFFFF};
 }
 
-void ShowWindow(std::string_view id) { js_show_window(id.data(), Length(id), 1); }
-
-void HideWindow(std::string_view id) { js_show_window(id.data(), Length(id), 0); }
+void ShowWindow(std::string_view id, bool shown) { js_show_window(id.data(), Length(id), shown ? 1 : 0); }
 
 void Focus(std::string_view id) { js_focus(id.data(), Length(id)); }
 

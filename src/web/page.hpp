@@ -43,9 +43,8 @@ TextExtent MeasureText(std::string_view id);
 void Focus(std::string_view id);
 
 // A window of the page (the about window) is shown in front and takes the
-// focus; hidden, it gives the focus back to the main window.
-void ShowWindow(std::string_view id);
-void HideWindow(std::string_view id);
+// focus; hidden (shown false), it gives the focus back to the main window.
+void ShowWindow(std::string_view id, bool shown);
 
 // The category box's list: emptied, then filled item by item.
 void ClearOptions();

@@ -40,7 +40,7 @@ void WebForm2::PlaceLabel(forms::Form2Control label, forms::Rect bounds) {
 
 void WebForm2::ShowInFront() {
   Build();
-  page::ShowWindow(pagecontract::elementid::kAboutWindow);
+  page::ShowWindow(pagecontract::elementid::kAboutWindow, true);
 }
 
-void WebForm2::Hide() { page::HideWindow(pagecontract::elementid::kAboutWindow); }
+void WebForm2::Hide() { page::ShowWindow(pagecontract::elementid::kAboutWindow, false); }
