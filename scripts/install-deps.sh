@@ -63,7 +63,7 @@ for group in "${groups[@]}"; do
       command -v npm >/dev/null || packages+=(npm)
       ;;
     *)
-      echo "usage: $0 [all|play|web]...; no group is all" >&2
+      echo "usage: $0 [all|play|web]... (no group: all)" >&2
       exit 2
       ;;
   esac
