@@ -3,5 +3,6 @@
 # passed on to CMake's configuration (e.g. -DORDFANGE_WERROR=ON).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+# The tests are switched on again after scripts/play.sh built the game alone.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORDFANGE_TESTS=ON "$@" >/dev/null
 cmake --build build -j2

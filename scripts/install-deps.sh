@@ -1,21 +1,40 @@
 #!/usr/bin/env bash
-# Installs the Debian packages needed to build, play and test the game.
-# Run as root; does nothing when everything is there already.
+# Installs the Debian packages that one purpose needs; as root. Does nothing
+# when everything is there already.
+#   install-deps.sh [all]     everything: build, play and run every test
+#                             (the deps stage of scripts/test.sh)
+#   install-deps.sh play      build and play the Linux game (scripts/play.sh)
+#   install-deps.sh web       build and serve the web page (scripts/play.sh --web)
+# Several groups may be named at once.
 set -euo pipefail
 
-packages=(
+# Building the Linux game and playing it: its compiler and Qt, the faces that
+# stand in for the layouts' fonts, and the desktop's opener, which starts the
+# text editor on a new list.
+play_packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev libgl-dev
+  fonts-dejavu-core fonts-urw-base35 fonts-liberation
+  xdg-utils
+)
+
+# The web page: emscripten builds it, fonttools (with Brotli for WOFF2) cuts
+# its web fonts from the font packages, Node.js and npm bring npm's pinned
+# packages (package.json: the page's .zip library), and Python serves it.
+web_packages=(
+  cmake ninja-build
+  emscripten nodejs fonttools python3-brotli
+  fonts-urw-base35 fonts-liberation
+)
+
+# And, with the two above, the whole test run.
+all_packages=(
   libgtest-dev libbenchmark-dev
   clang libclang-rt-dev libx11-dev
   xvfb xdotool x11-utils
   at-spi2-core dbus-daemon gir1.2-atspi-2.0 python3-gi python3-xlib orca
-  fonts-dejavu-core fonts-urw-base35 fonts-liberation
-  # The web page: emscripten builds it and the unit tests for Node, fonttools
-  # (with Brotli for WOFF2) cuts its web fonts from the font packages above,
-  # and the two browser engines with their WebDriver servers play it through
-  # selenium (WebKit's under Xvfb).
-  emscripten nodejs fonttools python3-brotli
+  # The two browser engines with their WebDriver servers play the page
+  # through selenium (WebKit's under Xvfb).
   chromium chromium-driver python3-selenium webkit2gtk-driver
   # The Debian package: building, checking and validating it.
   build-essential debhelper lintian desktop-file-utils appstream
@@ -28,13 +47,32 @@ packages=(
   wine wine64 wine32:i386 qemu-user locales zip unzip
 )
 
-# npm's pinned packages for the page (package.json: its linter, its .zip
-# library, an IndexedDB for its store's tests under Node) come through npm,
-# which some builds of Node.js carry and Debian packages apart.
-command -v npm >/dev/null || packages+=(npm)
+groups=("$@")
+((${#groups[@]})) || groups=(all)
+packages=()
+for group in "${groups[@]}"; do
+  case $group in
+    play) packages+=("${play_packages[@]}") ;;
+    web)
+      packages+=("${web_packages[@]}")
+      # npm comes with some builds of Node.js; Debian packages it apart.
+      command -v npm >/dev/null || packages+=(npm)
+      ;;
+    all)
+      packages+=("${play_packages[@]}" "${web_packages[@]}" "${all_packages[@]}")
+      command -v npm >/dev/null || packages+=(npm)
+      ;;
+    *)
+      echo "usage: $0 [all|play|web]... (no group: all)" >&2
+      exit 2
+      ;;
+  esac
+done
+everything=0
+[[ " ${groups[*]} " == *" all "* ]] && everything=1
 
 # wine32 comes from the i386 architecture; adding it is a no-op the second time.
-if ! dpkg --print-foreign-architectures | grep -qx i386; then
+if ((everything)) && ! dpkg --print-foreign-architectures | grep -qx i386; then
   dpkg --add-architecture i386
 fi
 
@@ -50,6 +88,6 @@ fi
 
 # Wine takes the ANSI code page from the locale's language: Polish gives
 # code page 1250, for the second run of the Windows scenarios.
-if ! locale -a 2>/dev/null | grep -qix 'pl_PL\.utf-\?8'; then
+if ((everything)) && ! locale -a 2>/dev/null | grep -qix 'pl_PL\.utf-\?8'; then
   localedef -i pl_PL -f UTF-8 pl_PL.UTF-8
 fi
