@@ -63,8 +63,9 @@ class GameSession {
   // editor, and says so; Answer() or EditorClosed() take it on from there to
   // its next stop. When the services edit in the window (EditorState::
   // InWindow), the flow reads the list for the window's editor, and saves
-  // what the editor gives back, whole (ListStore::ReplaceList). Until it is done, no other flow may start (a front end's
-  // modal box, or the window logic, sees to that). Every step throws
+  // what the editor gives back, whole (ListStore::ReplaceList). Until it is
+  // done, no other flow may start (a front end's modal box, or the window
+  // logic, sees to that). Every step throws
   // IoError (and whatever the store throws); the flow is then over, and what
   // was done before the failure stays done.
   FlowStop NewWord(FallBack fall_back);

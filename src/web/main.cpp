@@ -8,6 +8,8 @@
 
 #include <emscripten.h>
 
+#include <utility>
+
 #include "../core/cp1252.hpp"
 #include "../platform/browserliststore.hpp"
 #include "../platform/browserservices.hpp"
@@ -91,8 +93,7 @@ EMSCRIPTEN_KEEPALIVE char* web_buffer(int size) {
 // the start or because another tab wrote it; web_list_unloaded: another tab
 // deleted it.
 EMSCRIPTEN_KEEPALIVE void web_list_loaded(char* name) {
-  if (store != nullptr) store->Load(cp1252::FromUtf8Lossy(page::Take(name)), std::move(incoming));
-  incoming.clear();
+  if (store != nullptr) store->Load(cp1252::FromUtf8Lossy(page::Take(name)), std::exchange(incoming, {}));
 }
 
 EMSCRIPTEN_KEEPALIVE void web_list_unloaded(char* name) {
@@ -102,14 +103,12 @@ EMSCRIPTEN_KEEPALIVE void web_list_unloaded(char* name) {
 // One file the player imported (its bytes handed over by web_buffer), or
 // why the browser could not read it, and then all of them.
 EMSCRIPTEN_KEEPALIVE void web_import_add(char* name, char* unreadable) {
-  imported.push_back({cp1252::FromUtf8Lossy(page::Take(name)), std::move(incoming),
+  imported.push_back({cp1252::FromUtf8Lossy(page::Take(name)), std::exchange(incoming, {}),
                       cp1252::FromUtf8Lossy(page::Take(unreadable))});
-  incoming.clear();
 }
 
 EMSCRIPTEN_KEEPALIVE void web_import_done() {
-  std::vector<ImportedFile> files = std::move(imported);
-  imported.clear();
+  std::vector<ImportedFile> files = std::exchange(imported, {});
   if (Playing()) form1->Controller().FilesImported(std::move(files));
 }
 
@@ -160,8 +159,8 @@ EMSCRIPTEN_KEEPALIVE void web_start(int stored) {
   main_window.Controller().Showing();
   const std::vector<std::string> now = store->OfferSamples(ReadSampleLists(kSampleFolder), offered);
   if (now != offered) {
-    std::vector<std::string> names;
-    for (const std::string& name : now) names.push_back(cp1252::ToUtf8(name));
+    std::string names;
+    for (const std::string& name : now) names += cp1252::ToUtf8(name) + "\n";
     page::SetOfferedSamples(names);
   }
   form1 = &main_window;

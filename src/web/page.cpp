@@ -149,11 +149,7 @@ void KeepList(std::string_view file_name, std::string_view bytes) {
 
 void RemoveList(std::string_view file_name) { js_remove_list(file_name.data(), Length(file_name)); }
 
-void SetOfferedSamples(const std::vector<std::string>& file_names) {
-  std::string names;
-  for (const std::string& name : file_names) names += name + "\n";
-  js_set_offered(names.data(), Length(names));
-}
+void SetOfferedSamples(std::string_view file_names) { js_set_offered(file_names.data(), Length(file_names)); }
 
 void KeepStorageForGood() { js_keep_for_good(); }
 

@@ -6,7 +6,6 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "../core/dialogs.hpp"
 
@@ -63,10 +62,10 @@ void OpenEditor(std::string_view file_name, std::string_view text);
 // The page's store of lists in the browser (js/storage.js): one list (its
 // file name in UTF-8) written whole, or deleted, in the background; a
 // failure comes back as web_storage_failed. The record of the sample lists
-// offered, as file names.
+// offered: their file names, each followed by "\n".
 void KeepList(std::string_view file_name, std::string_view bytes);
 void RemoveList(std::string_view file_name);
-void SetOfferedSamples(const std::vector<std::string>& file_names);
+void SetOfferedSamples(std::string_view file_names);
 // The browser is asked to keep the page's storage for good (once).
 void KeepStorageForGood();
 

@@ -90,6 +90,7 @@
   X(AboutClient, "Form2-client")     \
   X(MenuBar, "menubar")              \
   X(ListerMenu, "menu-Lister-wrap")  \
+  X(ListerItem, "menu-Lister")       \
   X(ListsState, "menu-State")
 
 // Attributes the C++ writes on the page's elements and the script reads.

@@ -1698,6 +1698,23 @@ def all_lists_in_a_zip_and_back(s):
     check_equal(listed(game, s), lists, "the lists after the .zip came back")
 
 
+@scenario("lister_menu_from_the_keyboard", only_on="web")
+def lister_menu_from_the_keyboard(s):
+    s.write("Dyr.txt", b"Ko\r\n")
+    game = first_game(s)
+    menu = ("return [document.getElementById('menu-Lister').textContent,"
+            " document.getElementById('menu-Lister-key').textContent,"
+            " Array.from(document.querySelectorAll('#menu-Lister-items > button'), b => b.textContent)]")
+    check_equal(game.script(menu), ["Lister", "L", ["Hent fra fil…", "Gem på computeren…", "Ret listen…",
+                                                   "Slet listen…", "Gem alle lister…"]],
+                "the menu Lister, its access letter and its items")
+    # Alt+L opens it with the focus on its first item; Esc closes it again.
+    game.key("alt+l")
+    game.wait_for("the menu Lister open", lambda v: v.raw["focus"] == "menu-Import")
+    game.key("Escape")
+    game.wait_for("the menu Lister closed", lambda v: v.raw["focus"] == "menu-Lister")
+
+
 @scenario("a_broken_zip_is_told", only_on="web")
 def a_broken_zip_is_told(s):
     s.write("Dyr.txt", b"Ko\r\n")
