@@ -42,14 +42,15 @@ module.exports = [
     },
   },
   {
-    // Page is made by core.js, ListStore by liststore.js (also a CommonJS
-    // module, for its tests under Node); the others use them.
+    // Page is made by core.js, ListStore by liststore.js and LinkPack by
+    // linkpack.js (both also CommonJS modules, for their tests under Node);
+    // the others use them.
     files: ["src/web/js/*.js"],
-    ignores: ["src/web/js/core.js", "src/web/js/liststore.js"],
-    languageOptions: { globals: { Page: "readonly", ListStore: "readonly" } },
+    ignores: ["src/web/js/core.js", "src/web/js/liststore.js", "src/web/js/linkpack.js"],
+    languageOptions: { globals: { Page: "readonly", ListStore: "readonly", LinkPack: "readonly" } },
   },
   {
-    files: ["src/web/js/liststore.js"],
+    files: ["src/web/js/liststore.js", "src/web/js/linkpack.js"],
     languageOptions: { globals: { module: "writable" } },
   },
   {

@@ -13,8 +13,9 @@ cd "$(dirname "$0")/.."
 root=$PWD
 out=build-web
 # npm's pinned packages (package-lock.json): the page takes its .zip library
-# from there.
-[[ -f node_modules/fflate/umd/index.js ]] || timeout 600 npm ci --no-audit --no-fund
+# and its QR code library from there.
+[[ -f node_modules/fflate/umd/index.js && -f node_modules/qrcode-generator/dist/qrcode.js ]] ||
+  timeout 600 npm ci --no-audit --no-fund
 # emscripten's optimizer finds its JavaScript parser through NODE_PATH.
 export NODE_PATH=/usr/share/nodejs
 
@@ -39,6 +40,8 @@ cp resources/stage[1-7].bmp src/web/error.svg "$app/pictures/"
 # The .zip library of "Gem alle lister…" and of importing a .zip (npm's
 # pinned fflate), fetched by the page when first needed.
 cp node_modules/fflate/umd/index.js "$app/fflate.js"
+# The QR code of "Del listen…" (npm's pinned qrcode-generator), likewise.
+cp node_modules/qrcode-generator/dist/qrcode.js "$app/qrcode.js"
 
 # The stand-ins for the layouts' faces, as on Linux, cut to the characters
 # of Windows-1252 (all the game's text can hold) and packed as WOFF2.
@@ -79,6 +82,8 @@ cp src/web/manifest.webmanifest "$site/"
 cp /usr/share/doc/fonts-urw-base35/copyright "$site/LICENSES/fonts-urw-base35.txt"
 cp /usr/share/doc/fonts-liberation/copyright "$site/LICENSES/fonts-liberation.txt"
 cp node_modules/fflate/LICENSE "$site/LICENSES/fflate.txt"
+# qrcode-generator's package carries its licence in its source's head only.
+cp resources/licenses/qrcode-generator.txt "$site/LICENSES/qrcode-generator.txt"
 [[ -f LICENSE ]] && cp LICENSE "$site/LICENSES/ordfange.txt"
 
 # The service worker caches exactly this version's files.

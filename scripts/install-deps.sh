@@ -36,6 +36,8 @@ all_packages=(
   # The two browser engines with their WebDriver servers play the page
   # through selenium (WebKit's under Xvfb).
   chromium chromium-driver python3-selenium webkit2gtk-driver
+  # zbarimg reads the QR code of a shared list from a screenshot of the page.
+  zbar-tools
   # The Debian package: building, checking and validating it.
   build-essential debhelper lintian desktop-file-utils appstream
   # The Windows program: cross compilers, GoogleTest's sources, Wine and the

@@ -162,3 +162,86 @@ std::string SampleNotCopiedUtf8(std::string_view sample, std::string_view folder
 std::string RecordNotSavedUtf8(std::string_view record) {
   return "Fortegnelsen " + QuotedUtf8(record) + " kan ikke gemmes";
 }
+
+std::string ShareCaption(std::string_view category) { return "Del listen " + Quoted(category); }
+
+std::string ShareWordsText(std::string_view category, std::int64_t word_count) {
+  return "Linket giver listen " + Quoted(category) + " med " + std::to_string(word_count) +
+         " ord. Den, der \xE5" "bner det, bliver spurgt, om listen skal tilf\xF8jes.";
+}
+
+std::string NothingToShareMessage(std::string_view category) {
+  return "Listen " + Quoted(category) + " har ingen ord at dele.";
+}
+
+std::string ListTooBigForLinkMessage(std::string_view category, std::size_t link_length) {
+  return "Listen " + Quoted(category) + " er for stor til et link (" + std::to_string(link_length) +
+         " tegn; et link kan h\xF8jst have " + std::to_string(kLongestLink) + "). Gem den p\xE5 computeren med " +
+         Quoted(kDownloadItem) + ", og del filen i stedet.";
+}
+
+std::string AddLinkedListQuestion(std::string_view category, std::int64_t word_count,
+                                  const std::vector<std::string>& first_words) {
+  std::string words;
+  for (const std::string& word : first_words) {
+    if (!words.empty()) words += ", ";
+    words += word;
+  }
+  if (word_count > static_cast<std::int64_t>(first_words.size())) words += " \x85";
+  return "Linket giver listen " + Quoted(category) + " med " + std::to_string(word_count) + " ord:\n" + words +
+         "\n\nVil du tilf\xF8je listen?";
+}
+
+std::string ReplaceLinkedListQuestion(std::string_view existing_file_name, std::string_view free_name) {
+  return "Der findes allerede en liste " + Quoted(existing_file_name) +
+         ". Vil du erstatte den med listen fra linket?\n\nOK: erstat den.\nAnnuller: behold begge; listen fra "
+         "linket kommer til at hedde " + Quoted(free_name) + ".";
+}
+
+namespace {
+
+// A name from outside as a message shows it: a control character as "?",
+// and no longer than a line.
+std::string Shown(std::string_view name) {
+  constexpr std::size_t kLongest = 40;
+  std::string shown;
+  for (const char c : name.substr(0, kLongest)) shown += static_cast<unsigned char>(c) < 32 || c == '\x7F' ? '?' : c;
+  if (name.size() > kLongest) shown += '\x85';
+  return shown;
+}
+
+}  // namespace
+
+std::string BadLinkError(const LinkRefusal& refusal) {
+  std::string why;
+  switch (refusal.fault) {
+    case LinkFault::NotBase64Url:
+      why = "Linket kan ikke l\xE6ses: det indeholder tegn, som et link til en liste ikke har";
+      break;
+    case LinkFault::CutShort:
+      why = "Linket er ikke helt: det er blevet afkortet undervejs. Bed om hele linket";
+      break;
+    case LinkFault::NotPacked:
+      why = "Linket kan ikke pakkes ud: det er \xF8" "delagt eller ikke lavet af Ordfange";
+      break;
+    case LinkFault::TooBig:
+      why = "Listen i linket er for stor: over 1 MB, n\xE5r den er pakket ud";
+      break;
+    case LinkFault::Unreadable:
+      why = "Linket kan ikke pakkes ud her: browseren kunne ikke hente det, der skal til. Pr\xF8v igen senere";
+      break;
+    case LinkFault::NewerVersion:
+      why = "Linket er lavet af en nyere udgave af Ordfange. Genindl\xE6s siden, og \xE5" "bn linket igen";
+      break;
+    case LinkFault::Malformed:
+      why = "Linket giver ingen liste: listens navn mangler";
+      break;
+    case LinkFault::BadName:
+      why = "Listen i linket kan ikke hedde " + Quoted(Shown(refusal.name)) + ": " + refusal.reason;
+      break;
+    case LinkFault::NoWords:
+      why = "Listen " + Quoted(Shown(refusal.name)) + " i linket har ingen ord";
+      break;
+  }
+  return why + ". Ingen liste er gemt";
+}

@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "listlink.hpp"
+
 // The caption of the game's own questions and messages.
 inline constexpr std::string_view kMessageCaption = "Meddelelse";
 // The error box's text for a failure that is no error of the game's own.
@@ -96,6 +98,7 @@ inline constexpr std::string_view kDownloadItem = "Gem p\xE5 computeren\x85";
 inline constexpr std::string_view kEditItem = "Ret listen\x85";
 inline constexpr std::string_view kDeleteItem = "Slet listen\x85";
 inline constexpr std::string_view kSaveAllItem = "Gem alle lister\x85";
+inline constexpr std::string_view kShareItem = "Del listen\x85";
 
 // The error box's text when an action on the current list finds no category.
 inline constexpr std::string_view kNoCategoryChosen = "Der er ikke valgt noget omr\xE5" "de";
@@ -114,6 +117,34 @@ std::string DeleteListQuestion(std::string_view file_name);
 inline constexpr std::string_view kNoListsToSave = "Der er ingen lister at gemme.";
 // The name of the archive that holds every list saved on the computer.
 inline constexpr std::string_view kListsArchiveName = "ordlister.zip";
+
+// Sharing a list by a link (listlink.hpp). The sharing dialog: its caption,
+// what the link holds, and what it says when the link is too long for a QR
+// code; what its copy button tells.
+std::string ShareCaption(std::string_view category);
+std::string ShareWordsText(std::string_view category, std::int64_t word_count);
+inline constexpr std::string_view kShareNoQrCode =
+    "Linket er for langt til en QR-kode, men det virker: kopi\xE9r det, og send det.";
+inline constexpr std::string_view kLinkCopied = "Linket er kopieret.";
+inline constexpr std::string_view kLinkNotCopied = "Linket kan ikke kopieres her: mark\xE9r det, og kopi\xE9r det selv.";
+// The message when the list to share holds no word.
+std::string NothingToShareMessage(std::string_view category);
+// The message when a list is too big for a link (its link this long).
+std::string ListTooBigForLinkMessage(std::string_view category, std::size_t link_length);
+// The error box's text when the page could not pack a list for its link.
+inline constexpr std::string_view kLinkNotMade = "Linket til listen kan ikke laves her";
+// The question a link to a list asks: its name, how many words and the
+// first of them.
+std::string AddLinkedListQuestion(std::string_view category, std::int64_t word_count,
+                                  const std::vector<std::string>& first_words);
+// The question when a list of that name exists: OK replaces it, Annuller
+// keeps both, the new one under `free_name`.
+std::string ReplaceLinkedListQuestion(std::string_view existing_file_name, std::string_view free_name);
+// The error box's text for a link that brings no list.
+std::string BadLinkError(const LinkRefusal& refusal);
+// Why a name from a link cannot be a list's, beyond FileErrorText's reasons.
+inline constexpr std::string_view kTwoFullStopsInName = "navnet m\xE5 ikke indeholde \"..\"";
+inline constexpr std::string_view kNameEndsBadly = "navnet m\xE5 ikke ende med punktum eller mellemrum";
 
 // Where the page keeps the lists, as its menu tells it: nowhere beyond the
 // open page, where the browser may clear them when it needs room, or for good.

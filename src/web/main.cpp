@@ -141,6 +141,30 @@ EMSCRIPTEN_KEEPALIVE void web_editor_closed(char* text) {
   if (form1 != nullptr) form1->Controller().EditorClosed(std::move(saved));
 }
 
+// The page's address held this fragment ("#liste=..."), at the start or
+// when it changed.
+EMSCRIPTEN_KEEPALIVE void web_link(char* fragment) {
+  const std::string text = page::Take(fragment);
+  if (form1 != nullptr && !form1->Ended()) form1->Controller().LinkOpened(text);
+}
+
+// A list's payload packed (its bytes handed over by web_buffer), or not
+// (packed 0); address: the page's address, which the link starts with.
+EMSCRIPTEN_KEEPALIVE void web_link_packed(int packed, char* address) {
+  std::optional<std::string> bytes;
+  if (packed != 0) bytes = std::exchange(incoming, {});
+  incoming.clear();
+  const std::string page_address = cp1252::FromUtf8Lossy(page::Take(address));
+  if (form1 != nullptr) form1->Controller().LinkPacked(std::move(bytes), page_address);
+}
+
+// A link's data unpacked: result a LinkUnpacking, the payload handed over
+// by web_buffer when it was unpacked whole.
+EMSCRIPTEN_KEEPALIVE void web_link_unpacked(int result) {
+  std::string payload = std::exchange(incoming, {});
+  if (form1 != nullptr) form1->Controller().LinkUnpacked(static_cast<LinkUnpacking>(result), std::move(payload));
+}
+
 EMSCRIPTEN_KEEPALIVE void web_about_closed() {
   if (form2 != nullptr) form2->Controller().Closing();
 }

@@ -73,6 +73,26 @@ EM_JS(void, js_archive_add, (const char* name, int name_len, const char* bytes, 
 EM_JS(void, js_archive_offer, (const char* name, int name_len), {
   Page.archiveOffer(UTF8ToString(name, name_len));
 });
+EM_JS(void, js_pack_link, (const char* bytes, int length), {
+  Page.packLink(HEAPU8.slice(bytes, bytes + length));
+});
+EM_JS(void, js_unpack_link, (const char* bytes, int length, int limit), {
+  Page.unpackLink(HEAPU8.slice(bytes, bytes + length), limit);
+});
+EM_JS(void, js_show_share, (const char* caption, int caption_len, const char* link, int link_len, const char* words,
+                            int words_len, int qr_code, const char* note, int note_len, const char* copied,
+                            int copied_len, const char* not_copied, int not_copied_len), {
+  Page.showShare({
+    caption: UTF8ToString(caption, caption_len),
+    link: UTF8ToString(link, link_len),
+    words: UTF8ToString(words, words_len),
+    qrCode: !!qr_code,
+    note: UTF8ToString(note, note_len),
+    copied: UTF8ToString(copied, copied_len),
+    notCopied: UTF8ToString(not_copied, not_copied_len),
+  });
+});
+EM_JS(void, js_forget_link, (), { Page.forgetLink(); });
 EM_JS(void, js_ready, (), { Page.ready(); });
 EM_JS(void, js_ended, (), { Page.ended(); });
 // clang-format on
@@ -168,5 +188,19 @@ void OfferArchive(std::string_view archive_name) { js_archive_offer(archive_name
 void Ready() { js_ready(); }
 
 void ShowEnded() { js_ended(); }
+
+void PackForLink(std::string_view payload) { js_pack_link(payload.data(), Length(payload)); }
+
+void UnpackLink(std::string_view packed, std::size_t limit) {
+  js_unpack_link(packed.data(), Length(packed), static_cast<int>(limit));
+}
+
+void ShowShare(const Share& share) {
+  js_show_share(share.caption.data(), Length(share.caption), share.link.data(), Length(share.link),
+                share.words.data(), Length(share.words), share.qr_code ? 1 : 0, share.note.data(), Length(share.note),
+                share.copied.data(), Length(share.copied), share.not_copied.data(), Length(share.not_copied));
+}
+
+void ForgetLink() { js_forget_link(); }
 
 }  // namespace page

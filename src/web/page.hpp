@@ -4,6 +4,7 @@
 // page's own dialogs. Every text crosses as UTF-8 and is put in as text,
 // never as markup.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -78,6 +79,27 @@ void OfferDownload(std::string_view file_name, std::string_view bytes);
 // this name.
 void AddToArchive(std::string_view file_name, std::string_view bytes);
 void OfferArchive(std::string_view archive_name);
+
+// A list's link (js/share.js): a payload packed (raw deflate), or a link's
+// data unpacked, stopping past `limit` bytes; the page answers with
+// web_link_packed or web_link_unpacked, the bytes handed over by web_buffer.
+void PackForLink(std::string_view payload);
+void UnpackLink(std::string_view packed, std::size_t limit);
+// The sharing dialog (#share): its caption, the link, what it holds, the QR
+// code of the link when qr_code, a note when there is none, and what the
+// copy button tells when it copied the link or could not. Texts in UTF-8.
+struct Share {
+  std::string caption;
+  std::string link;
+  std::string words;
+  bool qr_code = false;
+  std::string note;
+  std::string copied;
+  std::string not_copied;
+};
+void ShowShare(const Share& share);
+// The address loses its fragment, in place (no new history entry).
+void ForgetLink();
 
 // The main window is ready for the player (the first word is shown).
 void Ready();

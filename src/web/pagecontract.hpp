@@ -52,7 +52,17 @@
   X(Download, 1, "menu-Download")    \
   X(Edit, 2, "menu-Edit")            \
   X(Delete, 3, "menu-Delete")        \
-  X(SaveAll, 4, "menu-SaveAll")
+  X(SaveAll, 4, "menu-SaveAll")      \
+  X(Share, 5, "menu-Share")
+
+// LinkUnpacking (listscontroller.hpp): how the page's unpacking of a link's
+// data went (web_link_unpacked).
+#define PAGE_LINK_UNPACKING(X) \
+  X(Unpacked, 0)               \
+  X(CutShort, 1)               \
+  X(NotPacked, 2)              \
+  X(TooBig, 3)                 \
+  X(Failed, 4)
 
 // ListsKeeping (catalogue.hpp): how the browser keeps the lists
 // (web_storage_state).
@@ -91,7 +101,8 @@
   X(MenuBar, "menubar")              \
   X(ListerMenu, "menu-Lister-wrap")  \
   X(ListerItem, "menu-Lister")       \
-  X(ListsState, "menu-State")
+  X(ListsState, "menu-State")        \
+  X(ShareWindow, "share")
 
 // Attributes the C++ writes on the page's elements and the script reads.
 #define PAGE_ATTRIBUTE(X)                  \

@@ -190,3 +190,15 @@ void WebForm1::OfferArchive(const std::string& archive_name, const std::vector<A
 }
 
 void WebForm1::KeepListsForGood() { page::KeepStorageForGood(); }
+
+void WebForm1::ShowShare(const ListShare& share) {
+  page::ShowShare({cp1252::ToUtf8(share.caption), cp1252::ToUtf8(share.link), cp1252::ToUtf8(share.words),
+                   share.qr_code, cp1252::ToUtf8(share.note), cp1252::ToUtf8(share.copied),
+                   cp1252::ToUtf8(share.not_copied)});
+}
+
+void WebForm1::ForgetLink() { page::ForgetLink(); }
+
+void WebForm1::PackForLink(const std::string& payload) { page::PackForLink(payload); }
+
+void WebForm1::UnpackLink(const std::string& packed, std::size_t limit) { page::UnpackLink(packed, limit); }

@@ -92,6 +92,19 @@ void Form1Controller::FollowLists(ListsStop stop) {
     switch (stop.waits) {
       case ListsStop::Waits::Nothing:
         awaited_ = Awaiting::Nothing;
+        if (!stop.play.empty()) {
+          // A list just added is played at once.
+          session_.Omraade1(stop.play);
+          Button1Click();
+        }
+        return;
+      case ListsStop::Waits::Pack:
+        awaited_ = Awaiting::ListsPacking;
+        view_.PackForLink(stop.bytes);
+        return;
+      case ListsStop::Waits::Unpack:
+        awaited_ = Awaiting::ListsPacking;
+        view_.UnpackLink(stop.bytes, kMaxLinkPayload);
         return;
       case ListsStop::Waits::Editor:
         Refresh();
@@ -127,9 +140,11 @@ void Form1Controller::DialogClosed(bool ok) {
     case Awaiting::Nothing:
     case Awaiting::FlowEditor:
     case Awaiting::ListsEditor:
+    case Awaiting::ListsPacking:
       return;  // no dialog is open: nothing to answer
   }
   TellStorageFailure();
+  OpenWaitingLink();
 }
 
 void Form1Controller::EditorClosed(std::optional<std::string> text) {
@@ -146,9 +161,11 @@ void Form1Controller::EditorClosed(std::optional<std::string> text) {
     case Awaiting::FlowAnswer:
     case Awaiting::ListsAnswer:
     case Awaiting::Notice:
+    case Awaiting::ListsPacking:
       return;  // no editor is open
   }
   TellStorageFailure();
+  OpenWaitingLink();
 }
 
 void Form1Controller::ListCommandChosen(ListCommand command) {
@@ -160,7 +177,40 @@ void Form1Controller::ListCommandChosen(ListCommand command) {
     case ListCommand::Edit: Guarded([this, &category] { FollowLists(lists_.Edit(category)); }); break;
     case ListCommand::Delete: Guarded([this, &category] { FollowLists(lists_.Delete(category)); }); break;
     case ListCommand::SaveAll: Guarded([this] { FollowLists(lists_.SaveAll()); }); break;
+    case ListCommand::Share: Guarded([this, &category] { FollowLists(lists_.Share(category)); }); break;
   }
+}
+
+void Form1Controller::LinkOpened(const std::string& fragment) {
+  if (!started_ || Waiting()) {
+    waiting_link_ = fragment;
+    return;
+  }
+  Guarded([this, &fragment] { FollowLists(lists_.OpenLink(fragment)); });
+  TellStorageFailure();
+}
+
+void Form1Controller::OpenWaitingLink() {
+  if (!started_ || Waiting() || !waiting_link_) return;
+  const std::string fragment = std::move(*waiting_link_);
+  waiting_link_.reset();
+  LinkOpened(fragment);
+}
+
+void Form1Controller::LinkPacked(std::optional<std::string> packed, const std::string& page_address) {
+  if (awaited_ != Awaiting::ListsPacking) return;
+  awaited_ = Awaiting::Nothing;
+  Guarded([this, &packed, &page_address] { FollowLists(lists_.Packed(std::move(packed), page_address)); });
+  TellStorageFailure();
+  OpenWaitingLink();
+}
+
+void Form1Controller::LinkUnpacked(LinkUnpacking result, std::string payload) {
+  if (awaited_ != Awaiting::ListsPacking) return;
+  awaited_ = Awaiting::Nothing;
+  Guarded([this, result, &payload] { FollowLists(lists_.Unpacked(result, std::move(payload))); });
+  TellStorageFailure();
+  OpenWaitingLink();
 }
 
 void Form1Controller::FilesImported(std::vector<ImportedFile> files) {
@@ -203,6 +253,7 @@ void Form1Controller::Init() {
     Follow(session_.Init());
   });
   TellStorageFailure();
+  OpenWaitingLink();
 }
 
 Form1Controller::KeyRoute Form1Controller::KeyTyped(const KeyPress& press, bool in_box) {

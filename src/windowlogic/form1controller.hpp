@@ -48,6 +48,18 @@
 //     told once, when nothing else is awaited, until StorageWorks().
 //   the browser stored them again              StorageWorks()
 //   the menu tells where the lists are kept    ListsStorageState(keeping)
+//   the page was opened by a link              LinkOpened(fragment)
+//     its fragment, as it is ("#liste=..."): a list it carries is offered
+//     to be added (ListsController::OpenLink), and once added it is played
+//     at once. While a dialog or an editor is open, it waits for them.
+//
+// Sharing a list and opening a link need the front end to pack or unpack
+// (raw deflate): the controller asks by ListsView::PackForLink and
+// UnpackLink, and waits, as for a dialog, until the front end answers with
+//
+//   packed the payload, or could not            LinkPacked(packed, address)
+//     with the page's address, which the link starts with.
+//   unpacked the link's data                    LinkUnpacked(result, payload)
 //
 // Whenever the player has saved a list of their own (made in a new word's
 // flow, saved from the window's editor, imported), the view hears
@@ -199,6 +211,9 @@ class Form1Controller {
   void FilesImported(std::vector<ImportedFile> files);
   void StorageFailed(StorageFailure failure, const std::string& detail);
   void StorageWorks();
+  void LinkOpened(const std::string& fragment);
+  void LinkPacked(std::optional<std::string> packed, const std::string& page_address);
+  void LinkUnpacked(LinkUnpacking result, std::string payload);
   // Where the lists are kept, as the menu "Lister" tells it.
   static std::string ListsStorageState(ListsKeeping keeping);
 
@@ -216,6 +231,7 @@ class Form1Controller {
     FlowEditor,   // the editor a new word's flow opened (the front end's or the window's)
     ListsAnswer,  // the answer to a question, message or error box of an action on the lists
     ListsEditor,  // the window's editor on the current list
+    ListsPacking, // the front end packing or unpacking a link's data
     Notice,       // the error box or a storage message, after which nothing follows
   };
   Awaiting Awaited() const { return awaited_; }
@@ -254,6 +270,8 @@ class Form1Controller {
   void Notify(const Dialog& dialog);
   // Tells the storage's failure once nothing else is awaited.
   void TellStorageFailure();
+  // Opens the link that waited for the dialogs before it, once nothing is awaited.
+  void OpenWaitingLink();
 
   // The window's handlers, without the guard: what each event does.
   void Button1Click();
@@ -279,6 +297,7 @@ class Form1Controller {
   unsigned lists_saved_ = 0;                 // the session's saves the view was told of
   bool storage_failing_ = false;             // a failure was reported, and no success since
   std::optional<Dialog> untold_storage_;     // its dialog, until it is shown
+  std::optional<std::string> waiting_link_;  // a link's fragment, until nothing else is awaited
   std::array<std::string, kFields.size()> shown_fields_;
   int shown_stage_ = 0;  // none yet: the layout shows all seven
   std::string announced_;

@@ -1,7 +1,11 @@
 #include "listscontroller.hpp"
 
+#include <utility>
+#include <variant>
+
 #include "../core/catalogue.hpp"
 #include "../core/ioerror.hpp"
+#include "../core/listlink.hpp"
 #include "../core/listtext.hpp"
 #include "../core/text.hpp"
 
@@ -12,6 +16,7 @@ std::string_view ListCommandCaption(ListCommand command) {
     case ListCommand::Edit: return kEditItem;
     case ListCommand::Delete: return kDeleteItem;
     case ListCommand::SaveAll: return kSaveAllItem;
+    case ListCommand::Share: return kShareItem;
   }
   return {};
 }
@@ -22,6 +27,10 @@ void ListsView::OpenEditor(const std::string&, const std::string&) {}
 void ListsView::OfferDownload(const std::string&, std::string_view) {}
 void ListsView::OfferArchive(const std::string&, const std::vector<ArchivedList>&) {}
 void ListsView::KeepListsForGood() {}
+void ListsView::ShowShare(const ListShare&) {}
+void ListsView::ForgetLink() {}
+void ListsView::PackForLink(const std::string&) {}
+void ListsView::UnpackLink(const std::string&, std::size_t) {}
 
 ListsController::ListsController(ListStore& store, ListsView& view, std::string application_title)
     : store_(store), view_(view), application_title_(std::move(application_title)) {}
@@ -84,6 +93,43 @@ ListsStop ListsController::Import(std::vector<ImportedFile> files) {
   Finish();
   files_ = std::move(files);
   step_ = Step::ImportNext;
+  return Run([this] { return Go(false, std::nullopt); });
+}
+
+ListsStop ListsController::Share(const std::string& category) {
+  return Run([&] {
+    const DirEntry list = CurrentList(category);
+    std::string bytes = ReadWholeList(store_, category_);
+    shared_words_ = PreviewList(bytes).word_count;
+    // The list's name as the store has it, in its letter case.
+    category_ = list.Name.substr(0, list.Name.size() - kListExtension.size());
+    if (shared_words_ == 0) return Ask(Step::End, MessageDialog(NothingToShareMessage(category_)));
+    return Await(Step::ShareLink, ListsStop::Waits::Pack, ListLinkPayload(category_, bytes));
+  });
+}
+
+ListsStop ListsController::Packed(std::optional<std::string> packed, const std::string& page_address) {
+  if (step_ != Step::ShareLink) return {};
+  packed_ = std::move(packed);
+  page_address_ = page_address;
+  return Run([this] { return Go(false, std::nullopt); });
+}
+
+ListsStop ListsController::OpenLink(const std::string& fragment) {
+  Finish();
+  return Run([&] {
+    std::optional<std::variant<std::string, LinkFault>> packed = PackedFromFragment(fragment);
+    if (!packed) return ListsStop{};
+    from_link_ = true;
+    if (const LinkFault* fault = std::get_if<LinkFault>(&*packed)) return Fail(Step::End, BadLinkError({*fault}));
+    return Await(Step::AskToAdd, ListsStop::Waits::Unpack, std::get<std::string>(std::move(*packed)));
+  });
+}
+
+ListsStop ListsController::Unpacked(LinkUnpacking result, std::string payload) {
+  if (step_ != Step::AskToAdd) return {};
+  unpacking_ = result;
+  payload_ = std::move(payload);
   return Run([this] { return Go(false, std::nullopt); });
 }
 
@@ -155,6 +201,53 @@ ListsStop ListsController::Go(bool ok, const std::optional<std::string>& edited)
           view_.KeepListsForGood();
         }
         return Finish();
+
+      case Step::ShareLink: {
+        if (!packed_) return Fail(Step::End, kLinkNotMade);
+        ListShare share;
+        share.link = ListLink(page_address_, *packed_);
+        if (share.link.size() > kLongestLink) {
+          return Ask(Step::End, MessageDialog(ListTooBigForLinkMessage(category_, share.link.size())));
+        }
+        share.caption = ShareCaption(category_);
+        share.words = ShareWordsText(category_, shared_words_);
+        share.qr_code = share.link.size() <= kLongestQrLink;
+        if (!share.qr_code) share.note = kShareNoQrCode;
+        share.copied = kLinkCopied;
+        share.not_copied = kLinkNotCopied;
+        view_.ShowShare(share);
+        return Finish();
+      }
+
+      case Step::AskToAdd: {
+        const std::string payload = std::exchange(payload_, {});
+        switch (unpacking_) {
+          case LinkUnpacking::Unpacked: break;
+          case LinkUnpacking::CutShort: return Fail(Step::End, BadLinkError({LinkFault::CutShort}));
+          case LinkUnpacking::NotPacked: return Fail(Step::End, BadLinkError({LinkFault::NotPacked}));
+          case LinkUnpacking::TooBig: return Fail(Step::End, BadLinkError({LinkFault::TooBig}));
+          case LinkUnpacking::Failed: return Fail(Step::End, BadLinkError({LinkFault::Unreadable}));
+        }
+        std::variant<LinkedList, LinkRefusal> read = ReadListLinkPayload(payload);
+        if (const LinkRefusal* refusal = std::get_if<LinkRefusal>(&read)) return Fail(Step::End, BadLinkError(*refusal));
+        linked_ = std::get<LinkedList>(std::move(read));
+        // A name the store cannot take is told before the player is asked.
+        store_.CheckName(linked_.name);
+        const ListPreview preview = PreviewList(linked_.bytes);
+        return Ask(Step::AddIfAsked,
+                   QuestionDialog(AddLinkedListQuestion(linked_.name, preview.word_count, preview.first_words)));
+      }
+
+      case Step::AddIfAsked: {
+        if (!ok) return Finish();
+        const std::optional<DirEntry> existing = FindList(store_, linked_.name);
+        if (!existing) return StoreLinked(linked_.name);
+        free_name_ = FreeListName(linked_.name, [this](const std::string& name) { return FindList(store_, name).has_value(); });
+        return Ask(Step::ReplaceOrKeepBoth, QuestionDialog(ReplaceLinkedListQuestion(existing->Name, free_name_)));
+      }
+
+      case Step::ReplaceOrKeepBoth:
+        return StoreLinked(ok ? linked_.name : free_name_);
     }
   }
 }
@@ -179,7 +272,32 @@ ListsStop ListsController::Finish() {
   asked_category_.clear();
   asked_bytes_.clear();
   stored_.clear();
+  shared_words_ = 0;
+  packed_.reset();
+  page_address_.clear();
+  unpacking_ = LinkUnpacking::Failed;
+  payload_.clear();
+  linked_ = {};
+  free_name_.clear();
+  if (std::exchange(from_link_, false)) view_.ForgetLink();
   return {};
+}
+
+ListsStop ListsController::Await(Step next, ListsStop::Waits waits, std::string bytes) {
+  step_ = next;
+  ListsStop stop;
+  stop.waits = waits;
+  stop.bytes = std::move(bytes);
+  return stop;
+}
+
+ListsStop ListsController::StoreLinked(const std::string& category) {
+  store_.ReplaceList(category, linked_.bytes);
+  view_.KeepListsForGood();
+  std::string play = category;  // a member that Finish() clears
+  ListsStop stop = Finish();
+  stop.play = std::move(play);
+  return stop;
 }
 
 DirEntry ListsController::CurrentList(const std::string& category) {

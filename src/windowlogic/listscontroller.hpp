@@ -1,8 +1,8 @@
 #pragma once
 // The player's lists as a front end that keeps them itself offers them (the
 // page's menu "Lister"): files imported as lists, the current category's
-// list downloaded, edited in the window's own editor or deleted, and every
-// list saved at once. Form1Controller owns it and drives it (see the top of
+// list downloaded, edited in the window's own editor, deleted or shared by a
+// link, every list saved at once, and a list that a link brings taken in. Form1Controller owns it and drives it (see the top of
 // form1controller.hpp), so that what the main window waits for is held in
 // one place.
 //
@@ -16,12 +16,14 @@
 //
 // All texts are Windows-1252; a front end converts its own at its boundary.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "../core/dialogs.hpp"
+#include "../core/listlink.hpp"
 #include "../core/liststore.hpp"
 
 // The items of the menu "Lister", for the current category. The numbers are
@@ -32,6 +34,17 @@ enum class ListCommand {
   Edit = 2,      // the list is opened in the window's editor
   Delete = 3,    // the list is deleted, after a question
   SaveAll = 4,   // every list is offered in one archive
+  Share = 5,     // a link that carries the list is shown, with its QR code
+};
+
+// How the front end's unpacking of a link's data went. The numbers are the
+// page's too.
+enum class LinkUnpacking {
+  Unpacked = 0,   // the payload is whole
+  CutShort = 1,   // the data ends before the packed stream does
+  NotPacked = 2,  // the data is no raw deflate stream
+  TooBig = 3,     // the payload grew past the limit; unpacking stopped there
+  Failed = 4,     // the front end could not unpack at all
 };
 
 // The menu item's caption of each command (catalogue.hpp), "&" before none.
@@ -61,6 +74,18 @@ struct ArchivedList {
   bool operator==(const ArchivedList&) const = default;
 };
 
+// A list's link as the sharing dialog shows it; all texts from the catalogue.
+struct ListShare {
+  std::string caption;     // ShareCaption
+  std::string link;        // the whole link
+  std::string words;       // what it holds (ShareWordsText)
+  bool qr_code = false;    // whether the link fits a QR code (kLongestQrLink)
+  std::string note;        // when it does not: kShareNoQrCode; else empty
+  std::string copied;      // told when the link was copied (kLinkCopied)
+  std::string not_copied;  // told when the browser refused (kLinkNotCopied)
+  bool operator==(const ListShare&) const = default;
+};
+
 // What a front end that keeps the lists offers beyond a desktop's window. The
 // desktops offer none of it and ignore every call; Form1View carries these.
 class ListsView {
@@ -80,16 +105,32 @@ class ListsView {
   // The player has saved a list of their own (made, edited or imported):
   // the lists are worth keeping for good (a browser is asked not to clear them).
   virtual void KeepListsForGood();
+  // Shows the sharing dialog of a list's link; the player closes it, and
+  // nothing comes back.
+  virtual void ShowShare(const ListShare& share);
+  // The link that opened the page has been dealt with: the address no
+  // longer carries it, so that opening the page again does not ask again.
+  virtual void ForgetLink();
+  // Packs a list's payload for its link (raw deflate); the front end answers
+  // with Form1Controller::LinkPacked.
+  virtual void PackForLink(const std::string& payload);
+  // Unpacks a link's data, stopping as soon as it grows past `limit` bytes;
+  // the front end answers with Form1Controller::LinkUnpacked.
+  virtual void UnpackLink(const std::string& packed, std::size_t limit);
 };
 
 // Where an action on the lists stopped: done, or waiting for the answer to a
 // dialog (a question, a message or the error box), or for the window's editor.
+// Or for the front end to pack a payload for a link (Form1Controller::
+// LinkPacked), or to unpack a link's data (LinkUnpacked).
 struct ListsStop {
-  enum class Waits { Nothing, Answer, Editor };
+  enum class Waits { Nothing, Answer, Editor, Pack, Unpack };
   Waits waits = Waits::Nothing;
   Dialog dialog;        // what is asked or told, when it waits for an answer
   std::string caption;  // the editor's caption (the list's file name), when it waits for the editor
   std::string text;     // the words the editor shows, one a line
+  std::string bytes;    // what to pack or unpack, when it waits for that
+  std::string play;     // when done: the category of a list just added, to be played now
 };
 
 class ListsController {
@@ -113,6 +154,23 @@ class ListsController {
   // the player agrees, and keeps its name. Then one message names every list
   // stored.
   ListsStop Import(std::vector<ImportedFile> files);
+  // The current category's list as a link (listlink.hpp): its payload is
+  // handed to be packed; Packed() takes it on with what came of it and the
+  // page's address, and shows the sharing dialog, or tells that the link
+  // would be longer than kLongestLink. A list without words is not shared.
+  ListsStop Share(const std::string& category);
+  ListsStop Packed(std::optional<std::string> packed, const std::string& page_address);
+  // A link that opened the page, by its fragment: nothing when it carries
+  // no list. Its data is handed to be unpacked; Unpacked() takes it on and
+  // asks whether to add the list, showing its name, word count and first
+  // words. A list of a name that exists (in any letter case) is then asked
+  // about: OK replaces it, Annuller keeps both, the new one under the first
+  // free name ("Fugle 2"). Nothing is stored without an OK to the first
+  // question, and a link that brings no list is told by the error box
+  // (BadLinkError). Once added, the list is the one to play (ListsStop::
+  // play). However it ends, the view hears ForgetLink().
+  ListsStop OpenLink(const std::string& fragment);
+  ListsStop Unpacked(LinkUnpacking result, std::string payload);
 
   // The player's answer to the dialog the action waits for: true for OK.
   ListsStop Answer(bool ok);
@@ -131,6 +189,10 @@ class ListsController {
     ReplaceIfAsked,  // the imported file replaces the list, if the player agreed
     DeleteIfAsked,   // the list is deleted, if the player agreed
     SaveEdited,      // what the editor saved is written to the list
+    ShareLink,       // the packed list is made a link and shown
+    AskToAdd,        // the unpacked link is checked and its list asked about
+    AddIfAsked,      // the linked list is added, if the player agreed
+    ReplaceOrKeepBoth,  // it replaces the list of its name (OK) or is added beside it
   };
 
   // Runs a step of an action; a failure of the store ends the action with
@@ -146,6 +208,10 @@ class ListsController {
   DirEntry CurrentList(const std::string& category);
   // Writes an imported file as its category's list and notes the list stored.
   void StoreImported(const std::string& category, const std::string& bytes);
+  // Waits for the front end to pack or unpack these bytes.
+  ListsStop Await(Step next, ListsStop::Waits waits, std::string bytes);
+  // Stores the linked list under this name; the action ends, playing it.
+  ListsStop StoreLinked(const std::string& category);
 
   ListStore& store_;
   ListsView& view_;
@@ -157,4 +223,12 @@ class ListsController {
   std::string asked_category_;        // the file asked about: its category
   std::string asked_bytes_;           // and its bytes
   std::vector<std::string> stored_;   // the file names of the lists imported
+  std::int64_t shared_words_ = 0;     // the shared list's word count
+  std::optional<std::string> packed_;  // what the front end packed, or nothing when it failed
+  std::string page_address_;          // the page's address, for the link
+  LinkUnpacking unpacking_ = LinkUnpacking::Failed;  // how the link's data was unpacked
+  std::string payload_;               // and what it gave
+  bool from_link_ = false;            // the action deals with a link that opened the page
+  LinkedList linked_;                 // the list the link brings, once checked
+  std::string free_name_;             // the name it takes beside a list of its name
 };

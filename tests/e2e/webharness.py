@@ -422,6 +422,22 @@ class Game(GameBase):
     def reload(self):
         self.driver.refresh()
 
+    def open(self, url):
+        """Opens the page at this address (a link with a fragment), as a
+        player who follows a link."""
+        self.driver.get(url)
+        self.started = True
+        return self
+
+    def stored_lists(self):
+        """The lists this browser's storage holds for the page: file name -> bytes."""
+        answer = self.driver.execute_async_script(READ_JS, DATABASE, [])
+        names = sorted(answer.get("stamps", {}))
+        answer = self.driver.execute_async_script(READ_JS, DATABASE, names)
+        if "error" in answer:
+            raise Failure(f"the browser's storage could not be read: {answer['error']}")
+        return {name: base64.b64decode(entry["data"]) for name, entry in answer["values"].items() if entry}
+
     def stop(self):
         pass  # the scenario's browser goes with the scenario
 
@@ -736,6 +752,7 @@ class Scenario(ScenarioBase):
         self.server = None
         self.browser = None
         self.games = []
+        self.visitors = []   # the sessions of other devices (visitor())
         self._stamps = {}    # path -> when the page's storage last had it, as mirrored
 
     def __enter__(self):
@@ -774,6 +791,16 @@ class Scenario(ScenarioBase):
         if said.rstrip("/") != self.origin:
             raise Failure(f"scripts/serve-web.sh said {said!r}, not {self.origin + '/'!r}")
         wait_for_port(self.port, self.server, "scripts/serve-web.sh")
+
+    def visitor(self):
+        """A game in a browser of its own with a fresh profile, as on another
+        device, on this scenario's site; closed with the scenario."""
+        session = Session(self.engine)
+        self.visitors.append(session)
+        game = Game(self)
+        game.browser = session.browser
+        game.driver = session.browser.driver
+        return game
 
     def game(self, file_size_limit=None):
         if file_size_limit is not None:
@@ -908,6 +935,8 @@ class Scenario(ScenarioBase):
         _kill_group(self.server)
 
     def __exit__(self, *exc):
+        for session in self.visitors:
+            session.close()
         if self.own_session is not None:
             self.own_session.close()
         elif self.browser is not None:

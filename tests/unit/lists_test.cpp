@@ -1,5 +1,5 @@
 // The player's lists as a page offers them (import, download, the window's
-// editor, delete, save all), driven through the main window's logic as the
+// editor, delete, save all, sharing by a link and the link opened), driven through the main window's logic as the
 // page drives it: every dialog left open and answered later. And the one
 // state of what the window waits for.
 #include <gtest/gtest.h>
@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "core/builtinlist.hpp"
+#include "core/catalogue.hpp"
+#include "core/listlink.hpp"
 #include "core/text.hpp"
 #include "memory_store.hpp"
 #include "scripted_services.hpp"
@@ -61,6 +63,13 @@ class PageView : public Form1View {
     archives.push_back({name, lists});
   }
   void KeepListsForGood() override { ++kept; }
+  void ShowShare(const ListShare& share) override { shares.push_back(share); }
+  void ForgetLink() override { ++forgotten; }
+  void PackForLink(const std::string& payload) override { to_pack.push_back(payload); }
+  void UnpackLink(const std::string& packed, std::size_t limit) override {
+    to_unpack.push_back(packed);
+    EXPECT_EQ(limit, 1024U * 1024U);
+  }
 
   std::map<Form1Control, std::string> fields;
   std::vector<Dialog> dialogs;
@@ -69,6 +78,10 @@ class PageView : public Form1View {
   std::vector<ArchivedList> downloads;
   std::vector<Archive> archives;
   int kept = 0;
+  std::vector<ListShare> shares;
+  int forgotten = 0;
+  std::vector<std::string> to_pack;
+  std::vector<std::string> to_unpack;
 };
 
 // The error box as the player sees it: this text, full stop included.
@@ -663,6 +676,266 @@ TEST_F(ListsTest, AStorageFailureIsToldOnceAndNeverOverAnotherDialog) {
 
   controller.StorageFailed(StorageFailure::Full, "");
   EXPECT_EQ(view.dialogs.back(), Error(std::string(kStorageFullError) + "."));
+}
+
+// Sharing. The page's packing is left out: the tests hand the payload back
+// as if packed, which the link carries all the same.
+
+// A page address that makes the link to `packed` exactly `length` long.
+std::string AddressFor(std::size_t length, const std::string& packed) {
+  const std::size_t tail = std::string_view("#liste=").size() + Base64UrlEncode(packed).size();
+  const std::string start = "http://skole.example/";
+  return start + std::string(length - tail - start.size(), 'a');
+}
+
+TEST_F(ListsTest, ShareShowsTheLinkWithItsQrCodeUpToWhatACodeHoldsAndRefusesALinkTooLong) {
+  struct Case {
+    std::size_t length;
+    bool shown;
+    bool qr_code;
+  };
+  const Case cases[] = {{200, true, true}, {2953, true, true}, {2954, true, false}, {32000, true, false},
+                        {32001, false, false}};
+  store.Add("fugle.txt", "Ugle\r\n\r\nStork\r\n");
+  Start();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.length);
+    view.shares.clear();
+    view.dialogs.clear();
+    view.to_pack.clear();
+    controller.BoxEdited("Fugle");
+    controller.ListCommandChosen(ListCommand::Share);
+    ASSERT_EQ(view.to_pack, std::vector<std::string>{ListLinkPayload("fugle", "Ugle\r\n\r\nStork\r\n")})
+        << "the name as the store has it";
+    EXPECT_EQ(controller.Awaited(), Awaiting::ListsPacking);
+    controller.ButtonPressed();
+    EXPECT_EQ(controller.Session().Category(), "Fugle") << "nothing else while the page packs";
+
+    const std::string packed(30, 'p');
+    controller.LinkPacked(packed, AddressFor(c.length, packed) + "#old");
+    EXPECT_EQ(controller.Waiting(), !c.shown) << "the message, or nothing";
+    if (!c.shown) {
+      EXPECT_TRUE(view.shares.empty());
+      Answer(MessageDialog(Ansi("Listen \"fugle\" er for stor til et link (32001 tegn; et link kan højst have "
+                                "32000). Gem den på computeren med \"Gem på computeren…\", og del filen i stedet.")),
+             true);
+      continue;
+    }
+    ASSERT_EQ(view.shares.size(), 1U);
+    const ListShare& share = view.shares[0];
+    EXPECT_EQ(share.link, AddressFor(c.length, packed) + "#liste=" + Base64UrlEncode(packed));
+    EXPECT_EQ(share.link.size(), c.length);
+    EXPECT_EQ(share.caption, "Del listen \"fugle\"");
+    EXPECT_EQ(share.words, Ansi("Linket giver listen \"fugle\" med 2 ord. Den, der åbner det, bliver spurgt, om "
+                                "listen skal tilføjes."));
+    EXPECT_EQ(share.qr_code, c.qr_code);
+    EXPECT_EQ(share.note, c.qr_code ? "" : Ansi("Linket er for langt til en QR-kode, men det virker: kopiér det, og "
+                                                 "send det."));
+    EXPECT_EQ(share.copied, "Linket er kopieret.");
+    EXPECT_TRUE(view.dialogs.empty());
+  }
+  EXPECT_EQ(view.forgotten, 0);
+  EXPECT_EQ(view.kept, 0);
+}
+
+TEST_F(ListsTest, AListWithoutWordsIsNotSharedAndAFailedPackingIsTheErrorBox) {
+  store.Add("Tom.txt", "\r\n   \r\n");
+  Start();
+  controller.BoxEdited("tom");
+  controller.ListCommandChosen(ListCommand::Share);
+  EXPECT_TRUE(view.to_pack.empty());
+  Answer(MessageDialog("Listen \"Tom\" har ingen ord at dele."), true);
+
+  controller.BoxEdited("Dyr");
+  controller.ListCommandChosen(ListCommand::Share);
+  ASSERT_EQ(view.to_pack.size(), 1U);
+  controller.LinkPacked(std::nullopt, "http://skole.example/");
+  Answer(Error("Linket til listen kan ikke laves her."), true);
+  EXPECT_TRUE(view.shares.empty());
+  EXPECT_FALSE(controller.Waiting());
+}
+
+// The fragment of a link that carries this payload, unpacked as it is.
+std::string Fragment(const std::string& payload) { return "#liste=" + Base64UrlEncode(payload); }
+
+TEST_F(ListsTest, ALinkShowsTheListAndAddsItOnlyOnOkAndThenPlaysIt) {
+  const std::string bytes = "gr\xE5" "and\r\nravn\r\nugle\r\nstork\r\nhejre\r\nsvane\r\n";
+  const std::string payload = ListLinkPayload("Fugle", bytes);
+  for (const bool ok : {true, false}) {
+    SCOPED_TRACE(ok);
+    MemoryStore store;
+    PageView view;
+    Form1Controller controller(view, store, services, "Ordfange");
+    store.Add("Dyr.txt", kKat);
+    controller.Init();
+
+    controller.LinkOpened(Fragment(payload));
+    ASSERT_EQ(view.to_unpack, std::vector<std::string>{payload});
+    EXPECT_EQ(controller.Awaited(), Awaiting::ListsPacking);
+    controller.LinkUnpacked(LinkUnpacking::Unpacked, payload);
+    ASSERT_EQ(view.dialogs, std::vector<Dialog>{QuestionDialog(
+                                Ansi("Linket giver listen \"Fugle\" med 6 ord:\nGråand, Ravn, Ugle, Stork, Hejre "
+                                     "…\n\nVil du tilføje listen?"))});
+    EXPECT_EQ(store.Files.size(), 1U) << "not before the answer";
+    EXPECT_EQ(view.forgotten, 0);
+    controller.DialogClosed(ok);
+
+    EXPECT_FALSE(controller.Waiting());
+    EXPECT_EQ(view.forgotten, 1);
+    EXPECT_EQ(view.dialogs.size(), 1U);
+    if (!ok) {
+      EXPECT_EQ(store.Files.size(), 1U);
+      EXPECT_EQ(controller.Session().Category(), "Dyr");
+      continue;
+    }
+    ASSERT_EQ(store.Files.size(), 2U);
+    EXPECT_EQ(store.Files.back().name, "Fugle.txt");
+    EXPECT_EQ(store.Files.back().bytes, bytes) << "byte for byte";
+    EXPECT_EQ(view.kept, 1);
+    EXPECT_EQ(controller.Session().Category(), "Fugle") << "played at once";
+    EXPECT_NE(bytes.find(FoldCase(controller.Session().game().CurrentWord())), std::string::npos);
+  }
+}
+
+TEST_F(ListsTest, ALinkedListOfANameThatExistsReplacesItOnOkAndOtherwiseStandsBesideIt) {
+  const std::string payload = ListLinkPayload("FUGLE", "Ravn\r\n");
+  for (const bool ok : {true, false}) {
+    SCOPED_TRACE(ok);
+    MemoryStore store;
+    PageView view;
+    Form1Controller controller(view, store, services, "Ordfange");
+    store.Add("Dyr.txt", kKat);
+    store.Add("fugle.txt", "Ugle\r\n");
+    store.Add("Fugle 2.txt", "Stork\r\n");
+    controller.Init();
+
+    controller.LinkOpened(Fragment(payload));
+    controller.LinkUnpacked(LinkUnpacking::Unpacked, payload);
+    controller.DialogClosed(true);
+    ASSERT_EQ(view.dialogs.size(), 2U);
+    EXPECT_EQ(view.dialogs.back(),
+              QuestionDialog("Der findes allerede en liste \"fugle.txt\". Vil du erstatte den med listen fra "
+                             "linket?\n\nOK: erstat den.\nAnnuller: behold begge; listen fra linket kommer til at "
+                             "hedde \"Fugle 3\"."));
+    EXPECT_EQ(store.Find("Fugle")->bytes, "Ugle\r\n") << "not before the answer";
+    EXPECT_EQ(view.forgotten, 0);
+    controller.DialogClosed(ok);
+
+    EXPECT_FALSE(controller.Waiting());
+    EXPECT_EQ(view.forgotten, 1);
+    EXPECT_EQ(view.kept, 1);
+    EXPECT_EQ(store.Find("Fugle 2")->bytes, "Stork\r\n");
+    if (ok) {
+      EXPECT_EQ(store.Files.size(), 3U);
+      EXPECT_EQ(store.Find("Fugle")->name, "fugle.txt") << "the list keeps its name";
+      EXPECT_EQ(store.Find("Fugle")->bytes, "Ravn\r\n");
+      EXPECT_EQ(controller.Session().Category(), "Fugle");
+    } else {
+      EXPECT_EQ(store.Files.size(), 4U);
+      EXPECT_EQ(store.Find("Fugle")->bytes, "Ugle\r\n");
+      EXPECT_EQ(store.Find("Fugle 3")->bytes, "Ravn\r\n");
+      EXPECT_EQ(controller.Session().Category(), "Fugle 3");
+    }
+    EXPECT_EQ(controller.Session().game().CurrentWord(), "Ravn");
+  }
+}
+
+TEST(ListsLinks, ALinkThatBringsNoListIsToldAndNothingIsStored) {
+  struct Case {
+    const char* what;
+    std::string fragment;
+    LinkUnpacking unpacking;  // when the fragment is unpacked
+    std::string payload;      // what that gives
+    std::string error;
+  };
+  const auto good = [](const std::string& name) { return ListLinkPayload(name, "Ugle\r\n"); };
+  const std::string any = Fragment("x");
+  const Case cases[] = {
+      {"not base64url", "#liste=Zm9v+YmFy", LinkUnpacking::Unpacked, "",
+       "Linket kan ikke læses: det indeholder tegn, som et link til en liste ikke har. Ingen liste er gemt."},
+      {"markup in the link", "#liste=<b>Fugle</b>", LinkUnpacking::Unpacked, "",
+       "Linket kan ikke læses: det indeholder tegn, som et link til en liste ikke har. Ingen liste er gemt."},
+      {"cut short", any, LinkUnpacking::CutShort, "",
+       "Linket er ikke helt: det er blevet afkortet undervejs. Bed om hele linket. Ingen liste er gemt."},
+      {"not deflate", any, LinkUnpacking::NotPacked, "",
+       "Linket kan ikke pakkes ud: det er ødelagt eller ikke lavet af Ordfange. Ingen liste er gemt."},
+      {"over 1 MB", any, LinkUnpacking::TooBig, "",
+       "Listen i linket er for stor: over 1 MB, når den er pakket ud. Ingen liste er gemt."},
+      {"no packer", any, LinkUnpacking::Failed, "",
+       "Linket kan ikke pakkes ud her: browseren kunne ikke hente det, der skal til. Prøv igen senere. Ingen liste er "
+       "gemt."},
+      {"a newer version", any, LinkUnpacking::Unpacked, "\x02" "Fugle",
+       "Linket er lavet af en nyere udgave af Ordfange. Genindlæs siden, og åbn linket igen. Ingen liste er gemt."},
+      {"no name", any, LinkUnpacking::Unpacked, good(""),
+       "Linket giver ingen liste: listens navn mangler. Ingen liste er gemt."},
+      {"a path", any, LinkUnpacking::Unpacked, good("../../Fugle"),
+       "Listen i linket kan ikke hedde \"../../Fugle\": navnet må ikke indeholde \"/\". Ingen liste er gemt."},
+      {"a Windows path", any, LinkUnpacking::Unpacked, good("C:\\Fugle"),
+       "Listen i linket kan ikke hedde \"C:\\Fugle\": navnet må ikke indeholde \"\\\". Ingen liste er gemt."},
+      {"two full stops", any, LinkUnpacking::Unpacked, good(".."),
+       "Listen i linket kan ikke hedde \"..\": navnet må ikke indeholde \"..\". Ingen liste er gemt."},
+      {"a control character", any, LinkUnpacking::Unpacked, good("Fu\x1Bgle"),
+       "Listen i linket kan ikke hedde \"Fu?gle\": navnet må ikke indeholde styretegn. Ingen liste er gemt."},
+      {"a device", any, LinkUnpacking::Unpacked, good("aux"),
+       "Listen i linket kan ikke hedde \"aux\": navnet hører til en enhed i Windows. Ingen liste er gemt."},
+      {"too long", any, LinkUnpacking::Unpacked, good(std::string(121, 'x')),
+       "Listen i linket kan ikke hedde \"" + std::string(40, 'x') +
+           "…\": navnet er for langt. Ingen liste er gemt."},
+      {"markup in the name", any, LinkUnpacking::Unpacked, good("<img src=x onerror=alert(1)>"),
+       "Listen i linket kan ikke hedde \"<img src=x onerror=alert(1)>\": navnet må ikke indeholde \"<\". Ingen "
+       "liste er gemt."},
+      {"no words", any, LinkUnpacking::Unpacked, ListLinkPayload("Fugle", "\r\n \r\n"),
+       "Listen \"Fugle\" i linket har ingen ord. Ingen liste er gemt."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MemoryStore store;
+    ScriptedServices services;
+    PageView view;
+    Form1Controller controller(view, store, services, "Ordfange");
+    store.Add("Dyr.txt", kKat);
+    controller.Init();
+    const std::string word = controller.Session().game().CurrentWord();
+
+    controller.LinkOpened(c.fragment);
+    if (!view.to_unpack.empty()) controller.LinkUnpacked(c.unpacking, c.payload);
+    ASSERT_EQ(view.dialogs, std::vector<Dialog>{Error(Ansi(c.error))});
+    EXPECT_EQ(view.forgotten, 0);
+    controller.DialogClosed(true);
+    EXPECT_FALSE(controller.Waiting());
+    EXPECT_EQ(view.forgotten, 1);
+    ASSERT_EQ(store.Files.size(), 1U) << "nothing stored";
+    EXPECT_EQ(store.Files[0].bytes, kKat);
+    EXPECT_EQ(view.kept, 0);
+    EXPECT_EQ(controller.Session().game().CurrentWord(), word) << "the game plays on";
+  }
+}
+
+TEST(ListsLinks, AFragmentOfAnotherKindIsLeftAloneAndALinkWaitsForTheDialogBeforeIt) {
+  MemoryStore store;
+  ScriptedServices services;
+  PageView view;
+  Form1Controller controller(view, store, services, "Ordfange");
+  store.Add("Dyr.txt", kKat);
+  controller.StorageFailed(StorageFailure::Unavailable, {});
+  const std::string payload = ListLinkPayload("Fugle", "Ugle\r\n");
+  controller.LinkOpened(Fragment(payload));
+  controller.Init();
+  ASSERT_EQ(view.dialogs.size(), 1U) << "the storage's message first";
+  EXPECT_TRUE(view.to_unpack.empty());
+  controller.DialogClosed(true);
+  EXPECT_EQ(view.to_unpack, std::vector<std::string>{payload});
+  controller.LinkUnpacked(LinkUnpacking::Unpacked, payload);
+  EXPECT_EQ(view.dialogs.size(), 2U);
+  controller.DialogClosed(false);
+
+  for (const char* other : {"", "#", "#top", "#listen=abc"}) {
+    controller.LinkOpened(other);
+    EXPECT_FALSE(controller.Waiting()) << other;
+  }
+  EXPECT_EQ(view.to_unpack.size(), 1U);
+  EXPECT_EQ(view.forgotten, 1);
+  EXPECT_EQ(view.dialogs.size(), 2U);
 }
 
 }  // namespace

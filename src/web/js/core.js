@@ -141,6 +141,7 @@ var Page = (function () {
     Promise.all([P.fontsLoaded(), P.listsReady]).then(() => {
       mark("fonts");
       P.start();
+      P.takeLink();
       mark("started");
     });
   });

@@ -14,7 +14,7 @@
   let inertCount = 0;
   function setInert(on, except) {
     inertCount += on ? 1 : -1;
-    for (const id of [ElementId.MainWindow, ElementId.AboutWindow, "editor-layer"]) {
+    for (const id of [ElementId.MainWindow, ElementId.AboutWindow, "editor-layer", "share-layer"]) {
       const element = el(id);
       if (element !== except) element.inert = inertCount > 0 && !element.contains(except);
     }
@@ -47,6 +47,8 @@
       }
     });
   }
+
+  P.openLayer = openLayer;
 
   // The dialogs: one at a time, each waiting for the one before.
   let dialogChain = Promise.resolve();

@@ -29,6 +29,8 @@
     return zipLibrary;
   }
 
+  P.zipLibrary = zip;
+
   const isZip = (name) => /\.zip$/i.test(name);
 
   // The files to import: {name, bytes} each, the lists of a .zip among them,

@@ -22,7 +22,7 @@
     const main = el(ElementId.MainWindow);
     const scale = Math.min(innerWidth / main.offsetWidth, innerHeight / main.offsetHeight);
     placeScaled(main, scale);
-    for (const id of [ElementId.AboutWindow, "dialog", "editor", "ended"]) placeScaled(el(id), scale);
+    for (const id of [ElementId.AboutWindow, "dialog", "editor", ElementId.ShareWindow, "ended"]) placeScaled(el(id), scale);
   };
 
   // The page's fonts are in, or given up on after a while; meanwhile the
