@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Takes the page's screenshots for docs/ in headless Chromium (Debian's
 chromium and chromium-driver, through python3-selenium): the main window at
-1280x800 and on a tablet (1024x768), a question dialog and the list editor.
+1280x800 and on a tablet (1024x768), a question dialog, the list editor, the
+sharing dialog of "Del listen…" and the question that its link brings.
 Serves build-web/site itself on a free port of 127.0.0.1; a fresh browser
 profile each run.
 
@@ -86,6 +87,31 @@ def main():
         driver.switch_to.active_element.send_keys(Keys.ENTER)
         shot("web-editor.png")
         driver.find_element(By.ID, "editor-cancel").click()
+
+        # A sample list shared, and its link opened in a browser that has
+        # no list of that name.
+        box.click()
+        box.send_keys(Keys.CONTROL, "a")
+        box.send_keys("Frugt")
+        driver.find_element(By.ID, "Button1").click()
+        driver.find_element(By.ID, "menu-Lister").click()
+        driver.find_element(By.ID, "menu-Share").click()
+        for _ in range(200):
+            if driver.execute_script("return !document.getElementById('share-qr').hidden"):
+                break
+            time.sleep(0.05)
+        shot("web-share.png")
+        link = driver.find_element(By.ID, "share-link").get_attribute("value")
+        driver.find_element(By.ID, "share-close").click()
+        driver.find_element(By.ID, "menu-Lister").click()
+        driver.find_element(By.ID, "menu-Delete").click()
+        driver.switch_to.active_element.send_keys(Keys.ENTER)
+        driver.get(link)
+        for _ in range(200):
+            if driver.execute_script("return !document.getElementById('dialog-layer').hidden"):
+                break
+            time.sleep(0.05)
+        shot("web-link-question.png")
     finally:
         driver.quit()
         server.shutdown()

@@ -30,6 +30,7 @@ needs what a platform or a browser engine lacks is marked for it, with the
 reason.
 """
 
+import base64
 import hashlib
 import os
 import concurrent.futures
@@ -41,6 +42,7 @@ import sys
 import time
 import traceback
 import zipfile
+import zlib
 
 sys.dont_write_bytecode = True  # keep the source tree clean
 WINE_OPTIONS = ("--wine", "--wine32")
@@ -1212,6 +1214,173 @@ def download_bytes(s):
         time.sleep(0.1)
     check(os.path.exists(path), f"the download: {os.listdir(downloads)}")
     check_equal(read_bytes(path), listed_bytes, "the downloaded list, byte for byte as stored")
+
+
+SHARE_STATE_JS = r"""
+const $ = (id) => document.getElementById(id);
+const shown = (e) => !!e && !e.closest('[hidden]');
+if (!shown($('share'))) return null;
+return {caption: $('share-caption').textContent, words: $('share-words').textContent, link: $('share-link').value,
+        note: shown($('share-note')) ? $('share-note').textContent : null,
+        version: shown($('share-qr')) ? Number($('share-qr').dataset.version) : null,
+        focus: document.activeElement ? document.activeElement.id : null};
+"""
+
+
+def share_list(game):
+    """Shares the list in play by "Del listen…" and gives the sharing
+    dialog as it shows once its link is there with its QR code (or the note
+    that there is none)."""
+    game.menu("menu-Lister", "menu-Share")
+    state = None
+    deadline = time.monotonic() + 15
+    while time.monotonic() < deadline:
+        state = game.script(SHARE_STATE_JS)
+        if state and (state["version"] is not None or state["note"]):
+            return state
+        time.sleep(0.1)
+    raise Failure(f"the sharing dialog with its link; last seen: {state}")
+
+
+def close_share(game):
+    game.key("Escape", title=None, main=None)
+    game.wait_for("the sharing dialog to close", lambda view: game.script(SHARE_STATE_JS) is None)
+
+
+def link_fragment(payload):
+    """The fragment of a link to the page that carries this payload, packed
+    as the page packs it (raw deflate, base64url)."""
+    packer = zlib.compressobj(9, zlib.DEFLATED, -15)
+    packed = packer.compress(payload) + packer.flush()
+    return "#liste=" + base64.urlsafe_b64encode(packed).decode("ascii").rstrip("=")
+
+
+def list_payload(name, data):
+    return b"\x01" + name.encode("cp1252") + b"\0" + data
+
+
+def check_link_gone(game):
+    check_equal(game.script("return location.hash"), "", "the address's fragment after the link")
+
+
+@scenario("share_list_by_link", only_on="web")
+def share_list_by_link(s):
+    birds = "Grågås\r\nStær\r\n".encode("cp1252")
+    s.write("Dyr.txt", b"Ko\r\n")
+    s.write("Fugle.txt", birds)
+    game = first_game(s)
+    play_category(game, "Fugle  ")
+    shared = share_list(game)
+    link = shared["link"]
+    check(link.startswith(s.url + "#liste="), f"the link to the page: {link!r}")
+    check_equal((shared["caption"], shared["focus"], shared["note"]), ('Del listen "Fugle"', "share-copy", None),
+                "the sharing dialog")
+    check(" med 2 ord" in shared["words"], f"what the link holds: {shared['words']!r}")
+    # The QR code, read from a screenshot of the dialog, is the link.
+    shot = os.path.join(s.root, "share.png")
+    with open(shot, "wb") as out:
+        out.write(game.driver.get_screenshot_as_png())
+    read = subprocess.run(["zbarimg", "--raw", "-q", shot], capture_output=True, text=True, timeout=30)
+    check_equal(read.stdout.rstrip("\n"), link, f"the QR code of version {shared['version']}, as zbarimg reads it")
+    close_share(game)
+    # Back where the menu left it.
+    check_equal(game.script("return document.activeElement.id"), "Edit1", "the focus after the sharing dialog")
+
+    # Another device, with nothing stored, follows the link.
+    other = s.visitor().open(link)
+    asked = other.wait_dialog(QUESTION).text
+    check('Linket giver listen "Fugle" med 2 ord:\nGrågås, Stær\n' in asked, f"the question of the link: {asked!r}")
+    other.answer(QUESTION, "Return")
+    other.wait_main(lambda v: v.box_text.startswith("Fugle") and v.text("Ordet") in ("......", "...."),
+                    "the linked list in play at once")
+    other.type("gråsæt")
+    other.wait_main(lambda v: v.text("Udfald") == WON, "a word of the linked list won")
+    check_link_gone(other)
+    check_equal(other.stored_lists().get("Fugle.txt"), birds, "the linked list, byte for byte")
+    other.reload()
+    other.wait_main(lambda v: v.text("Ordet"), "the page again, asking nothing")
+
+
+@scenario("link_to_a_list_that_exists", only_on="web")
+def link_to_a_list_that_exists(s):
+    s.write("Dyr.txt", b"Ko\r\n")
+    s.write("Fugle.txt", b"Ugle\r\n")
+    game = first_game(s)
+    play_category(game, "Fugle  ")
+    link = share_list(game)["link"]
+    close_share(game)
+    game.editor_stand_in = False
+    open_editor(game)
+    fill_editor(game, "Ravn\n")
+    close_editor(game, "editor-save")
+
+    # Annuller keeps both, the linked list under a free name.
+    game.open(link)
+    asked = game.wait_dialog(QUESTION).text
+    check('listen "Fugle" med 1 ord:\nUgle\n' in asked, f"the question of the link: {asked!r}")
+    game.answer(QUESTION, "Return")
+    asked = game.wait_dialog(QUESTION).text
+    check('allerede en liste "Fugle.txt"' in asked and '"Fugle 2"' in asked, f"the question of the name: {asked!r}")
+    game.answer(QUESTION, "Escape")
+    game.wait_main(lambda v: v.box_text.startswith("Fugle 2") and v.text("Ordet") == "....", "the new list in play")
+    check_link_gone(game)
+    stored = game.stored_lists()
+    check_equal((stored.get("Fugle.txt"), stored.get("Fugle 2.txt")), (b"Ravn\r\n", b"Ugle\r\n"), "both lists")
+
+    # OK replaces it.
+    game.open(link)
+    game.answer(QUESTION, "Return")
+    asked = game.wait_dialog(QUESTION).text
+    check('"Fugle 3"' in asked, f"the question of the name: {asked!r}")
+    game.answer(QUESTION, "Return")
+    view = game.wait_main(lambda v: v.box_text.startswith("Fugle") and v.text("Ordet") == "....", "the list in play")
+    check_equal(view.box_text.rstrip(), "Fugle", "the replaced list in play")
+    game.type("ugle")
+    game.wait_main(lambda v: v.text("Udfald") == WON, "the word of the replaced list")
+    stored = game.stored_lists()
+    check_equal(sorted(stored), ["Dyr.txt", "Fugle 2.txt", "Fugle.txt"], "the stored lists")
+    check_equal(stored["Fugle.txt"], b"Ugle\r\n", "the replaced list")
+
+
+@scenario("bad_links_told", only_on="web")
+def bad_links_told(s):
+    s.write("Dyr.txt", b"Ko\r\n")
+    game = first_game(s)
+    before = game.stored_lists()
+    good = link_fragment(list_payload("Fugle", b"Ugle\r\n"))
+    cases = [
+        ("not base64url", good[:12] + "*" + good[12:], "indeholder tegn, som et link til en liste ikke har"),
+        ("cut short", good[:len(good) // 2], "afkortet undervejs"),
+        ("not deflate", "#liste=__8BAgM", "ødelagt eller ikke lavet af Ordfange"),
+        ("over 1 MB", link_fragment(list_payload("Stor", b"a\r\n" * 400_000)), "over 1 MB"),
+        ("markup", link_fragment(list_payload("<img src=x onerror=document.title=1>", b"Ugle\r\n")),
+         'navnet må ikke indeholde "<"'),
+        ("a device", link_fragment(list_payload("CON", b"Ugle\r\n")), "enhed i Windows"),
+        ("no words", link_fragment(list_payload("Fugle", b"\r\n  \r\n")), 'Listen "Fugle" i linket har ingen ord'),
+    ]
+    for what, fragment, said in cases:
+        game.open(s.url + fragment)
+        told = game.wait_dialog(ERROR_CAPTION).text
+        check(said in told and told.endswith("Ingen liste er gemt."), f"{what}: the message {told!r}")
+        game.answer(ERROR_CAPTION, "Return")
+        game.wait_main(lambda v: v.text("Ordet") == "..", f"{what}: the game playing on")
+        check_link_gone(game)
+        check_equal(game.stored_lists(), before, f"{what}: the stored lists")
+        check_equal(game.script("return document.title"), "Ordfange", f"{what}: markup shown as text")
+
+
+@scenario("offline_link_opens", only_on="web")
+def offline_link_opens(s):
+    s.write("Dyr.txt", b"Ko\r\n")
+    game = first_game(s)
+    game.service_worker_ready()
+    s.stop_server()
+    # A page load of its own (another address of the page), with no network.
+    game.open(s.url + "?fra=link" + link_fragment(list_payload("Fugle", b"Ugle\r\n")))
+    game.answer(QUESTION, "Return")
+    game.wait_main(lambda v: v.box_text.startswith("Fugle") and v.text("Ordet") == "....", "the linked list offline")
+    game.type("ugle")
+    game.wait_main(lambda v: v.text("Udfald") == WON, "the win offline")
 
 
 @scenario("offline_reload_plays", only_on="web")

@@ -70,15 +70,16 @@
   };
 
   // The QR code of a link on the canvas, with the quiet zone of four
-  // modules that readers need around it; the canvas tells its version.
-  const QR_SIZE = 300; // CSS pixels the code may take, quiet zone included
+  // modules that readers need around it, each module a whole number of
+  // pixels; the canvas tells its version.
+  const QR_SIZE = 316; // the most pixels the code may take, quiet zone included
   function drawQr(canvas, link, qrcode) {
     const code = qrcode(0, "L");
     code.addData(link, "Byte");
     code.make();
     const count = code.getModuleCount();
     const quiet = 4;
-    const cell = Math.max(2, Math.floor(QR_SIZE / (count + 2 * quiet)));
+    const cell = Math.max(1, Math.floor(QR_SIZE / (count + 2 * quiet)));
     canvas.width = canvas.height = (count + 2 * quiet) * cell;
     const context = canvas.getContext("2d");
     context.fillStyle = "#fff";
