@@ -62,11 +62,18 @@
 
   P.forgetLink = () => history.replaceState(history.state, "", location.pathname + location.search);
 
-  // The link that opened the page, or that the address now holds; the game
-  // holds it while it waits for something else.
-  P.takeLink = () => {
-    if (!P.started || P.over || !location.hash) return;
-    Module._web_link(allocateUTF8(location.hash));
+  // The link that opened the page, or that the address now holds: handed
+  // to the game once nothing of the page's own is open (the sharing
+  // dialog, an import being read); the game itself holds it while one of
+  // its dialogs is open.
+  P.takeLink = (fragment) => {
+    const link = typeof fragment === "string" ? fragment : location.hash;
+    if (!P.started || P.over || !link) return;
+    if (P.busy) {
+      setTimeout(() => P.takeLink(link), 250);
+      return;
+    }
+    Module._web_link(allocateUTF8(link));
   };
 
   // The QR code of a link on the canvas, with the quiet zone of four
