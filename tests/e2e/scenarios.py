@@ -1875,7 +1875,7 @@ def lister_menu_from_the_keyboard(s):
             " document.getElementById('menu-Lister-key').textContent,"
             " Array.from(document.querySelectorAll('#menu-Lister-items > button'), b => b.textContent)]")
     check_equal(game.script(menu), ["Lister", "L", ["Hent fra fil…", "Gem på computeren…", "Ret listen…",
-                                                   "Slet listen…", "Gem alle lister…"]],
+                                                   "Slet listen…", "Del listen…", "Gem alle lister…"]],
                 "the menu Lister, its access letter and its items")
     # Alt+L opens it with the focus on its first item; Esc closes it again.
     game.key("alt+l")
