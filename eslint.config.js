@@ -25,6 +25,8 @@ module.exports = [
         ...emscripten,
         // Made by the build from pagecontract.hpp, joined first.
         PageContract: "readonly",
+        // start.js, run before the game's script.
+        OrdfangeStart: "readonly",
       },
     },
     rules: {
@@ -55,6 +57,18 @@ module.exports = [
   {
     files: ["tests/web/*.js"],
     languageOptions: { ecmaVersion: 2022, sourceType: "commonjs", globals: globals.node },
+  },
+  {
+    // The page's first script runs in browsers too old for the game, to
+    // tell their players so: ES5 only.
+    files: ["src/web/start.js"],
+    languageOptions: {
+      ecmaVersion: 5,
+      sourceType: "script",
+      // Typed arrays came with WebAssembly, before ES2015 named them.
+      globals: { ...globals.browser, Uint8Array: "readonly", Page: "readonly" },
+    },
+    rules: { "no-undef": "error", "no-unused-vars": ["error", { caughtErrors: "none" }] },
   },
   {
     files: ["src/web/sw.js"],
