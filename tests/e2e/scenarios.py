@@ -13,6 +13,8 @@
     --web             the web page in headless Chromium; PROGRAM is the built
                       site (build-web/site), served by scripts/serve-web.sh
     --webkit          the web page in WebKit (WebKitWebDriver under Xvfb)
+    --without-simd    with --web: the page in a browser without WebAssembly's
+                      vector instructions, which plays the build without them
     --jobs=N          with several scenarios: N of them at a time
 
 Each scenario starts the program in a fresh working directory, plays it with
@@ -31,6 +33,7 @@ reason.
 """
 
 import hashlib
+import itertools
 import os
 import concurrent.futures
 import re
@@ -45,6 +48,9 @@ import zipfile
 sys.dont_write_bytecode = True  # keep the source tree clean
 WINE_OPTIONS = ("--wine", "--wine32")
 WEB_OPTIONS = ("--web", "--webkit")
+# Options of the page's run in Chromium.
+PAGE_OPTIONS = ("--without-simd",)
+WITHOUT_SIMD = "--without-simd" in sys.argv[1:]
 PLATFORM = ("wine" if any(arg in WINE_OPTIONS for arg in sys.argv[1:]) else
             "web" if any(arg in WEB_OPTIONS for arg in sys.argv[1:]) else "linux")
 # The browser engine of the web page's run.
@@ -126,7 +132,13 @@ def listed_scenarios(options):
 
 def platform_scenarios():
     return [name for name in SCENARIOS
-            if PLATFORM in ONLY_ON.get(name, (PLATFORM,)) and not {PLATFORM, ENGINE} & set(NOT_ON.get(name, {}))]
+            if PLATFORM in ONLY_ON.get(name, (PLATFORM,)) and not run_marks() & set(NOT_ON.get(name, {}))]
+
+
+def run_marks():
+    """What the run is, as not_on names it: its platform, its browser engine,
+    and "without-simd" with --without-simd."""
+    return {PLATFORM, ENGINE} | ({"without-simd"} if WITHOUT_SIMD else set())
 
 
 def marked_out():
@@ -134,7 +146,7 @@ def marked_out():
     the reason: name -> reason."""
     reasons = {}
     for name in SCENARIOS:
-        lacking = {PLATFORM, ENGINE} & set(NOT_ON.get(name, {}))
+        lacking = run_marks() & set(NOT_ON.get(name, {}))
         if lacking:
             reasons[name] = NOT_ON[name][sorted(lacking)[0]]
     return reasons
@@ -1416,6 +1428,111 @@ def storage_denied_plays_on(s):
         s.browser.cdp("Page.removeScriptToEvaluateOnNewDocument", {"identifier": added["identifier"]})
 
 
+# -- the builds of the page's WebAssembly, and browsers that can run neither --
+
+# Injected before the page's scripts: a browser without WebAssembly's vector
+# instructions, whose WebAssembly.validate refuses any module holding their
+# prefix byte (0xfd); the page's choice of build rests on that answer.
+WITHOUT_VECTOR_INSTRUCTIONS = """
+    (() => {
+        const validate = WebAssembly.validate;
+        WebAssembly.validate = function (bytes) {
+            const view = ArrayBuffer.isView(bytes) ? new Uint8Array(bytes.buffer, bytes.byteOffset, bytes.byteLength)
+                                                   : new Uint8Array(bytes);
+            return !view.includes(0xfd) && validate.call(WebAssembly, bytes);
+        };
+    })();
+"""
+
+
+class injected:
+    """A script run in every document the scenario's browser opens from
+    here on, before the page's own, until the block ends."""
+
+    def __init__(self, s, source):
+        self.browser, self.source = s.browser, source
+
+    def __enter__(self):
+        self.added = self.browser.cdp("Page.addScriptToEvaluateOnNewDocument", {"source": self.source})
+        return self
+
+    def __exit__(self, *exc):
+        # The browser goes on to other scenarios: their pages run as they are.
+        self.browser.cdp("Page.removeScriptToEvaluateOnNewDocument", {"identifier": self.added["identifier"]})
+
+
+def wasm_fetched(game):
+    """The names of the WebAssembly files the page has fetched."""
+    return sorted(set(game.script("""
+        return performance.getEntriesByType('resource').map((entry) => new URL(entry.name).pathname)
+            .filter((path) => path.endsWith('.wasm')).map((path) => path.replace(/.*\\//, ''));""")))
+
+
+def plays_its_build(without_vector, wasm):
+    def play(s):
+        # Longer than a vector of lines: every word made of the letters of
+        # "måge", so that those four letters win whichever is drawn.
+        words = sorted({"".join(letters).capitalize() for letters in itertools.permutations("måge")})
+        s.write("Fugle.txt", "".join(word + "\r\n" for word in words).encode("cp1252"))
+        with injected(s, WITHOUT_VECTOR_INSTRUCTIONS if without_vector else ""):
+            game = s.game().start()
+            game.wait_main(lambda v: v.text("Ordet"), "the first word")
+            # The page fetched only the build it plays, and that build reads
+            # a list (the reader is where the builds differ).
+            check_equal(wasm_fetched(game), [wasm], "the WebAssembly fetched")
+            type_category(game, "Fugle")
+            game.click("Nyt ord")
+            game.wait_main(lambda v: v.box_text.strip() == "Fugle" and v.text("Ordet") == "....", "a word from the list")
+            game.type("måge")
+            game.wait_main(lambda v: v.text("Udfald") == WON, "the win")
+            close_normally(game)
+    return play
+
+
+for _name, _without, _wasm in [
+    ("plays_with_vector_instructions", False, "ordfange.wasm"),
+    ("plays_without_vector_instructions", True, "ordfange-nosimd.wasm"),
+]:
+    scenario(_name, only_on="web", not_on={
+        **CDP_ONLY, "without-simd": "the whole run is without vector instructions"})(plays_its_build(_without, _wasm))
+
+
+# What takes away, before the page's scripts run, what the game needs; and
+# the WebAssembly the page should have fetched meanwhile.
+CANNOT_RUN = [
+    ("no WebAssembly", "Object.defineProperty(window, 'WebAssembly', {value: undefined});", []),
+    ("no WebAssembly exceptions", "WebAssembly.validate = () => false;", []),
+    ("a module that fails to compile", """
+        for (const name of ['instantiate', 'instantiateStreaming', 'compile', 'compileStreaming']) {
+            WebAssembly[name] = () => Promise.reject(new WebAssembly.CompileError('refused'));
+        }""", ["ordfange.wasm"]),
+]
+
+
+@scenario("cannot_run_is_told", only_on="web", not_on=CDP_ONLY)
+def cannot_run_is_told(s):
+    for case, source, fetched in CANNOT_RUN:
+        with injected(s, source):
+            game = s.game().start(first_visit=True)
+            deadline = time.monotonic() + 20
+            while game.script("return document.documentElement.dataset.unsupported") != "1":
+                check(time.monotonic() < deadline, f"{case}: no word that the game cannot run")
+                time.sleep(0.1)
+            # Long enough for the page's load to finish and any later abort.
+            time.sleep(1)
+            shown = game.script("""
+                const shown = (id) => { const e = document.getElementById(id); return !!e && e.getClientRects().length > 0; };
+                return {text: document.getElementById('unsupported').innerText, ready: document.documentElement.dataset.ready || '',
+                        form1: shown('Form1'), ended: shown('ended'), lister: shown('menu-Lister'), dialog: shown('dialog-layer')};""")
+            check(shown["text"].startswith("Ordfange kan ikke køre i denne browser\n"), f"{case}: the message: {shown['text']!r}")
+            for what in ("Opdatér browseren", "Chrome eller Edge 95", "Firefox 100", "Safari 15.2", "Samsung Internet 17"):
+                check(what in shown["text"], f"{case}: the message should name {what!r}: {shown['text']!r}")
+            check_equal({key: shown[key] for key in ("ready", "form1", "ended", "lister", "dialog")},
+                        {"ready": "", "form1": False, "ended": False, "lister": False, "dialog": False},
+                        f"{case}: what else the page shows")
+            check_equal(wasm_fetched(game), fetched, f"{case}: the WebAssembly fetched")
+
+
 # -- the lists kept by an earlier page, and by several tabs -------------------
 
 def categories(view):
@@ -1806,7 +1923,11 @@ def run_one(program, name, options):
         if name in SCREENS:
             options = {**options, "dpi": SCREENS[name]}
         with Scenario(program, **options) as s:
-            SCENARIOS[name](s)
+            if WITHOUT_SIMD:
+                with injected(s, WITHOUT_VECTOR_INSTRUCTIONS):
+                    SCENARIOS[name](s)
+            else:
+                SCENARIOS[name](s)
     except Exception:
         traceback.print_exc()
         print(f"FAIL {name}")
@@ -1850,7 +1971,11 @@ def main(argv):
     jobs = next((int(arg.split("=", 1)[1]) for arg in argv[1:] if arg.startswith("--jobs=")), 1)
     in_process = "--in-process" in argv
     argv = [arg for arg in argv if not arg.startswith("--jobs=") and arg != "--in-process"]
-    options = [arg for arg in argv[1:] if arg in WINE_OPTIONS + WEB_OPTIONS or arg.startswith("--codepage=")]
+    options = [arg for arg in argv[1:]
+               if arg in WINE_OPTIONS + WEB_OPTIONS + PAGE_OPTIONS or arg.startswith("--codepage=")]
+    if WITHOUT_SIMD and ENGINE != "chromium":
+        print("--without-simd goes with --web", file=sys.stderr)
+        return 2
     argv = [argv[0]] + [arg for arg in argv[1:] if arg not in options]
     if argv[1:] == ["--list"]:
         print("\n".join(listed_scenarios(options)))
