@@ -111,14 +111,22 @@ def scenario(name, only_on=None, dpi=None, not_on=None, seconds=None):
     return register
 
 
-# The scenarios that the test run plays a second time under Wine at code page
-# 1250: won and lost games with æ ø å, both answers to the first start's
-# question, a typed category with æ ø å, the category box, the error box, the
-# about window and both exit codes. --all plays the whole table there too.
+# The scenarios that the test run plays a second time with an option. Under
+# Wine at code page 1250: won and lost games with æ ø å, both answers to the
+# first start's question, a typed category with æ ø å, the category box, the
+# error box, the about window and both exit codes. --all plays the whole
+# table there too.
 SUBSETS = {
     "--codepage=1250": ["first_start_ok", "first_start_cancel", "win_phrase", "loss", "dos_letters", "utf8_list",
                         "new_category_with_danish_letters", "pick_category", "typing_with_list_open",
                         "slash_category", "too_many_words", "keys_in_about_window", "exit_alt_e"],
+    # The page's build without vector instructions differs in its list
+    # reader: the scenarios that read lists, of every kind and size.
+    "--without-simd": ["first_start_ok", "win_phrase", "loss", "dos_letters", "utf8_list", "pick_category",
+                       "too_many_words", "characters_the_code_page_lacks", "zero_byte_list", "control_bytes_list",
+                       "huge_line", "import_three_encodings", "import_a_hundred_megabytes", "offline_reload_plays",
+                       "a_thousand_and_one_words", "all_lists_in_a_zip_and_back", "plays_without_vector_instructions",
+                       "cannot_run_is_told"],
 }
 
 
@@ -1453,12 +1461,26 @@ class injected:
         self.browser, self.source = s.browser, source
 
     def __enter__(self):
+        driver = self.browser.driver
+        self.tab = driver.current_window_handle
         self.added = self.browser.cdp("Page.addScriptToEvaluateOnNewDocument", {"source": self.source})
         return self
 
     def __exit__(self, *exc):
-        # The browser goes on to other scenarios: their pages run as they are.
+        # The browser goes on to other scenarios: their pages run as they
+        # are. The script belongs to the tab it was added in, which need not
+        # be the scenario's last.
+        driver = self.browser.driver
+        if self.tab not in driver.window_handles:
+            return
+        try:
+            current = driver.current_window_handle
+        except Exception:  # the last tab was closed
+            current = None
+        driver.switch_to.window(self.tab)
         self.browser.cdp("Page.removeScriptToEvaluateOnNewDocument", {"identifier": self.added["identifier"]})
+        if current and current != self.tab:
+            driver.switch_to.window(current)
 
 
 def wasm_fetched(game):
@@ -1493,19 +1515,19 @@ for _name, _without, _wasm in [
     ("plays_with_vector_instructions", False, "ordfange.wasm"),
     ("plays_without_vector_instructions", True, "ordfange-nosimd.wasm"),
 ]:
-    scenario(_name, only_on="web", not_on={
-        **CDP_ONLY, "without-simd": "the whole run is without vector instructions"})(plays_its_build(_without, _wasm))
+    scenario(_name, only_on="web", not_on={**CDP_ONLY, **({} if _without else {
+        "without-simd": "the whole run is without vector instructions"})})(plays_its_build(_without, _wasm))
 
 
 # What takes away, before the page's scripts run, what the game needs; and
-# the WebAssembly the page should have fetched meanwhile.
+# whether the page should have fetched its WebAssembly meanwhile.
 CANNOT_RUN = [
-    ("no WebAssembly", "Object.defineProperty(window, 'WebAssembly', {value: undefined});", []),
-    ("no WebAssembly exceptions", "WebAssembly.validate = () => false;", []),
+    ("no WebAssembly", "Object.defineProperty(window, 'WebAssembly', {value: undefined});", False),
+    ("no WebAssembly exceptions", "WebAssembly.validate = () => false;", False),
     ("a module that fails to compile", """
         for (const name of ['instantiate', 'instantiateStreaming', 'compile', 'compileStreaming']) {
             WebAssembly[name] = () => Promise.reject(new WebAssembly.CompileError('refused'));
-        }""", ["ordfange.wasm"]),
+        }""", True),
 ]
 
 
@@ -1530,7 +1552,7 @@ def cannot_run_is_told(s):
             check_equal({key: shown[key] for key in ("ready", "form1", "ended", "lister", "dialog")},
                         {"ready": "", "form1": False, "ended": False, "lister": False, "dialog": False},
                         f"{case}: what else the page shows")
-            check_equal(wasm_fetched(game), fetched, f"{case}: the WebAssembly fetched")
+            check_equal(len(wasm_fetched(game)), 1 if fetched else 0, f"{case}: the WebAssembly files fetched")
 
 
 # -- the lists kept by an earlier page, and by several tabs -------------------
