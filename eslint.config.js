@@ -18,7 +18,9 @@ module.exports = [
   {
     files: ["src/web/js/*.js"],
     languageOptions: {
-      ecmaVersion: 2022,
+      // The syntax of the oldest browsers the README promises (Safari 15.2
+      // lacks some of ES2022's, such as static blocks).
+      ecmaVersion: 2021,
       sourceType: "script",
       globals: {
         ...globals.browser,
@@ -73,7 +75,7 @@ module.exports = [
   {
     files: ["src/web/sw.js"],
     languageOptions: {
-      ecmaVersion: 2022,
+      ecmaVersion: 2021,
       sourceType: "script",
       globals: globals.serviceworker,
     },

@@ -62,6 +62,7 @@ elif PLATFORM == "web":
     from webharness import Failure, Scenario  # noqa: E402
 else:
     from harness import Failure, Scenario  # noqa: E402
+from pagehooks import WITHOUT_VECTOR_INSTRUCTIONS  # noqa: E402
 
 MISSING = 'Filen "{}.txt" findes ikke. Vil du lave filen nu?'
 EMPTY = 'Filen "{}.txt" er tom. Vil du redigere filen nu?'
@@ -1266,6 +1267,87 @@ def soft_keyboard_games(s):
     check_equal(view.text("Forkerte bogstaver"), "øqwzyv", "the misses; æ is in the word, and ł is no guess")
 
 
+# A phone, in CSS pixels, and the height its on-screen keyboard leaves.
+PHONES = [("portrait", 390, 844, 508), ("landscape", 844, 390, 190)]
+
+# The controls that the player follows while typing, each shown one (the
+# gallows: the current stage), and whether each lies inside the visual
+# viewport; and whether the main window fills the viewport's width or height.
+IN_VIEW = """
+    const v = visualViewport;
+    const box = {left: v.offsetLeft, top: v.offsetTop, right: v.offsetLeft + v.width, bottom: v.offsetTop + v.height};
+    const ids = ['Edit1', 'Edit2', 'Edit3', 'ComboBox1', 'Image1', 'Image2', 'Image3', 'Image4', 'Image5', 'Image6', 'Image7'];
+    const out = ids.map((id) => document.getElementById(id)).filter((e) => e && e.getClientRects().length > 0)
+        .filter((e) => { const r = e.getBoundingClientRect();
+                         return r.left < box.left - 1 || r.top < box.top - 1 || r.right > box.right + 1 || r.bottom > box.bottom + 1; })
+        .map((e) => e.id);
+    const main = document.getElementById('Form1').getBoundingClientRect();
+    const fills = main.width >= 0.97 * v.width || main.height >= 0.97 * v.height;
+    return {out, fills, gallows: document.querySelectorAll('[id^=Image]:not([hidden])').length};
+"""
+
+
+def keyboard_keeps_game_in_view(over_page):
+    """With over_page, the keyboard shrinks only the visual viewport, as in
+    iOS Safari and Android Chrome by default (Chromium's emulation cannot,
+    so the page's visualViewport is made to say so); otherwise it shrinks
+    the page too, as where the page's size follows the keyboard."""
+    def play(s):
+        s.write("Dyr.txt", "Blåbær\r\n".encode("cp1252"))
+        browser = s.browser
+        try:
+            browser.cdp("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+            for orientation, width, height, left in PHONES:
+                def phone(visible):
+                    browser.cdp("Emulation.setDeviceMetricsOverride",
+                                {"width": width, "height": visible, "deviceScaleFactor": 3, "mobile": True})
+
+                def wait_in_view(what):
+                    deadline = time.monotonic() + 10
+                    while True:
+                        seen = game.script(IN_VIEW)
+                        if not seen["out"] and seen["fills"] and seen["gallows"] == 1:
+                            return
+                        check(time.monotonic() < deadline, f"{orientation}, {what}: {seen}")
+                        time.sleep(0.1)
+
+                phone(height)
+                game = s.game().start()
+                game.wait_main(lambda v: v.text("Ordet") == "......", f"{orientation}: the first game")
+                wait_in_view("no keyboard")
+                game.click("Ordet")
+                if over_page:
+                    game.script("""
+                        Object.defineProperty(visualViewport, 'height', {configurable: true, get: () => arguments[0]});
+                        visualViewport.dispatchEvent(new Event('resize'));""", left)
+                else:
+                    phone(left)
+                wait_in_view("the keyboard up")
+                # The player types with the keyboard up, and sees each guess.
+                game.type("x", soft=True)
+                game.wait_main(lambda v: v.text("Forkerte bogstaver") == "x", f"{orientation}: the miss")
+                game.type("b", soft=True)
+                game.wait_main(lambda v: v.text("Ordet") == "B..b..", f"{orientation}: the hit")
+                wait_in_view("after two guesses")
+                # The keyboard goes down: the window takes the page again.
+                if over_page:
+                    game.script("delete visualViewport.height; visualViewport.dispatchEvent(new Event('resize'));")
+                else:
+                    phone(height)
+                wait_in_view("the keyboard down")
+        finally:
+            browser.cdp("Emulation.clearDeviceMetricsOverride")
+            browser.cdp("Emulation.setTouchEmulationEnabled", {"enabled": False})
+    return play
+
+
+for _name, _over_page in [
+    ("phone_keyboard_shrinks_page", False),
+    ("phone_keyboard_over_page", True),
+]:
+    scenario(_name, only_on="web", not_on=CDP_ONLY)(keyboard_keeps_game_in_view(_over_page))
+
+
 @scenario("accessibility_tree", only_on="web", not_on=CDP_ONLY)
 def accessibility_tree(s):
     s.write("Dyr.txt", b"Ko\r\n")
@@ -1437,21 +1519,6 @@ def storage_denied_plays_on(s):
 
 
 # -- the builds of the page's WebAssembly, and browsers that can run neither --
-
-# Injected before the page's scripts: a browser without WebAssembly's vector
-# instructions, whose WebAssembly.validate refuses any module holding their
-# prefix byte (0xfd); the page's choice of build rests on that answer.
-WITHOUT_VECTOR_INSTRUCTIONS = """
-    (() => {
-        const validate = WebAssembly.validate;
-        WebAssembly.validate = function (bytes) {
-            const view = ArrayBuffer.isView(bytes) ? new Uint8Array(bytes.buffer, bytes.byteOffset, bytes.byteLength)
-                                                   : new Uint8Array(bytes);
-            return !view.includes(0xfd) && validate.call(WebAssembly, bytes);
-        };
-    })();
-"""
-
 
 class injected:
     """A script run in every document the scenario's browser opens from
