@@ -18,13 +18,17 @@ module.exports = [
   {
     files: ["src/web/js/*.js"],
     languageOptions: {
-      ecmaVersion: 2022,
+      // The syntax of the oldest browsers the README promises (Safari 15.2
+      // lacks some of ES2022's, such as static blocks).
+      ecmaVersion: 2021,
       sourceType: "script",
       globals: {
         ...globals.browser,
         ...emscripten,
         // Made by the build from pagecontract.hpp, joined first.
         PageContract: "readonly",
+        // start.js, run before the game's script.
+        OrdfangeStart: "readonly",
       },
     },
     rules: {
@@ -58,9 +62,21 @@ module.exports = [
     languageOptions: { ecmaVersion: 2022, sourceType: "commonjs", globals: globals.node },
   },
   {
+    // The page's first script runs in browsers too old for the game, to
+    // tell their players so: ES5 only.
+    files: ["src/web/start.js"],
+    languageOptions: {
+      ecmaVersion: 5,
+      sourceType: "script",
+      // Typed arrays came with WebAssembly, before ES2015 named them.
+      globals: { ...globals.browser, Uint8Array: "readonly", Page: "readonly" },
+    },
+    rules: { "no-undef": "error", "no-unused-vars": ["error", { caughtErrors: "none" }] },
+  },
+  {
     files: ["src/web/sw.js"],
     languageOptions: {
-      ecmaVersion: 2022,
+      ecmaVersion: 2021,
       sourceType: "script",
       globals: globals.serviceworker,
     },

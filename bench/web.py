@@ -5,7 +5,9 @@ measured in the same run and the same browser:
   - from navigation to the first word shown (the page's data-ready), against
     a static HTML page with the same controls and no script, to its load
     event; the median of RUNS first visits each (every visit on a port of
-    its own, so a new origin with nothing cached);
+    its own, so a new origin with nothing cached); and the same for the
+    page's build without WebAssembly's vector instructions, played by
+    making the browser's WebAssembly.validate refuse them;
   - the least any WebAssembly page takes in the same browser: the static
     page's controls and emscripten's smallest module, which writes a word
     into the word field (built here with em++), to that word, against the
@@ -21,7 +23,8 @@ measured in the same run and the same browser:
     frame that shows it), against
     the Linux build's new word from the same file (list_bench's reading of
     it in a process of its own, less the same on a list of three words);
-    the median of RUNS presses and of RUNS runs, taken in turn.
+    the median of RUNS presses and of RUNS runs, taken in turn; and the
+    page's new word again on the build without vector instructions.
 
     python3 bench/web.py [SITE] [RUNS] [LIST_BENCH]
         (defaults: build-web/site, 11, build-bench/bench/list_bench)
@@ -49,6 +52,7 @@ sys.path.insert(0, os.path.join(root, "tests", "e2e"))
 sys.dont_write_bytecode = True
 import webharness  # noqa: E402
 from harness import _child_setup, _kill_group  # noqa: E402
+from pagehooks import WITHOUT_VECTOR_INSTRUCTIONS  # noqa: E402
 
 # Records when the page first shows a word (or its first question).
 READY_PROBE = """
@@ -293,6 +297,16 @@ def big_list(session, site, runs, list_bench):
         shutil.rmtree(work, ignore_errors=True)
 
 
+def without_vector(session, measure):
+    """What measure() gives in a browser without WebAssembly's vector
+    instructions, where the page plays its build without them."""
+    hook = session.browser.cdp("Page.addScriptToEvaluateOnNewDocument", {"source": WITHOUT_VECTOR_INSTRUCTIONS})
+    try:
+        return measure()
+    finally:
+        session.browser.cdp("Page.removeScriptToEvaluateOnNewDocument", {"identifier": hook["identifier"]})
+
+
 def main(argv):
     site = argv[1] if len(argv) > 1 else os.path.join(root, "build-web", "site")
     runs = int(argv[2]) if len(argv) > 2 else 11
@@ -305,16 +319,20 @@ def main(argv):
     session = webharness.Session("chromium")
     try:
         session.browser.cdp("Runtime.enable")
-        page, plain, empty, requests = [], [], [], []
+        page, plain, empty, scalar, requests = [], [], [], [], []
         for _ in range(runs):
             ready, requests = first_word_ms(session, site)
             page.append(ready)
+            scalar.append(without_vector(session, lambda: first_word_ms(session, site)[0]))
             plain.append(static_ms(session, static))
             if with_empty:
                 empty.append(empty_ms(session, static))
         print(f"{'first word shown (ms, median of ' + str(runs) + ')':48} {statistics.median(page):9.1f}   "
               f"static page loaded: {statistics.median(plain):7.1f}   "
               f"ratio {statistics.median(page) / statistics.median(plain):.2f}")
+        print(f"{'  without vector instructions':48} {statistics.median(scalar):9.1f}   "
+              f"static page loaded: {statistics.median(plain):7.1f}   "
+              f"ratio {statistics.median(scalar) / statistics.median(plain):.2f}")
         if with_empty:
             print(f"{'  an empty WebAssembly page, its word shown':48} {statistics.median(empty):9.1f}   "
                   f"static page loaded: {statistics.median(plain):7.1f}   "
@@ -355,6 +373,9 @@ def main(argv):
                   f"Linux build: {linux_ms:7.1f}   ratio {page_ms / linux_ms:.2f}")
             print(f"{'  the same, to the frame that shows it':48} {frame_ms:9.1f}   "
                   f"Linux build: {linux_ms:7.1f}   ratio {frame_ms / linux_ms:.2f}")
+            page_ms, frame_ms, linux_ms, mb = without_vector(session, lambda: big_list(session, site, runs, list_bench))
+            print(f"{'  without vector instructions':48} {page_ms:9.1f}   "
+                  f"Linux build: {linux_ms:7.1f}   ratio {page_ms / linux_ms:.2f}")
         else:
             print(f"no {list_bench}: the row of the 100 MB list is left out (bench/run.sh lists builds it)")
     finally:

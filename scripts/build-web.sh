@@ -4,7 +4,8 @@
 # (scripts/serve-web.sh serves it on this machine).
 #
 #   index.html, sw.js, manifest.webmanifest, icons/, LICENSES/
-#   app-<hash>/   ordfange.js, ordfange.wasm, ordfange.css, fonts/, pictures/
+#   app-<hash>/   start.js, ordfange.js, ordfange.wasm, ordfange-nosimd.wasm,
+#                 ordfange.css, fonts/, pictures/
 #
 # Every file that changes with a version lives in app-<hash>/, named by a
 # hash of its contents, so that a page never mixes two versions.
@@ -28,14 +29,25 @@ else
   cp ordlister/*.txt "$out/samples/"
 fi
 
-emcmake cmake -S . -B "$out/cmake" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel -DORDFANGE_TESTS=OFF -DORDFANGE_FRONTEND=web \
-  -DORDFANGE_WEB_SAMPLES="$root/$out/samples" >/dev/null
-cmake --build "$out/cmake" -j2 --target ordfange
+# Two builds of the game: with WebAssembly's vector instructions, and
+# without them for browsers that lack them (Safari before 16.4). Their
+# scripts are the same; start.js picks the WebAssembly that the browser can
+# compile, and the page loads only that one.
+for build in cmake:ON cmake-nosimd:OFF; do
+  emcmake cmake -S . -B "$out/${build%:*}" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel -DORDFANGE_TESTS=OFF \
+    -DORDFANGE_FRONTEND=web -DORDFANGE_WASM_SIMD="${build#*:}" -DORDFANGE_WEB_SAMPLES="$root/$out/samples" >/dev/null
+  cmake --build "$out/${build%:*}" -j2 --target ordfange
+done
+if ! cmp -s "$out/cmake/src/web/ordfange.js" "$out/cmake-nosimd/src/web/ordfange.js"; then
+  echo "build-web: the two builds' scripts differ; the page has one" >&2
+  exit 1
+fi
 
 app=$out/app
 rm -rf "$app"
 mkdir -p "$app/fonts" "$app/pictures"
-cp "$out/cmake/src/web/ordfange.js" "$out/cmake/src/web/ordfange.wasm" src/web/ordfange.css "$app/"
+cp "$out/cmake/src/web/ordfange.js" "$out/cmake/src/web/ordfange.wasm" src/web/start.js src/web/ordfange.css "$app/"
+cp "$out/cmake-nosimd/src/web/ordfange.wasm" "$app/ordfange-nosimd.wasm"
 cp resources/stage[1-7].bmp src/web/error.svg "$app/pictures/"
 # The .zip library of "Gem alle lister…" and of importing a .zip (npm's
 # pinned fflate), fetched by the page when first needed.

@@ -3,7 +3,8 @@
 # and the window logic's) and the page's store of lists with the list
 # stores' contract (store_tests) built with emscripten, as the page is built,
 # in build-wasm/ (tests/CMakeLists.txt builds GoogleTest from Debian's
-# sources for it), and run under Node. They must all pass, and when build/
+# sources for it), and run under Node; core_tests also without vector
+# instructions (build-wasm-nosimd/). They must all pass, and when build/
 # has been built they must be the same tests as the native build's
 # core_tests, and as its platform_tests of the stores in memory.
 set -euo pipefail
@@ -18,6 +19,14 @@ emcmake cmake -S . -B build-wasm -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel -DORDFAN
   -DORDFANGE_WERROR=ON "-DCMAKE_CROSSCOMPILING_EMULATOR=$(command -v node);--no-experimental-fetch" >/dev/null
 cmake --build build-wasm -j2 --target core_tests store_tests
 ctest --test-dir build-wasm -L unit --output-on-failure --timeout 300
+# The core again without WebAssembly's vector instructions, as in the page's
+# build for browsers without them: its list reader takes eight bytes at a
+# time in a 64-bit number instead.
+emcmake cmake -S . -B build-wasm-nosimd -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel -DORDFANGE_FRONTEND=none \
+  -DORDFANGE_WASM_SIMD=OFF -DORDFANGE_WERROR=ON \
+  "-DCMAKE_CROSSCOMPILING_EMULATOR=$(command -v node);--no-experimental-fetch" >/dev/null
+cmake --build build-wasm-nosimd -j2 --target core_tests
+timeout 300 "${node[@]}" build-wasm-nosimd/tests/core_tests.js --gtest_brief=1
 
 # The tests' names, without GoogleTest's greeting and the parameters' addresses.
 names() { timeout 60 "$@" --gtest_list_tests | grep -v '^Running main' | sed 's/  *#.*$//'; }

@@ -18,7 +18,9 @@
 #   package     the Debian package: lintian, installed, played, removed
 #   web         the web page: its script linted (ESLint from npm, as pinned in
 #               package-lock.json), built, its game's unit tests under Node,
-#               and the scenarios in headless Chromium and in WebKit
+#               and the scenarios in headless Chromium and in WebKit (and
+#               those that read lists on the build without vector
+#               instructions)
 #   windows     the Windows builds and their tests under Wine
 # Every build here treats compiler warnings as errors.
 set -uo pipefail
@@ -60,6 +62,11 @@ stage_web() {
   for engine in web webkit; do
     /usr/bin/python3 tests/e2e/scenarios.py --$engine --jobs=2 build-web/site --all || failed=1
   done
+  # The build without WebAssembly's vector instructions, on the scenarios
+  # that read lists.
+  local lists
+  mapfile -t lists < <(/usr/bin/python3 tests/e2e/scenarios.py --web --without-simd --list)
+  /usr/bin/python3 tests/e2e/scenarios.py --web --without-simd --jobs=2 build-web/site "${lists[@]}" || failed=1
   return $failed
 }
 stage_windows() { bash scripts/test-windows.sh; }

@@ -2,7 +2,8 @@
 """Takes the page's screenshots for docs/ in headless Chromium (Debian's
 chromium and chromium-driver, through python3-selenium): the main window at
 1280x800 and on a tablet (1024x768), a question dialog, the list editor, the
-sharing dialog of "Del listen…" and the question that its link brings.
+sharing dialog of "Del listen…" and the question that its link brings; and
+on a phone with its on-screen keyboard up, upright and on its side.
 Serves build-web/site itself on a free port of 127.0.0.1; a fresh browser
 profile each run.
 
@@ -26,6 +27,22 @@ from selenium.webdriver.common.keys import Keys
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SITE = os.path.join(ROOT, "build-web", "site")
 DOCS = os.path.join(ROOT, "docs")
+
+
+# A phone's on-screen keyboard up over the bottom of the page, from
+# arguments[0] CSS pixels down, as iOS Safari shows it: the visual viewport
+# ends there. Chromium cannot emulate that, so the page's visualViewport says
+# so, and a grey stand-in shows where the keyboard is.
+KEYBOARD = """
+Object.defineProperty(visualViewport, 'height', {configurable: true, get: () => arguments[0]});
+visualViewport.dispatchEvent(new Event('resize'));
+const keyboard = document.createElement('div');
+keyboard.textContent = 'tastatur';
+Object.assign(keyboard.style, {position: 'fixed', left: 0, right: 0, top: arguments[0] + 'px', bottom: 0,
+  zIndex: 100, background: '#d1d3d9', color: '#666', font: '20px sans-serif', display: 'flex',
+  alignItems: 'center', justifyContent: 'center'});
+document.body.appendChild(keyboard);
+"""
 
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
@@ -112,6 +129,15 @@ def main():
                 break
             time.sleep(0.05)
         shot("web-link-question.png")
+        for name, width, height, left in (("web-phone-portrait.png", 390, 844, 508),
+                                          ("web-phone-landscape.png", 844, 390, 190)):
+            driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                                   {"width": width, "height": height, "deviceScaleFactor": 1, "mobile": True})
+            driver.get(url)
+            ready()
+            driver.find_element(By.ID, "Edit1").send_keys("eaqx")
+            driver.execute_script(KEYBOARD, left)
+            shot(name)
     finally:
         driver.quit()
         server.shutdown()

@@ -13,6 +13,8 @@
     --web             the web page in headless Chromium; PROGRAM is the built
                       site (build-web/site), served by scripts/serve-web.sh
     --webkit          the web page in WebKit (WebKitWebDriver under Xvfb)
+    --without-simd    with --web: the page in a browser without WebAssembly's
+                      vector instructions, which plays the build without them
     --jobs=N          with several scenarios: N of them at a time
 
 Each scenario starts the program in a fresh working directory, plays it with
@@ -32,6 +34,7 @@ reason.
 
 import base64
 import hashlib
+import itertools
 import os
 import concurrent.futures
 import re
@@ -47,6 +50,9 @@ import zlib
 sys.dont_write_bytecode = True  # keep the source tree clean
 WINE_OPTIONS = ("--wine", "--wine32")
 WEB_OPTIONS = ("--web", "--webkit")
+# Options of the page's run in Chromium.
+PAGE_OPTIONS = ("--without-simd",)
+WITHOUT_SIMD = "--without-simd" in sys.argv[1:]
 PLATFORM = ("wine" if any(arg in WINE_OPTIONS for arg in sys.argv[1:]) else
             "web" if any(arg in WEB_OPTIONS for arg in sys.argv[1:]) else "linux")
 # The browser engine of the web page's run.
@@ -58,6 +64,7 @@ elif PLATFORM == "web":
     from webharness import Failure, Scenario  # noqa: E402
 else:
     from harness import Failure, Scenario  # noqa: E402
+from pagehooks import WITHOUT_VECTOR_INSTRUCTIONS  # noqa: E402
 
 MISSING = 'Filen "{}.txt" findes ikke. Vil du lave filen nu?'
 EMPTY = 'Filen "{}.txt" er tom. Vil du redigere filen nu?'
@@ -107,14 +114,22 @@ def scenario(name, only_on=None, dpi=None, not_on=None, seconds=None):
     return register
 
 
-# The scenarios that the test run plays a second time under Wine at code page
-# 1250: won and lost games with æ ø å, both answers to the first start's
-# question, a typed category with æ ø å, the category box, the error box, the
-# about window and both exit codes. --all plays the whole table there too.
+# The scenarios that the test run plays a second time with an option. Under
+# Wine at code page 1250: won and lost games with æ ø å, both answers to the
+# first start's question, a typed category with æ ø å, the category box, the
+# error box, the about window and both exit codes. --all plays the whole
+# table there too.
 SUBSETS = {
     "--codepage=1250": ["first_start_ok", "first_start_cancel", "win_phrase", "loss", "dos_letters", "utf8_list",
                         "new_category_with_danish_letters", "pick_category", "typing_with_list_open",
                         "slash_category", "too_many_words", "keys_in_about_window", "exit_alt_e"],
+    # The page's build without vector instructions differs in its list
+    # reader: the scenarios that read lists, of every kind and size.
+    "--without-simd": ["first_start_ok", "win_phrase", "loss", "dos_letters", "utf8_list", "pick_category",
+                       "too_many_words", "characters_the_code_page_lacks", "zero_byte_list", "control_bytes_list",
+                       "huge_line", "import_three_encodings", "import_a_hundred_megabytes", "offline_reload_plays",
+                       "a_thousand_and_one_words", "all_lists_in_a_zip_and_back", "plays_without_vector_instructions",
+                       "cannot_run_is_told"],
 }
 
 
@@ -128,7 +143,13 @@ def listed_scenarios(options):
 
 def platform_scenarios():
     return [name for name in SCENARIOS
-            if PLATFORM in ONLY_ON.get(name, (PLATFORM,)) and not {PLATFORM, ENGINE} & set(NOT_ON.get(name, {}))]
+            if PLATFORM in ONLY_ON.get(name, (PLATFORM,)) and not run_marks() & set(NOT_ON.get(name, {}))]
+
+
+def run_marks():
+    """What the run is, as not_on names it: its platform, its browser engine,
+    and "without-simd" with --without-simd."""
+    return {PLATFORM, ENGINE} | ({"without-simd"} if WITHOUT_SIMD else set())
 
 
 def marked_out():
@@ -136,7 +157,7 @@ def marked_out():
     the reason: name -> reason."""
     reasons = {}
     for name in SCENARIOS:
-        lacking = {PLATFORM, ENGINE} & set(NOT_ON.get(name, {}))
+        lacking = run_marks() & set(NOT_ON.get(name, {}))
         if lacking:
             reasons[name] = NOT_ON[name][sorted(lacking)[0]]
     return reasons
@@ -1415,6 +1436,87 @@ def soft_keyboard_games(s):
     check_equal(view.text("Forkerte bogstaver"), "øqwzyv", "the misses; æ is in the word, and ł is no guess")
 
 
+# A phone, in CSS pixels, and the height its on-screen keyboard leaves.
+PHONES = [("portrait", 390, 844, 508), ("landscape", 844, 390, 190)]
+
+# The controls that the player follows while typing, each shown one (the
+# gallows: the current stage), and whether each lies inside the visual
+# viewport; and whether the main window fills the viewport's width or height.
+IN_VIEW = """
+    const v = visualViewport;
+    const box = {left: v.offsetLeft, top: v.offsetTop, right: v.offsetLeft + v.width, bottom: v.offsetTop + v.height};
+    const ids = ['Edit1', 'Edit2', 'Edit3', 'ComboBox1', 'Image1', 'Image2', 'Image3', 'Image4', 'Image5', 'Image6', 'Image7'];
+    const out = ids.map((id) => document.getElementById(id)).filter((e) => e && e.getClientRects().length > 0)
+        .filter((e) => { const r = e.getBoundingClientRect();
+                         return r.left < box.left - 1 || r.top < box.top - 1 || r.right > box.right + 1 || r.bottom > box.bottom + 1; })
+        .map((e) => e.id);
+    const main = document.getElementById('Form1').getBoundingClientRect();
+    const fills = main.width >= 0.97 * v.width || main.height >= 0.97 * v.height;
+    return {out, fills, gallows: document.querySelectorAll('[id^=Image]:not([hidden])').length};
+"""
+
+
+def keyboard_keeps_game_in_view(over_page):
+    """With over_page, the keyboard shrinks only the visual viewport, as in
+    iOS Safari and Android Chrome by default (Chromium's emulation cannot,
+    so the page's visualViewport is made to say so); otherwise it shrinks
+    the page too, as where the page's size follows the keyboard."""
+    def play(s):
+        s.write("Dyr.txt", "Blåbær\r\n".encode("cp1252"))
+        browser = s.browser
+        try:
+            browser.cdp("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+            for orientation, width, height, left in PHONES:
+                def phone(visible):
+                    browser.cdp("Emulation.setDeviceMetricsOverride",
+                                {"width": width, "height": visible, "deviceScaleFactor": 3, "mobile": True})
+
+                def wait_in_view(what):
+                    deadline = time.monotonic() + 10
+                    while True:
+                        seen = game.script(IN_VIEW)
+                        if not seen["out"] and seen["fills"] and seen["gallows"] == 1:
+                            return
+                        check(time.monotonic() < deadline, f"{orientation}, {what}: {seen}")
+                        time.sleep(0.1)
+
+                phone(height)
+                game = s.game().start()
+                game.wait_main(lambda v: v.text("Ordet") == "......", f"{orientation}: the first game")
+                wait_in_view("no keyboard")
+                game.click("Ordet")
+                if over_page:
+                    game.script("""
+                        Object.defineProperty(visualViewport, 'height', {configurable: true, get: () => arguments[0]});
+                        visualViewport.dispatchEvent(new Event('resize'));""", left)
+                else:
+                    phone(left)
+                wait_in_view("the keyboard up")
+                # The player types with the keyboard up, and sees each guess.
+                game.type("x", soft=True)
+                game.wait_main(lambda v: v.text("Forkerte bogstaver") == "x", f"{orientation}: the miss")
+                game.type("b", soft=True)
+                game.wait_main(lambda v: v.text("Ordet") == "B..b..", f"{orientation}: the hit")
+                wait_in_view("after two guesses")
+                # The keyboard goes down: the window takes the page again.
+                if over_page:
+                    game.script("delete visualViewport.height; visualViewport.dispatchEvent(new Event('resize'));")
+                else:
+                    phone(height)
+                wait_in_view("the keyboard down")
+        finally:
+            browser.cdp("Emulation.clearDeviceMetricsOverride")
+            browser.cdp("Emulation.setTouchEmulationEnabled", {"enabled": False})
+    return play
+
+
+for _name, _over_page in [
+    ("phone_keyboard_shrinks_page", False),
+    ("phone_keyboard_over_page", True),
+]:
+    scenario(_name, only_on="web", not_on=CDP_ONLY)(keyboard_keeps_game_in_view(_over_page))
+
+
 @scenario("accessibility_tree", only_on="web", not_on=CDP_ONLY)
 def accessibility_tree(s):
     s.write("Dyr.txt", b"Ko\r\n")
@@ -1583,6 +1685,110 @@ def storage_denied_plays_on(s):
     finally:
         # The browser goes on to other scenarios: their pages keep their storage.
         s.browser.cdp("Page.removeScriptToEvaluateOnNewDocument", {"identifier": added["identifier"]})
+
+
+# -- the builds of the page's WebAssembly, and browsers that can run neither --
+
+class injected:
+    """A script run in every document the scenario's browser opens from
+    here on, before the page's own, until the block ends."""
+
+    def __init__(self, s, source):
+        self.browser, self.source = s.browser, source
+
+    def __enter__(self):
+        driver = self.browser.driver
+        self.tab = driver.current_window_handle
+        self.added = self.browser.cdp("Page.addScriptToEvaluateOnNewDocument", {"source": self.source})
+        return self
+
+    def __exit__(self, *exc):
+        # The browser goes on to other scenarios: their pages run as they
+        # are. The script belongs to the tab it was added in, which need not
+        # be the scenario's last.
+        driver = self.browser.driver
+        if self.tab not in driver.window_handles:
+            return
+        try:
+            current = driver.current_window_handle
+        except Exception:  # the last tab was closed
+            current = None
+        driver.switch_to.window(self.tab)
+        self.browser.cdp("Page.removeScriptToEvaluateOnNewDocument", {"identifier": self.added["identifier"]})
+        if current and current != self.tab:
+            driver.switch_to.window(current)
+
+
+def wasm_fetched(game):
+    """The names of the WebAssembly files the page has fetched."""
+    return sorted(set(game.script("""
+        return performance.getEntriesByType('resource').map((entry) => new URL(entry.name).pathname)
+            .filter((path) => path.endsWith('.wasm')).map((path) => path.replace(/.*\\//, ''));""")))
+
+
+def plays_its_build(without_vector, wasm):
+    def play(s):
+        # Longer than a vector of lines: every word made of the letters of
+        # "måge", so that those four letters win whichever is drawn.
+        words = sorted({"".join(letters).capitalize() for letters in itertools.permutations("måge")})
+        s.write("Fugle.txt", "".join(word + "\r\n" for word in words).encode("cp1252"))
+        with injected(s, WITHOUT_VECTOR_INSTRUCTIONS if without_vector else ""):
+            game = s.game().start()
+            game.wait_main(lambda v: v.text("Ordet"), "the first word")
+            # The page fetched only the build it plays, and that build reads
+            # a list (the reader is where the builds differ).
+            check_equal(wasm_fetched(game), [wasm], "the WebAssembly fetched")
+            type_category(game, "Fugle")
+            game.click("Nyt ord")
+            game.wait_main(lambda v: v.box_text.strip() == "Fugle" and v.text("Ordet") == "....", "a word from the list")
+            game.type("måge")
+            game.wait_main(lambda v: v.text("Udfald") == WON, "the win")
+            close_normally(game)
+    return play
+
+
+for _name, _without, _wasm in [
+    ("plays_with_vector_instructions", False, "ordfange.wasm"),
+    ("plays_without_vector_instructions", True, "ordfange-nosimd.wasm"),
+]:
+    scenario(_name, only_on="web", not_on={**CDP_ONLY, **({} if _without else {
+        "without-simd": "the whole run is without vector instructions"})})(plays_its_build(_without, _wasm))
+
+
+# What takes away, before the page's scripts run, what the game needs; and
+# whether the page should have fetched its WebAssembly meanwhile.
+CANNOT_RUN = [
+    ("no WebAssembly", "Object.defineProperty(window, 'WebAssembly', {value: undefined});", False),
+    ("no WebAssembly exceptions", "WebAssembly.validate = () => false;", False),
+    ("a module that fails to compile", """
+        for (const name of ['instantiate', 'instantiateStreaming', 'compile', 'compileStreaming']) {
+            WebAssembly[name] = () => Promise.reject(new WebAssembly.CompileError('refused'));
+        }""", True),
+]
+
+
+@scenario("cannot_run_is_told", only_on="web", not_on=CDP_ONLY)
+def cannot_run_is_told(s):
+    for case, source, fetched in CANNOT_RUN:
+        with injected(s, source):
+            game = s.game().start(first_visit=True)
+            deadline = time.monotonic() + 20
+            while game.script("return document.documentElement.dataset.unsupported") != "1":
+                check(time.monotonic() < deadline, f"{case}: no word that the game cannot run")
+                time.sleep(0.1)
+            # Long enough for the page's load to finish and any later abort.
+            time.sleep(1)
+            shown = game.script("""
+                const shown = (id) => { const e = document.getElementById(id); return !!e && e.getClientRects().length > 0; };
+                return {text: document.getElementById('unsupported').innerText, ready: document.documentElement.dataset.ready || '',
+                        form1: shown('Form1'), ended: shown('ended'), lister: shown('menu-Lister'), dialog: shown('dialog-layer')};""")
+            check(shown["text"].startswith("Ordfange kan ikke køre i denne browser\n"), f"{case}: the message: {shown['text']!r}")
+            for what in ("Opdatér browseren", "Chrome eller Edge 95", "Firefox 100", "Safari 15.2", "Samsung Internet 17"):
+                check(what in shown["text"], f"{case}: the message should name {what!r}: {shown['text']!r}")
+            check_equal({key: shown[key] for key in ("ready", "form1", "ended", "lister", "dialog")},
+                        {"ready": "", "form1": False, "ended": False, "lister": False, "dialog": False},
+                        f"{case}: what else the page shows")
+            check_equal(len(wasm_fetched(game)), 1 if fetched else 0, f"{case}: the WebAssembly files fetched")
 
 
 # -- the lists kept by an earlier page, and by several tabs -------------------
@@ -1975,7 +2181,11 @@ def run_one(program, name, options):
         if name in SCREENS:
             options = {**options, "dpi": SCREENS[name]}
         with Scenario(program, **options) as s:
-            SCENARIOS[name](s)
+            if WITHOUT_SIMD:
+                with injected(s, WITHOUT_VECTOR_INSTRUCTIONS):
+                    SCENARIOS[name](s)
+            else:
+                SCENARIOS[name](s)
     except Exception:
         traceback.print_exc()
         print(f"FAIL {name}")
@@ -2019,7 +2229,11 @@ def main(argv):
     jobs = next((int(arg.split("=", 1)[1]) for arg in argv[1:] if arg.startswith("--jobs=")), 1)
     in_process = "--in-process" in argv
     argv = [arg for arg in argv if not arg.startswith("--jobs=") and arg != "--in-process"]
-    options = [arg for arg in argv[1:] if arg in WINE_OPTIONS + WEB_OPTIONS or arg.startswith("--codepage=")]
+    options = [arg for arg in argv[1:]
+               if arg in WINE_OPTIONS + WEB_OPTIONS + PAGE_OPTIONS or arg.startswith("--codepage=")]
+    if WITHOUT_SIMD and ENGINE != "chromium":
+        print("--without-simd goes with --web", file=sys.stderr)
+        return 2
     argv = [argv[0]] + [arg for arg in argv[1:] if arg not in options]
     if argv[1:] == ["--list"]:
         print("\n".join(listed_scenarios(options)))

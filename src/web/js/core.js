@@ -123,7 +123,22 @@ var Page = (function () {
     el("restart").focus();
   };
 
+  // The WebAssembly that start.js chose for this browser; where none can
+  // run, the page says so (start.js) and nothing is fetched or compiled,
+  // and a module that fails to compile or start ends the same way.
+  const chosen = typeof OrdfangeStart === "object" ? OrdfangeStart : { wasm: "ordfange.wasm", cannotRun() {} };
+  Module.locateFile = (path, folder) => folder + (path.endsWith(".wasm") ? chosen.wasm || path : path);
+  if (!chosen.wasm) {
+    Module.instantiateWasm = () => {
+      chosen.cannotRun();
+      return {};
+    };
+  }
   Module.onAbort = () => {
+    if (!P.started) {
+      chosen.cannotRun();
+      return;
+    }
     P.install();
     P.over = true;
     el("ended-text").textContent = "Ordfange stoppede med en fejl. Dine lister er gemt.";
