@@ -134,11 +134,12 @@ var Page = (function () {
     P.started = true;
   };
   // The windows are made (main): once the fonts are in, so that labels are
-  // measured in them, and the lists are ready (storage.js), the game starts.
+  // measured in them, the lists are ready (storage.js) and the site's lists
+  // fetched (sitelists.js), the game starts.
   Module.postRun = Module.postRun || [];
   Module.postRun.push(() => {
     mark("main");
-    Promise.all([P.fontsLoaded(), P.listsReady]).then(() => {
+    Promise.all([P.fontsLoaded(), P.listsReady, P.siteListsReady]).then(() => {
       mark("fonts");
       P.start();
       mark("started");

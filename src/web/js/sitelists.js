@@ -1,0 +1,61 @@
+// The site's lists: the word lists put beside the page (the game's sample
+// lists, or a school's: scripts/build-web.sh --lister), named in
+// lister/index.json (a static host lists no folders):
+//   {"lists": [{"name": "Fugle.txt", "file": "<hash of its bytes>.txt"}]}
+// They are fetched as soon as this script runs, while the WebAssembly is
+// still being compiled, and handed to the game at its start
+// (web_site_list), which decides what the player gets of them
+// (BrowserListStore::OfferSiteLists). The index is asked of the network
+// first, so that a list new on the site reaches the player at the next
+// visit online; the service worker answers from its copy when the network
+// does not (sw.js). A list's file is named by its bytes, so any copy of it
+// is the right one. A list that cannot be fetched is left out of this
+// visit, and offered at the next.
+
+(function () {
+  const P = Page;
+  const kFolder = "lister/";
+  // What the index may name: a list's file of the folder, and nothing else.
+  const kFileName = /^[0-9a-f]{8,64}\.txt$/;
+
+  async function fetchList(list) {
+    try {
+      const answer = await fetch(kFolder + list.file);
+      if (!answer.ok) throw new Error("HTTP " + answer.status);
+      return { name: list.name, bytes: new Uint8Array(await answer.arrayBuffer()) };
+    } catch (error) {
+      console.warn("ordfange: the site's list " + list.name + " could not be fetched:", error);
+      return null;
+    }
+  }
+
+  async function fetchLists() {
+    const answer = await fetch(kFolder + "index.json", { cache: "no-cache" });
+    if (!answer.ok) throw new Error("HTTP " + answer.status);
+    const index = await answer.json();
+    const named = index && Array.isArray(index.lists) ? index.lists : [];
+    const lists = named.filter((list) => list && typeof list.name === "string" && kFileName.test(String(list.file)));
+    return (await Promise.all(lists.map(fetchList))).filter(Boolean);
+  }
+
+  let fetched = [];
+  P.mark("site-lists-open");
+  P.siteListsReady = fetchLists().then(
+    (lists) => {
+      P.mark("site-lists");
+      fetched = lists;
+    },
+    (error) => {
+      console.warn("ordfange: the site's lists could not be fetched:", error);
+    }
+  );
+
+  // Hands the site's lists to the game, once, at its start.
+  P.handSiteLists = () => {
+    for (const list of fetched) {
+      P.handOver(list.bytes);
+      Module._web_site_list(allocateUTF8(list.name));
+    }
+    fetched = [];
+  };
+})();
