@@ -17,10 +17,16 @@
   const kFolder = "lister/";
   // What the index may name: a list's file of the folder, and nothing else.
   const kFileName = /^[0-9a-f]{8,64}\.txt$/;
+  // The longest the game waits for them: a host that stops answering must
+  // not keep the first word away for good (they are offered at the next
+  // visit).
+  const kWaitMs = 10000;
+  const abort = typeof AbortController === "function" ? new AbortController() : null;
+  const signal = abort ? abort.signal : undefined;
 
   async function fetchList(list) {
     try {
-      const answer = await fetch(kFolder + list.file);
+      const answer = await fetch(kFolder + list.file, { signal });
       if (!answer.ok) throw new Error("HTTP " + answer.status);
       return { name: list.name, bytes: new Uint8Array(await answer.arrayBuffer()) };
     } catch (error) {
@@ -30,7 +36,7 @@
   }
 
   async function fetchLists() {
-    const answer = await fetch(kFolder + "index.json", { cache: "no-cache" });
+    const answer = await fetch(kFolder + "index.json", { cache: "no-cache", signal });
     if (!answer.ok) throw new Error("HTTP " + answer.status);
     const index = await answer.json();
     const named = index && Array.isArray(index.lists) ? index.lists : [];
@@ -40,12 +46,15 @@
 
   let fetched = [];
   P.mark("site-lists-open");
+  const timer = abort ? setTimeout(() => abort.abort(), kWaitMs) : 0;
   P.siteListsReady = fetchLists().then(
     (lists) => {
+      clearTimeout(timer);
       P.mark("site-lists");
       fetched = lists;
     },
     (error) => {
+      clearTimeout(timer);
       console.warn("ordfange: the site's lists could not be fetched:", error);
     }
   );
