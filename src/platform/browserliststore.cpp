@@ -89,7 +89,7 @@ void BrowserListStore::Load(const std::string& file_name, std::string bytes) {
 void BrowserListStore::Unload(const std::string& file_name) { lists_.erase(file_name); }
 
 BrowserListStore::OfferedLists BrowserListStore::OfferSiteLists(
-    const std::vector<std::pair<std::string, std::string>>& site_lists, const OfferedLists& offered) {
+    const std::vector<std::pair<std::string, std::string>>& site_lists, const OfferedLists& offered, bool current) {
   OfferedLists record = offered;
   for (const auto& [file_name, bytes] : site_lists) {
     if (!IsListFileName(file_name)) continue;
@@ -103,7 +103,8 @@ BrowserListStore::OfferedLists BrowserListStore::OfferSiteLists(
       keeper_.Kept(file_name, bytes);
       continue;
     }
-    if (list == lists_.end() || before->second == digest) continue;  // deleted, or as offered
+    // Deleted, as offered, or perhaps older than what was offered.
+    if (list == lists_.end() || before->second == digest || !current) continue;
     const std::string held = Digest(*list->second.bytes);
     if (held == digest) {
       before->second = digest;  // the player has the site's bytes already

@@ -56,14 +56,16 @@ class BrowserListStore : public ListStore {
   // - a list offered before that still holds exactly the bytes offered (the
   //   player never changed it) follows the site's newer bytes, so that a
   //   teacher's correction reaches every player who did not edit the list;
-  //   one the player changed is never overwritten.
+  //   one the player changed is never overwritten. Only lists `current`
+  //   (the site's as it is now, not a copy kept from an earlier visit, which
+  //   may be older than what was offered since) are followed.
   // Each list copied or followed is reported to the keeper. Returns the new
   // record, to be kept by the caller: `offered` with what was offered now;
   // nothing in it is ever dropped, so a list the site leaves out and brings
   // back later is not offered again.
   using OfferedLists = std::map<std::string, std::string>;
   OfferedLists OfferSiteLists(const std::vector<std::pair<std::string, std::string>>& site_lists,
-                              const OfferedLists& offered);
+                              const OfferedLists& offered, bool current = true);
   // What the record keeps of a list's bytes: their length and a 64-bit hash.
   static std::string Digest(std::string_view bytes);
 

@@ -161,12 +161,14 @@ EMSCRIPTEN_KEEPALIVE void web_site_list(char* name) {
 // The fonts are loaded, the stored lists taken in (web_list_loaded,
 // web_list_offered) and the site's lists fetched (web_site_list): the game
 // starts (the page calls this once). stored: whether the browser's storage
-// can keep lists at all.
-EMSCRIPTEN_KEEPALIVE void web_start(int stored) {
+// can keep lists at all; current: whether the site's lists are the site's
+// as it is now, not the service worker's copy (BrowserListStore::OfferSiteLists).
+EMSCRIPTEN_KEEPALIVE void web_start(int stored, int current) {
   if (form1 != nullptr || pending_form1 == nullptr) return;
   WebForm1& main_window = *pending_form1;
   main_window.Controller().Showing();
-  const BrowserListStore::OfferedLists now = store->OfferSiteLists(std::exchange(site_lists, {}), offered);
+  const BrowserListStore::OfferedLists now =
+      store->OfferSiteLists(std::exchange(site_lists, {}), offered, current != 0);
   if (now != offered) {
     // One line a list: its name, a tab (no list's name holds one), its digest.
     std::string record;

@@ -107,6 +107,7 @@ struct SiteListsCase {
   std::map<std::string, std::string> after;
   std::map<std::string, std::optional<std::string>> record;
   std::vector<std::string> kept;  // what reaches the keeper
+  bool current = true;            // the site as it is now, not a copy kept before
 };
 
 BrowserListStore::OfferedLists Record(const std::map<std::string, std::optional<std::string>>& bytes) {
@@ -142,6 +143,11 @@ TEST(BrowserListStoreSiteListsTest, FollowTheRulesOfThePlayersFolder) {
       {"what the site leaves out stays, and stays recorded", {{"Gammel.txt", "Ko"}},
        {{"Gammel.txt", Bytes("Ko")}, {"Slettet.txt", std::nullopt}}, {}, {{"Gammel.txt", "Ko"}},
        {{"Gammel.txt", Bytes("Ko")}, {"Slettet.txt", std::nullopt}}, {}},
+      {"a copy kept from an earlier visit, perhaps older, is not followed", {{"Fugle.txt", "Ugle\r\nRavn"}},
+       {{"Fugle.txt", Bytes("Ugle\r\nRavn")}}, {{"Fugle.txt", "Ugle"}}, {{"Fugle.txt", "Ugle\r\nRavn"}},
+       {{"Fugle.txt", Bytes("Ugle\r\nRavn")}}, {}, false},
+      {"a copy kept from an earlier visit still brings a list new here", {}, {}, {{"Dyr.txt", "Ko"}},
+       {{"Dyr.txt", "Ko"}}, {{"Dyr.txt", Bytes("Ko")}}, {"kept Dyr.txt: Ko"}, false},
       {"a name that can be no list is neither copied nor recorded", {}, {},
        {{"a\\b.txt", "Ko"}, {"noter.doc", "Ko"}, {"d\te.txt", "Ko"}}, {}, {}, {}},
   };
@@ -150,7 +156,7 @@ TEST(BrowserListStoreSiteListsTest, FollowTheRulesOfThePlayersFolder) {
     RecordingKeeper keeper;
     BrowserListStore store(keeper);
     for (const auto& [name, bytes] : test.held) store.Load(name, bytes);
-    const auto record = store.OfferSiteLists(test.site, Record(test.offered));
+    const auto record = store.OfferSiteLists(test.site, Record(test.offered), test.current);
     EXPECT_EQ(record, Record(test.record));
     std::map<std::string, std::string> after;
     for (const DirEntry& entry : store.Search()) {
@@ -160,7 +166,7 @@ TEST(BrowserListStoreSiteListsTest, FollowTheRulesOfThePlayersFolder) {
     EXPECT_EQ(keeper.changes, test.kept);
     // A second visit to the same site changes nothing.
     keeper.changes.clear();
-    EXPECT_EQ(store.OfferSiteLists(test.site, record), record);
+    EXPECT_EQ(store.OfferSiteLists(test.site, record, test.current), record);
     EXPECT_TRUE(keeper.changes.empty());
   }
 }

@@ -8,15 +8,19 @@
 // (BrowserListStore::OfferSiteLists). The index is asked of the network
 // first, so that a list new on the site reaches the player at the next
 // visit online; the service worker answers from its copy when the network
-// does not (sw.js). A list's file is named by its bytes, so any copy of it
-// is the right one. A list that cannot be fetched is left out of this
-// visit, and offered at the next.
+// does not (sw.js), marking its answer as a copy, which may be older than
+// what the page got since: the game then takes new lists from it but
+// follows no list to its bytes. A list's file is named by its bytes, so any
+// copy of it is the right one. A list that cannot be fetched is left out
+// of this visit, and offered at the next.
 
 (function () {
   const P = Page;
   const kFolder = "lister/";
   // What the index may name: a list's file of the folder, and nothing else.
   const kFileName = /^[0-9a-f]{8,64}\.txt$/;
+  // The service worker's mark on its copy of the index.
+  const kCopyHeader = "Ordfange-Copy";
   // The longest the game waits for them: a host that stops answering must
   // not keep the first word away for good (they are offered at the next
   // visit).
@@ -38,6 +42,7 @@
   async function fetchLists() {
     const answer = await fetch(kFolder + "index.json", { cache: "no-cache", signal });
     if (!answer.ok) throw new Error("HTTP " + answer.status);
+    current = answer.headers.get(kCopyHeader) === null;
     const index = await answer.json();
     const named = index && Array.isArray(index.lists) ? index.lists : [];
     const lists = named.filter((list) => list && typeof list.name === "string" && kFileName.test(String(list.file)));
@@ -45,6 +50,7 @@
   }
 
   let fetched = [];
+  let current = true;
   P.mark("site-lists-open");
   const timer = abort ? setTimeout(() => abort.abort(), kWaitMs) : 0;
   P.siteListsReady = fetchLists().then(
@@ -59,12 +65,14 @@
     }
   );
 
-  // Hands the site's lists to the game, once, at its start.
+  // Hands the site's lists to the game, once, at its start; gives whether
+  // they are the site's as it is now (web_start's `current`).
   P.handSiteLists = () => {
     for (const list of fetched) {
       P.handOver(list.bytes);
       Module._web_site_list(allocateUTF8(list.name));
     }
     fetched = [];
+    return current;
   };
 })();

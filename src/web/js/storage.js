@@ -61,8 +61,8 @@
       store.onchange = loadList;
       store.onerror = failed;
     }
-    P.handSiteLists();
-    Module._web_start(store ? 1 : 0);
+    const current = P.handSiteLists();
+    Module._web_start(store ? 1 : 0, current ? 1 : 0);
     showKept();
   };
 
