@@ -80,7 +80,8 @@ def read_lists(folder):
     folded = {}
     for name in sorted(os.listdir(folder)):
         path = os.path.join(folder, name)
-        shown = name.encode("utf-8", "surrogateescape").decode("utf-8", "replace")
+        shown = "".join(c if ord(c) >= 32 else f"\\x{ord(c):02x}"
+                        for c in name.encode("utf-8", "surrogateescape").decode("utf-8", "replace"))
         if not name.lower().endswith(".txt") or name.startswith("."):
             print(f"web-lists: left out (no list): {shown}", file=sys.stderr)
             continue
@@ -94,10 +95,10 @@ def read_lists(folder):
         if fault is None:
             key = name.lower()
             if key in folded:
-                fault = f"it differs from {folded[key]!r} only in letter case"
+                fault = f'it differs from "{folded[key]}" only in letter case'
             folded[key] = name
         if fault:
-            faults.append(f"{shown!r}: {fault}")
+            faults.append(f'"{shown}": {fault}')
             continue
         with open(path, "rb") as f:
             lists.append((name, f.read()))

@@ -52,7 +52,7 @@ class NamesTest(unittest.TestCase):
                 weblists.read_lists(folder)
             message = str(refused.exception)
             self.assertIn("only in letter case", message)
-            self.assertIn("a\\\\b.txt", message)
+            self.assertIn('"a\\b.txt": the name holds', message)
             self.assertNotIn("noter.md", message)
         with folder_of({"Dyr.txt": b"Ko", "noter.md": b"x", "._Dyr.txt": b"\0"}) as folder:
             self.assertEqual(weblists.read_lists(folder), [("Dyr.txt", b"Ko")])
