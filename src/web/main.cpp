@@ -158,25 +158,32 @@ EMSCRIPTEN_KEEPALIVE void web_site_list(char* name) {
   site_lists.emplace_back(cp1252::FromUtf8Lossy(page::Take(name)), std::exchange(incoming, {}));
 }
 
-// The fonts are loaded, the stored lists taken in (web_list_loaded,
-// web_list_offered) and the site's lists fetched (web_site_list): the game
-// starts (the page calls this once). stored: whether the browser's storage
-// can keep lists at all; current: whether the site's lists are the site's
-// as it is now, not the service worker's copy (BrowserListStore::OfferSiteLists).
-EMSCRIPTEN_KEEPALIVE void web_start(int stored, int current) {
+// The site's lists are handed over (web_site_list), after the stored lists
+// and the record of what was offered (web_list_offered): the player gets
+// what the rules give (BrowserListStore::OfferSiteLists), before the start
+// or while the game runs. current: whether they are the site's as it is
+// now, not the service worker's copy.
+EMSCRIPTEN_KEEPALIVE void web_site_lists(int current) {
+  if (store == nullptr) return;
+  BrowserListStore::OfferedLists now = store->OfferSiteLists(std::exchange(site_lists, {}), offered, current != 0);
+  if (now == offered) return;
+  offered = std::move(now);
+  // One line a list: its name, a tab (no list's name holds one), its digest.
+  std::string record;
+  for (const auto& [name, digest] : offered) {
+    if (name.find_first_of("\t\n") == std::string::npos) record += cp1252::ToUtf8(name) + "\t" + digest + "\n";
+  }
+  page::SetOfferedLists(record);
+}
+
+// The fonts are loaded and the stored lists taken in (web_list_loaded,
+// web_list_offered, and on a first visit web_site_lists): the game starts
+// (the page calls this once). stored: whether the browser's storage can
+// keep lists at all.
+EMSCRIPTEN_KEEPALIVE void web_start(int stored) {
   if (form1 != nullptr || pending_form1 == nullptr) return;
   WebForm1& main_window = *pending_form1;
   main_window.Controller().Showing();
-  const BrowserListStore::OfferedLists now =
-      store->OfferSiteLists(std::exchange(site_lists, {}), offered, current != 0);
-  if (now != offered) {
-    // One line a list: its name, a tab (no list's name holds one), its digest.
-    std::string record;
-    for (const auto& [name, digest] : now) {
-      if (name.find_first_of("\t\n") == std::string::npos) record += cp1252::ToUtf8(name) + "\t" + digest + "\n";
-    }
-    page::SetOfferedLists(record);
-  }
   form1 = &main_window;
   if (stored == 0) main_window.Controller().StorageFailed(StorageFailure::Unavailable, {});
   main_window.Controller().Init();

@@ -1514,9 +1514,14 @@ def site_lists_over_two_versions(s):
         if visit == "no network":
             s.stop_server()
         game.reload()
-        view = game.wait_main(lambda v: v.text("Ordet"), f"a word ({visit})")
-        check_equal(categories(view), ["Alfa", "Bær"], f"the categories ({visit})")
+        game.wait_main(lambda v: v.text("Ordet"), f"a word ({visit})")
+        # A later visit starts on the stored lists; the site's come as it
+        # starts or a moment after, and the box shows them at the next word.
+        game.wait_for(f"the lists ({visit})", lambda v: sorted(os.listdir(s.work)) == sorted(expected))
         check_equal(listed(game, s), expected, f"the lists ({visit})")
+        game.click("Nyt ord")
+        view = game.wait_main(lambda v: "Bær  " in v.box_items, f"the new list in the box ({visit})")
+        check_equal(categories(view), ["Alfa", "Bær"], f"the categories ({visit})")
     play_category(game, "Bær  ")
     game.wait_main(lambda v: v.text("Ordet") == ".......", "the new list's word with no network")
     game.type("jordbær")

@@ -134,12 +134,13 @@ var Page = (function () {
     P.started = true;
   };
   // The windows are made (main): once the fonts are in, so that labels are
-  // measured in them, the lists are ready (storage.js) and the site's lists
-  // fetched (sitelists.js), the game starts.
+  // measured in them, and the lists are ready (storage.js; on a first visit
+  // the site's lists too, sitelists.js), the game starts.
   Module.postRun = Module.postRun || [];
   Module.postRun.push(() => {
     mark("main");
-    Promise.all([P.fontsLoaded(), P.listsReady, P.siteListsReady]).then(() => {
+    const lists = P.listsReady.then(() => (P.siteListsAwaited() ? P.siteListsReady : null));
+    Promise.all([P.fontsLoaded(), lists]).then(() => {
       mark("fonts");
       P.start();
       mark("started");

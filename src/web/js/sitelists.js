@@ -3,9 +3,10 @@
 // lister/index.json (a static host lists no folders):
 //   {"lists": [{"name": "Fugle.txt", "file": "<hash of its bytes>.txt"}]}
 // They are fetched as soon as this script runs, while the WebAssembly is
-// still being compiled, and handed to the game at its start
-// (web_site_list), which decides what the player gets of them
-// (BrowserListStore::OfferSiteLists). The index is asked of the network
+// still being compiled, and handed to the game (web_site_list,
+// web_site_lists), which decides what the player gets of them
+// (BrowserListStore::OfferSiteLists). Only a first visit (or one with no
+// storage) waits for them to start: a later one starts on the stored lists. The index is asked of the network
 // first, so that a list new on the site reaches the player at the next
 // visit online; the service worker answers from its copy when the network
 // does not (sw.js), marking its answer as a copy, which may be older than
@@ -49,8 +50,9 @@
     return (await Promise.all(lists.map(fetchList))).filter(Boolean);
   }
 
-  let fetched = [];
+  let fetched = null; // once fetched: the lists (none when they could not be)
   let current = true;
+  let offerWhenFetched = false;
   P.mark("site-lists-open");
   const timer = abort ? setTimeout(() => abort.abort(), kWaitMs) : 0;
   P.siteListsReady = fetchLists().then(
@@ -58,21 +60,31 @@
       clearTimeout(timer);
       P.mark("site-lists");
       fetched = lists;
+      if (offerWhenFetched) offer();
     },
     (error) => {
       clearTimeout(timer);
       console.warn("ordfange: the site's lists could not be fetched:", error);
+      fetched = [];
     }
   );
 
-  // Hands the site's lists to the game, once, at its start; gives whether
-  // they are the site's as it is now (web_start's `current`).
-  P.handSiteLists = () => {
+  function offer() {
+    if (!fetched.length) return;
     for (const list of fetched) {
       P.handOver(list.bytes);
       Module._web_site_list(allocateUTF8(list.name));
     }
     fetched = [];
-    return current;
+    Module._web_site_lists(current ? 1 : 0);
+  }
+
+  // The game takes the site's lists: at its start when they are fetched by
+  // then, else as soon as they are (the game meets them at its next new
+  // word, as it meets a list that another tab saved). Called once, after
+  // the stored lists and the record of what was offered are handed over.
+  P.offerSiteLists = () => {
+    if (fetched) offer();
+    else offerWhenFetched = true;
   };
 })();

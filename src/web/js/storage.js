@@ -5,8 +5,9 @@
 // (page.cpp's KeepList and RemoveList), what another tab changes is handed
 // over as it comes, and a write the browser refuses is reported to the game
 // (web_storage_failed), which tells the player. The game starts once the
-// lists are in and the site's lists fetched (sitelists.js), with the record
-// of the site's lists offered before (web_list_offered) (Page.start).
+// lists are in (Page.start), with the record of the site's lists offered
+// before (web_list_offered), and on a first visit the site's lists
+// (sitelists.js).
 
 (function () {
   const P = Page;
@@ -61,10 +62,15 @@
       store.onchange = loadList;
       store.onerror = failed;
     }
-    const current = P.handSiteLists();
-    Module._web_start(store ? 1 : 0, current ? 1 : 0);
+    P.offerSiteLists();
+    Module._web_start(store ? 1 : 0);
     showKept();
   };
+
+  // Whether the game waits for the site's lists to start: on a first
+  // visit, or with no storage, they are all it would have; a later visit
+  // starts on the stored lists (storage open by then: P.listsReady).
+  P.siteListsAwaited = () => !store || (store.offered === null && Object.keys(store.digests).length === 0);
 
   P.keepList = (name, bytes) => {
     if (store) store.put(name, bytes).then(written);
