@@ -6,14 +6,15 @@
 // still being compiled, and handed to the game (web_site_list,
 // web_site_lists), which decides what the player gets of them
 // (BrowserListStore::OfferSiteLists). Only a first visit (or one with no
-// storage) waits for them to start: a later one starts on the stored lists. The index is asked of the network
-// first, so that a list new on the site reaches the player at the next
-// visit online; the service worker answers from its copy when the network
-// does not (sw.js), marking its answer as a copy, which may be older than
-// what the page got since: the game then takes new lists from it but
-// follows no list to its bytes. A list's file is named by its bytes, so any
-// copy of it is the right one. A list that cannot be fetched is left out
-// of this visit, and offered at the next.
+// storage) waits for them to start: a later one starts on the stored lists.
+//
+// The index is asked of the network first, so that a list new on the site
+// reaches the player at the next visit online; the service worker answers
+// from its copy when the network does not (sw.js), marking its answer as a
+// copy, which may be older than what the page got since: the game then
+// takes new lists from it but follows no list to its bytes. A list's file
+// is named by its bytes, so any copy of it is the right one. A list that
+// cannot be fetched is left out of this visit, and offered at the next.
 
 (function () {
   const P = Page;
