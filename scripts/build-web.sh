@@ -7,11 +7,28 @@
 #   app-<hash>/   start.js, ordfange.js, ordfange.wasm, ordfange-nosimd.wasm,
 #                 ordfange.css, fonts/, pictures/
 #
+#   lister/       the site's lists and their index (scripts/web-lists.py)
+#
 # Every file that changes with a version lives in app-<hash>/, named by a
 # hash of its contents, so that a page never mixes two versions.
+#
+#   build-web.sh [--lister FOLDER]
+# --lister: the .txt lists of FOLDER are the site's lists, which every
+# visitor's page takes in (a school's lists beside the page); by default the
+# game's sample lists (ordlister/*.txt).
 set -euo pipefail
+lister=
+while (($#)); do
+  case $1 in
+    --lister)
+      [[ $# -ge 2 ]] || { echo "usage: $0 [--lister FOLDER]" >&2; exit 2; }
+      lister=$(realpath -- "$2")
+      shift 2
+      ;;
+    *) echo "usage: $0 [--lister FOLDER]" >&2; exit 2 ;;
+  esac
+done
 cd "$(dirname "$0")/.."
-root=$PWD
 out=build-web
 # npm's pinned packages (package-lock.json): the page takes its .zip library
 # and its QR code library from there.
@@ -20,14 +37,20 @@ out=build-web
 # emscripten's optimizer finds its JavaScript parser through NODE_PATH.
 export NODE_PATH=/usr/share/nodejs
 
-# The sample lists that come with the game, not those made while playing here.
-rm -rf "$out/samples"
-mkdir -p "$out/samples"
-if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-  git ls-files -z 'ordlister/*.txt' | xargs -0 -r cp -t "$out/samples/"
-else
-  cp ordlister/*.txt "$out/samples/"
+# The site's lists: the school's folder, else the sample lists that come
+# with the game (not those made while playing here). Their names are checked
+# before anything is built.
+if [[ -z $lister ]]; then
+  lister=$out/samples
+  rm -rf "$lister"
+  mkdir -p "$lister"
+  if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    git ls-files -z 'ordlister/*.txt' | xargs -0 -r cp -t "$lister/"
+  else
+    cp ordlister/*.txt "$lister/"
+  fi
 fi
+python3 scripts/web-lists.py --check "$lister"
 
 # Two builds of the game: with WebAssembly's vector instructions, and
 # without them for browsers that lack them (Safari before 16.4). Their
@@ -35,7 +58,7 @@ fi
 # compile, and the page loads only that one.
 for build in cmake:ON cmake-nosimd:OFF; do
   emcmake cmake -S . -B "$out/${build%:*}" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel -DORDFANGE_TESTS=OFF \
-    -DORDFANGE_FRONTEND=web -DORDFANGE_WASM_SIMD="${build#*:}" -DORDFANGE_WEB_SAMPLES="$root/$out/samples" >/dev/null
+    -DORDFANGE_FRONTEND=web -DORDFANGE_WASM_SIMD="${build#*:}" >/dev/null
   cmake --build "$out/${build%:*}" -j2 --target ordfange
 done
 if ! cmp -s "$out/cmake/src/web/ordfange.js" "$out/cmake-nosimd/src/web/ordfange.js"; then
@@ -98,20 +121,8 @@ cp node_modules/fflate/LICENSE "$site/LICENSES/fflate.txt"
 cp resources/licenses/qrcode-generator.txt "$site/LICENSES/qrcode-generator.txt"
 [[ -f LICENSE ]] && cp LICENSE "$site/LICENSES/ordfange.txt"
 
-# The service worker caches exactly this version's files.
-python3 - "$site" "$hash" <<'PY'
-import json, os, sys
-site, version = sys.argv[1:3]
-files = ["./"]
-for folder, _, names in sorted(os.walk(site)):
-    for name in sorted(names):
-        path = os.path.relpath(os.path.join(folder, name), site).replace(os.sep, "/")
-        if path != "sw.js":
-            files.append(path)
-worker = open("src/web/sw.js", encoding="utf-8").read()
-assert "@VERSION@" in worker and "[/* @FILES@ */]" in worker
-worker = worker.replace("@VERSION@", version).replace("[/* @FILES@ */]", json.dumps(files, indent=2))
-open(os.path.join(site, "sw.js"), "w", encoding="utf-8").write(worker)
-PY
-echo "build-web: $site (version $hash)"
+# The site's lists, and the service worker, which caches exactly this
+# version's files.
+python3 scripts/web-lists.py "$site" "$lister"
+echo "build-web: $site (app $hash)"
 du -sh "$site"

@@ -41,7 +41,7 @@ same() {
   echo "$1: the same $(names "$native" "--gtest_filter=$filter" | grep -c '^  ') tests as the native build's $2"
 }
 same core_tests core_tests
-same store_tests platform_tests 'BrowserListStoreTest.*:ListStoreContract/Memory.*:ListStoreContract/Browser.*:ListStoreFolderContract/Memory.*'
+same store_tests platform_tests 'BrowserListStoreTest.*:BrowserListStoreSiteListsTest.*:ListStoreContract/Memory.*:ListStoreContract/Browser.*:ListStoreFolderContract/Memory.*'
 
 # The page's scripts' own tests under Node, with npm's pinned packages
 # (fake-indexeddb for the store of lists).

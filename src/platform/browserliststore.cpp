@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
-#include <set>
 
 #include "../core/catalogue.hpp"
 #include "../core/cp1252.hpp"
@@ -89,15 +88,47 @@ void BrowserListStore::Load(const std::string& file_name, std::string bytes) {
 
 void BrowserListStore::Unload(const std::string& file_name) { lists_.erase(file_name); }
 
-std::vector<std::string> BrowserListStore::OfferSamples(
-    const std::vector<std::pair<std::string, std::string>>& samples, const std::vector<std::string>& offered) {
-  std::set<std::string> record(offered.begin(), offered.end());
-  for (const auto& [file_name, bytes] : samples) {
-    if (!record.insert(file_name).second || !IsListFileName(file_name) || Find(file_name) != lists_.end()) continue;
-    lists_[file_name] = List{Shared(bytes), 0};
-    keeper_.Kept(file_name, bytes);
+BrowserListStore::OfferedLists BrowserListStore::OfferSiteLists(
+    const std::vector<std::pair<std::string, std::string>>& site_lists, const OfferedLists& offered, bool current) {
+  OfferedLists record = offered;
+  for (const auto& [file_name, bytes] : site_lists) {
+    if (!IsListFileName(file_name)) continue;
+    const std::string digest = Digest(bytes);
+    const auto before = record.find(file_name);
+    const auto list = Find(file_name);
+    if (before == record.end()) {
+      record.emplace(file_name, digest);
+      if (list != lists_.end()) continue;  // the player's own list of that name
+      lists_[file_name] = List{Shared(bytes), 0};
+      keeper_.Kept(file_name, bytes);
+      continue;
+    }
+    // Deleted, as offered, or perhaps older than what was offered.
+    if (list == lists_.end() || before->second == digest || !current) continue;
+    const std::string held = Digest(*list->second.bytes);
+    if (held == digest) {
+      before->second = digest;  // the player has the site's bytes already
+    } else if (held == before->second) {
+      // Unchanged since it was offered: it follows the site.
+      before->second = digest;
+      list->second = List{Shared(bytes), 0};
+      keeper_.Kept(list->first, bytes);
+    }
   }
-  return {record.begin(), record.end()};
+  return record;
+}
+
+std::string BrowserListStore::Digest(std::string_view bytes) {
+  // FNV-1a: a change of the list that keeps its length is still seen.
+  std::uint64_t hash = 14695981039346656037ULL;
+  for (const char c : bytes) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 1099511628211ULL;
+  }
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string digest = std::to_string(bytes.size()) + ":";
+  for (int shift = 60; shift >= 0; shift -= 4) digest += kHex[(hash >> shift) & 0xF];
+  return digest;
 }
 
 std::map<std::string, BrowserListStore::List>::iterator BrowserListStore::Find(const std::string& file_name) {

@@ -46,14 +46,28 @@ class BrowserListStore : public ListStore {
   // Takes out the list of exactly this name, if there is one.
   void Unload(const std::string& file_name);
 
-  // Offers the sample lists (file name, bytes) under the rules of the Linux
-  // player's folder: a list of that name in any letter case is never
-  // overwritten, a sample named in `offered` is not brought back; each
-  // sample copied is reported to the keeper. Returns the new record of
-  // offered samples (offered + every sample name, sorted, each once), to be
-  // kept by the caller.
-  std::vector<std::string> OfferSamples(const std::vector<std::pair<std::string, std::string>>& samples,
-                                        const std::vector<std::string>& offered);
+  // The site's lists (file name, bytes: the game's sample lists, or those a
+  // school put beside the page) under the rules of the player's folder,
+  // with `offered` the record of what was offered before (file name ->
+  // Digest of the bytes offered; "" where only the name was recorded):
+  // - a list never offered is copied in, unless a list of that name in any
+  //   letter case is there already, which is never overwritten;
+  // - a list offered before and deleted since is not brought back;
+  // - a list offered before that still holds exactly the bytes offered (the
+  //   player never changed it) follows the site's newer bytes, so that a
+  //   teacher's correction reaches every player who did not edit the list;
+  //   one the player changed is never overwritten. Only lists `current`
+  //   (the site's as it is now, not a copy kept from an earlier visit, which
+  //   may be older than what was offered since) are followed.
+  // Each list copied or followed is reported to the keeper. Returns the new
+  // record, to be kept by the caller: `offered` with what was offered now;
+  // nothing in it is ever dropped, so a list the site leaves out and brings
+  // back later is not offered again.
+  using OfferedLists = std::map<std::string, std::string>;
+  OfferedLists OfferSiteLists(const std::vector<std::pair<std::string, std::string>>& site_lists,
+                              const OfferedLists& offered, bool current = true);
+  // What the record keeps of a list's bytes: their length and a 64-bit hash.
+  static std::string Digest(std::string_view bytes);
 
   // Every list, in the order of the bytes of their names.
   std::vector<DirEntry> Search() override;

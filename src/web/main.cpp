@@ -20,9 +20,6 @@
 
 namespace {
 
-// The sample lists, built into the page (CMakeLists.txt).
-constexpr const char* kSampleFolder = "/eksempler";
-
 // Every change the game makes to a list goes to the browser's storage.
 class PageKeeper : public ListKeeper {
  public:
@@ -37,11 +34,13 @@ WebForm1* form1 = nullptr;
 WebForm2* form2 = nullptr;
 WebForm1* pending_form1 = nullptr;  // built, not yet started
 
-// The bytes the page is handing over (web_buffer), the files imported, and
-// the sample lists offered before this visit.
+// The bytes the page is handing over (web_buffer), the files imported, the
+// site's lists as the page fetched them, and what of them was offered
+// before this visit.
 std::string incoming;
 std::vector<ImportedFile> imported;
-std::vector<std::string> offered;
+std::vector<std::pair<std::string, std::string>> site_lists;
+BrowserListStore::OfferedLists offered;
 
 bool Playing() { return form1 != nullptr && !form1->Ended(); }
 
@@ -169,24 +168,46 @@ EMSCRIPTEN_KEEPALIVE void web_about_closed() {
   if (form2 != nullptr) form2->Controller().Closing();
 }
 
-// A sample list offered on an earlier visit, as the browser recorded it.
-EMSCRIPTEN_KEEPALIVE void web_sample_offered(char* name) {
-  offered.push_back(cp1252::FromUtf8Lossy(page::Take(name)));
+// A list of the site offered on an earlier visit, as the browser recorded
+// it: its name and the digest of the bytes offered ("" when only the name
+// was recorded).
+EMSCRIPTEN_KEEPALIVE void web_list_offered(char* name, char* digest) {
+  std::string file_name = cp1252::FromUtf8Lossy(page::Take(name));
+  offered[std::move(file_name)] = page::Take(digest);
+}
+
+// One list of the site (its bytes handed over by web_buffer), fetched for
+// this visit.
+EMSCRIPTEN_KEEPALIVE void web_site_list(char* name) {
+  site_lists.emplace_back(cp1252::FromUtf8Lossy(page::Take(name)), std::exchange(incoming, {}));
+}
+
+// The site's lists are handed over (web_site_list), after the stored lists
+// and the record of what was offered (web_list_offered): the player gets
+// what the rules give (BrowserListStore::OfferSiteLists), before the start
+// or while the game runs. current: whether they are the site's as it is
+// now, not the service worker's copy.
+EMSCRIPTEN_KEEPALIVE void web_site_lists(int current) {
+  if (store == nullptr) return;
+  BrowserListStore::OfferedLists now = store->OfferSiteLists(std::exchange(site_lists, {}), offered, current != 0);
+  if (now == offered) return;
+  offered = std::move(now);
+  // One line a list: its name, a tab (no list's name holds one), its digest.
+  std::string record;
+  for (const auto& [name, digest] : offered) {
+    if (name.find_first_of("\t\n") == std::string::npos) record += cp1252::ToUtf8(name) + "\t" + digest + "\n";
+  }
+  page::SetOfferedLists(record);
 }
 
 // The fonts are loaded and the stored lists taken in (web_list_loaded,
-// web_sample_offered): the game starts (the page calls this once). stored:
-// whether the browser's storage can keep lists at all.
+// web_list_offered, and on a first visit web_site_lists): the game starts
+// (the page calls this once). stored: whether the browser's storage can
+// keep lists at all.
 EMSCRIPTEN_KEEPALIVE void web_start(int stored) {
   if (form1 != nullptr || pending_form1 == nullptr) return;
   WebForm1& main_window = *pending_form1;
   main_window.Controller().Showing();
-  const std::vector<std::string> now = store->OfferSamples(ReadSampleLists(kSampleFolder), offered);
-  if (now != offered) {
-    std::string names;
-    for (const std::string& name : now) names += cp1252::ToUtf8(name) + "\n";
-    page::SetOfferedSamples(names);
-  }
   form1 = &main_window;
   if (stored == 0) main_window.Controller().StorageFailed(StorageFailure::Unavailable, {});
   main_window.Controller().Init();

@@ -59,8 +59,8 @@ EM_JS(void, js_keep_list, (const char* name, int name_len, const char* bytes, in
   Page.keepList(UTF8ToString(name, name_len), HEAPU8.subarray(bytes, bytes + length));
 });
 EM_JS(void, js_remove_list, (const char* name, int name_len), { Page.removeList(UTF8ToString(name, name_len)); });
-EM_JS(void, js_set_offered, (const char* names, int names_len), {
-  Page.setOffered(UTF8ToString(names, names_len));
+EM_JS(void, js_set_offered, (const char* record, int record_len), {
+  Page.setOffered(UTF8ToString(record, record_len));
 });
 EM_JS(void, js_keep_for_good, (), { Page.keepForGood(); });
 EM_JS(void, js_choose_files, (), { Page.chooseFiles(); });
@@ -169,7 +169,7 @@ void KeepList(std::string_view file_name, std::string_view bytes) {
 
 void RemoveList(std::string_view file_name) { js_remove_list(file_name.data(), Length(file_name)); }
 
-void SetOfferedSamples(std::string_view file_names) { js_set_offered(file_names.data(), Length(file_names)); }
+void SetOfferedLists(std::string_view record) { js_set_offered(record.data(), Length(record)); }
 
 void KeepStorageForGood() { js_keep_for_good(); }
 

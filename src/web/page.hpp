@@ -62,11 +62,12 @@ void OpenEditor(std::string_view file_name, std::string_view text);
 
 // The page's store of lists in the browser (js/storage.js): one list (its
 // file name in UTF-8) written whole, or deleted, in the background; a
-// failure comes back as web_storage_failed. The record of the sample lists
-// offered: their file names, each followed by "\n".
+// failure comes back as web_storage_failed. The record of the site's lists
+// offered: a line for each, its file name, a tab and the digest of the
+// bytes offered (BrowserListStore::OfferedLists), each followed by "\n".
 void KeepList(std::string_view file_name, std::string_view bytes);
 void RemoveList(std::string_view file_name);
-void SetOfferedSamples(std::string_view file_names);
+void SetOfferedLists(std::string_view record);
 // The browser is asked to keep the page's storage for good (once).
 void KeepStorageForGood();
 

@@ -1857,6 +1857,52 @@ def upgrade_interrupted(s):
         check_equal(state["offered"], list(sample_lists()), f"the sample lists offered ({visit})")
 
 
+@scenario("site_lists_over_two_versions", only_on="web", seconds=240)
+def site_lists_over_two_versions(s):
+    # A school's lists beside the page, over two versions of its site: the
+    # player edits one and deletes another, and then the site changes the
+    # first and adds a third.
+    first = {"Alfa.txt": b"Ko\r\nGris\r\n", "Beta.txt": b"Ugle\r\n"}
+    second = {"Alfa.txt": b"Ko\r\nGris\r\nHest\r\n", "Beta.txt": b"Ugle\r\n",
+              "Bær.txt": "Jordbær\r\n".encode("cp1252")}
+    s.site_versions({"v1": first, "v2": second})
+    game = s.game().start(first_visit=True)
+    view = game.wait_main(lambda v: v.text("Ordet"), "a word from the site's lists")
+    check_equal(categories(view), ["Alfa", "Beta"], "the categories of the first version")
+    check_equal(listed(game, s), first, "the site's lists, byte for byte")
+
+    game.editor_stand_in = False
+    play_category(game, "Alfa  ")
+    game.menu("menu-Lister", "menu-Edit")
+    game.edit("Ko\nFår\n")
+    mine = "Ko\r\nFår\r\n".encode("cp1252")
+    game.wait_for("the edited list", lambda v: not v.dialogs and read_bytes(s.path("Alfa.txt")) == mine)
+    play_category(game, "Beta  ")
+    game.menu("menu-Lister", "menu-Delete")
+    game.answer(QUESTION, "Return")
+    game.wait_for("the list to go", lambda v: not v.dialogs and "Beta.txt" not in os.listdir(s.work))
+    game.service_worker_ready()
+
+    s.serve_version("v2")
+    expected = {"Alfa.txt": mine, "Bær.txt": second["Bær.txt"]}
+    for visit in ("the second version", "no network"):
+        if visit == "no network":
+            s.stop_server()
+        game.reload()
+        game.wait_main(lambda v: v.text("Ordet"), f"a word ({visit})")
+        # A later visit starts on the stored lists; the site's come as it
+        # starts or a moment after, and the box shows them at the next word.
+        game.wait_for(f"the lists ({visit})", lambda v: sorted(os.listdir(s.work)) == sorted(expected))
+        check_equal(listed(game, s), expected, f"the lists ({visit})")
+        game.click("Nyt ord")
+        view = game.wait_main(lambda v: "Bær  " in v.box_items, f"the new list in the box ({visit})")
+        check_equal(categories(view), ["Alfa", "Bær"], f"the categories ({visit})")
+    play_category(game, "Bær  ")
+    game.wait_main(lambda v: v.text("Ordet") == ".......", "the new list's word with no network")
+    game.type("jordbær")
+    game.wait_main(lambda v: v.text("Udfald") == WON, "the win with no network")
+
+
 def open_second_tab(game, s):
     """Opens the page in a second tab of the browser and waits for its
     first word; gives the handles of the first tab and the second."""

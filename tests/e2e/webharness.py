@@ -44,6 +44,7 @@ import shutil
 import socket
 import stat
 import subprocess
+import sys
 import tempfile
 import time
 
@@ -775,16 +776,22 @@ class Scenario(ScenarioBase):
             raise
         return self
 
-    def _serve(self):
-        # The serve script of the tree the site was built in serves its
-        # build-web/site.
+    def _tree(self):
+        """The tree the site was built in."""
         site = os.path.realpath(self.site)
         tree = os.path.dirname(os.path.dirname(site))
-        script = os.path.join(tree, "scripts", "serve-web.sh")
-        if not site.endswith(os.path.join("build-web", "site")) or not os.path.isfile(script):
+        if not site.endswith(os.path.join("build-web", "site")) or not os.path.isfile(
+                os.path.join(tree, "scripts", "serve-web.sh")):
             raise Failure(f"{self.site} is no build-web/site beside a scripts/serve-web.sh")
+        return tree
+
+    def _serve(self, folder=None):
+        # The serve script of the tree the site was built in serves its
+        # build-web/site, or the folder given.
+        tree = self._tree()
+        script = os.path.join(tree, "scripts", "serve-web.sh")
         self.server = subprocess.Popen(
-            ["bash", script, str(self.port)], cwd=tree,
+            ["bash", script, str(self.port)] + ([folder] if folder else []), cwd=tree,
             stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=open(os.path.join(self.root, "server.log"), "ab"),
             start_new_session=True, preexec_fn=_child_setup())
         said = _read_line(self.server.stdout.fileno(), START_SECONDS, "scripts/serve-web.sh")
@@ -933,6 +940,45 @@ class Scenario(ScenarioBase):
     def stop_server(self):
         """Takes the site off the network, as when the computer goes offline."""
         _kill_group(self.server)
+
+    def site_versions(self, versions):
+        """Serves, from now on, versions of the site that differ in their lists
+        alone, made from the built site as scripts/build-web.sh --lister
+        makes them (scripts/web-lists.py): versions is {version: {file name:
+        bytes}}, in order; the first is served until serve_version."""
+        tree = self._tree()
+        sites = os.path.join(self.root, "sites")
+        os.makedirs(sites)
+        for version, lists in versions.items():
+            folder = os.path.join(sites, version + "-lists")
+            os.makedirs(folder)
+            for name, data in lists.items():
+                with open(os.path.join(folder, name), "wb") as out:
+                    out.write(data)
+            site = os.path.join(sites, version)
+            shutil.copytree(os.path.realpath(self.site), site)
+            made = subprocess.run([sys.executable, os.path.join(tree, "scripts", "web-lists.py"), site, folder],
+                                  capture_output=True, text=True, timeout=120)
+            if made.returncode != 0:
+                raise Failure(f"the site's version {version} could not be made: {made.stderr}")
+        self._served = os.path.join(sites, "served")
+        os.symlink(next(iter(versions)), self._served)
+        _kill_group(self.server)
+        self._serve(self._served)
+
+    def serve_version(self, version):
+        """Puts this version of site_versions on the host, as a school's
+        deployment replaces the site's files."""
+        site = os.path.join(os.path.dirname(self._served), version)
+        # Newer than what the browser was given before, to the second that
+        # the server's Last-Modified tells.
+        later = time.time() + 2
+        for folder, _, names in os.walk(site):
+            for name in names:
+                os.utime(os.path.join(folder, name), (later, later))
+        swap = self._served + ".new"
+        os.symlink(version, swap)
+        os.replace(swap, self._served)
 
     def __exit__(self, *exc):
         for session in self.visitors:

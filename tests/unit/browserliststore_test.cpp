@@ -2,9 +2,13 @@
 // every store keeps are in liststore_contract_test.cpp.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "core/catalogue.hpp"
 #include "core/cp1252.hpp"
 #include "core/ioerror.hpp"
 #include "core/text.hpp"
@@ -92,22 +96,84 @@ TEST_F(BrowserListStoreTest, NamesAListsFileInUtf8AndRefusesNamesAnySystemRefuse
   EXPECT_TRUE(keeper.changes.empty());
 }
 
-TEST_F(BrowserListStoreTest, OffersOnlySamplesNeitherThereNorOfferedBefore) {
-  store.Load("dyr.TXT", "Mine dyr\r\n");
-  const std::vector<std::pair<std::string, std::string>> samples = {
-      {"Dyr.txt", "Ko\r\n"}, {"Fugle.txt", "Ugle\r\n"}, {"Frugt.txt", "Pære\r\n"}};
-  const auto record = store.OfferSamples(samples, {"Frugt.txt", "Gammel.txt"});
-  EXPECT_EQ(record, (std::vector<std::string>{"Dyr.txt", "Frugt.txt", "Fugle.txt", "Gammel.txt"}));
-  EXPECT_EQ(keeper.changes, std::vector<std::string>{"kept Fugle.txt: Ugle\r\n"});
-  EXPECT_EQ(SortedNames(store), (std::vector<std::string>{"Fugle.txt", "dyr.TXT"}));
-  EXPECT_EQ(ReadAll(store, "Dyr"), "Mine dyr\r\n");
+// The site's lists over visits: what the player holds, what was offered
+// before (the bytes; nullopt: an older page recorded the name only), what
+// the site has now, and what the player holds and the record says after.
+struct SiteListsCase {
+  const char* what;
+  std::map<std::string, std::string> held;
+  std::map<std::string, std::optional<std::string>> offered;
+  std::vector<std::pair<std::string, std::string>> site;
+  std::map<std::string, std::string> after;
+  std::map<std::string, std::optional<std::string>> record;
+  std::vector<std::string> kept;  // what reaches the keeper
+  bool current = true;            // the site as it is now, not a copy kept before
+};
 
-  // A sample the player deleted is not brought back.
-  store.DeleteList("Fugle");
-  keeper.changes.clear();
-  EXPECT_EQ(store.OfferSamples(samples, record), record);
-  EXPECT_TRUE(keeper.changes.empty());
-  EXPECT_EQ(SortedNames(store), std::vector<std::string>{"dyr.TXT"});
+BrowserListStore::OfferedLists Record(const std::map<std::string, std::optional<std::string>>& bytes) {
+  BrowserListStore::OfferedLists record;
+  for (const auto& [name, offered] : bytes) record[name] = offered ? BrowserListStore::Digest(*offered) : "";
+  return record;
+}
+
+TEST(BrowserListStoreSiteListsTest, FollowTheRulesOfThePlayersFolder) {
+  using Bytes = std::optional<std::string>;
+  const std::vector<SiteListsCase> cases = {
+      {"a list new on the site is copied in", {{"Dyr.txt", "Ko"}}, {{"Dyr.txt", Bytes("Ko")}},
+       {{"Dyr.txt", "Ko"}, {"Fugle.txt", "Ugle"}}, {{"Dyr.txt", "Ko"}, {"Fugle.txt", "Ugle"}},
+       {{"Dyr.txt", Bytes("Ko")}, {"Fugle.txt", Bytes("Ugle")}}, {"kept Fugle.txt: Ugle"}},
+      {"the player's own list of that name, in any case, stays", {{"fugle.TXT", "Mine"}}, {},
+       {{"Fugle.txt", "Ugle"}}, {{"fugle.TXT", "Mine"}}, {{"Fugle.txt", Bytes("Ugle")}}, {}},
+      {"a list the player deleted does not come back", {}, {{"Fugle.txt", Bytes("Ugle")}},
+       {{"Fugle.txt", "Ugle\r\nRavn"}}, {}, {{"Fugle.txt", Bytes("Ugle")}}, {}},
+      {"a list the player never changed follows the site", {{"fugle.txt", "Ugle"}}, {{"Fugle.txt", Bytes("Ugle")}},
+       {{"Fugle.txt", "Ugle\r\nRavn"}}, {{"fugle.txt", "Ugle\r\nRavn"}}, {{"Fugle.txt", Bytes("Ugle\r\nRavn")}},
+       {"kept fugle.txt: Ugle\r\nRavn"}},
+      {"a list the player changed is never overwritten", {{"Fugle.txt", "Uglx"}}, {{"Fugle.txt", Bytes("Ugle")}},
+       {{"Fugle.txt", "Ugle\r\nRavn"}}, {{"Fugle.txt", "Uglx"}}, {{"Fugle.txt", Bytes("Ugle")}}, {}},
+      {"a player who made the site's new bytes has them already", {{"Fugle.txt", "Ravn"}},
+       {{"Fugle.txt", Bytes("Ugle")}}, {{"Fugle.txt", "Ravn"}}, {{"Fugle.txt", "Ravn"}},
+       {{"Fugle.txt", Bytes("Ravn")}}, {}},
+      {"a name recorded alone, holding the site's bytes, gets them recorded", {{"Dyr.txt", "Ko"}},
+       {{"Dyr.txt", std::nullopt}}, {{"Dyr.txt", "Ko"}}, {{"Dyr.txt", "Ko"}}, {{"Dyr.txt", Bytes("Ko")}}, {}},
+      {"a name recorded alone, holding other bytes, is never overwritten", {{"Dyr.txt", "Gris"}},
+       {{"Dyr.txt", std::nullopt}}, {{"Dyr.txt", "Ko"}}, {{"Dyr.txt", "Gris"}}, {{"Dyr.txt", std::nullopt}}, {}},
+      {"a name recorded alone and deleted stays deleted", {}, {{"Dyr.txt", std::nullopt}}, {{"Dyr.txt", "Ko"}}, {},
+       {{"Dyr.txt", std::nullopt}}, {}},
+      {"what the site leaves out stays, and stays recorded", {{"Gammel.txt", "Ko"}},
+       {{"Gammel.txt", Bytes("Ko")}, {"Slettet.txt", std::nullopt}}, {}, {{"Gammel.txt", "Ko"}},
+       {{"Gammel.txt", Bytes("Ko")}, {"Slettet.txt", std::nullopt}}, {}},
+      {"a copy kept from an earlier visit, perhaps older, is not followed", {{"Fugle.txt", "Ugle\r\nRavn"}},
+       {{"Fugle.txt", Bytes("Ugle\r\nRavn")}}, {{"Fugle.txt", "Ugle"}}, {{"Fugle.txt", "Ugle\r\nRavn"}},
+       {{"Fugle.txt", Bytes("Ugle\r\nRavn")}}, {}, false},
+      {"a copy kept from an earlier visit still brings a list new here", {}, {}, {{"Dyr.txt", "Ko"}},
+       {{"Dyr.txt", "Ko"}}, {{"Dyr.txt", Bytes("Ko")}}, {"kept Dyr.txt: Ko"}, false},
+      {"a name that can be no list is neither copied nor recorded", {}, {},
+       {{"a\\b.txt", "Ko"}, {"noter.doc", "Ko"}, {"d\te.txt", "Ko"}}, {}, {}, {}},
+  };
+  for (const SiteListsCase& test : cases) {
+    SCOPED_TRACE(test.what);
+    RecordingKeeper keeper;
+    BrowserListStore store(keeper);
+    for (const auto& [name, bytes] : test.held) store.Load(name, bytes);
+    const auto record = store.OfferSiteLists(test.site, Record(test.offered), test.current);
+    EXPECT_EQ(record, Record(test.record));
+    std::map<std::string, std::string> after;
+    for (const DirEntry& entry : store.Search()) {
+      after[entry.Name] = ReadAll(store, entry.Name.substr(0, entry.Name.size() - kListExtension.size()));
+    }
+    EXPECT_EQ(after, test.after);
+    EXPECT_EQ(keeper.changes, test.kept);
+    // A second visit to the same site changes nothing.
+    keeper.changes.clear();
+    EXPECT_EQ(store.OfferSiteLists(test.site, record, test.current), record);
+    EXPECT_TRUE(keeper.changes.empty());
+  }
+}
+
+TEST(BrowserListStoreSiteListsTest, TheDigestTellsBytesOfTheSameLengthApart) {
+  EXPECT_NE(BrowserListStore::Digest("Ugle"), BrowserListStore::Digest("Uglx"));
+  EXPECT_NE(BrowserListStore::Digest(std::string("\0", 1)), BrowserListStore::Digest(""));
 }
 
 }  // namespace

@@ -370,6 +370,25 @@ test("the former folder is taken in once, and then deleted", async (t) => {
   });
 });
 
+test("the record of the site's lists keeps each one's digest beside the names older pages read", async () => {
+  const indexedDB = new IDBFactory();
+  const store = await ListStore.open({ indexedDB, BroadcastChannel: null });
+  assert.deepEqual(store.digests, {});
+  // An older page's record: the names alone.
+  await store.setOffered(["Byer.txt", "Frugt.txt"]);
+  assert.deepEqual(await rawGet(indexedDB, "ordfange", "meta", "offeredLists"), undefined);
+  await store.setOffered(["Byer.txt", "Frugt.txt", "Fugle.txt"], { "Frugt.txt": "4:1a2b", "Fugle.txt": "2:ff" });
+  // Names alone again, as an older page in another tab writes them: the digests stay.
+  await store.setOffered(["Byer.txt", "Frugt.txt", "Fugle.txt"]);
+  store.close();
+  const again = await ListStore.open({ indexedDB, BroadcastChannel: null });
+  assert.deepEqual([again.offered, again.digests], [
+    ["Byer.txt", "Frugt.txt", "Fugle.txt"],
+    { "Frugt.txt": "4:1a2b", "Fugle.txt": "2:ff" },
+  ]);
+  again.close();
+});
+
 test("no former folder: none is made", async () => {
   for (const withList of [true, false]) {
     const indexedDB = new IDBFactory();

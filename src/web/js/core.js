@@ -149,11 +149,13 @@ var Page = (function () {
     P.started = true;
   };
   // The windows are made (main): once the fonts are in, so that labels are
-  // measured in them, and the lists are ready (storage.js), the game starts.
+  // measured in them, and the lists are ready (storage.js; on a first visit
+  // the site's lists too, sitelists.js), the game starts.
   Module.postRun = Module.postRun || [];
   Module.postRun.push(() => {
     mark("main");
-    Promise.all([P.fontsLoaded(), P.listsReady]).then(() => {
+    const lists = P.listsReady.then(() => (P.siteListsAwaited() ? P.siteListsReady : null));
+    Promise.all([P.fontsLoaded(), lists]).then(() => {
       mark("fonts");
       P.start();
       P.takeLink();

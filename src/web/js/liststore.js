@@ -10,9 +10,11 @@
 //   written, milliseconds since 1970, rising with every write of a tab;
 //   indexed as "saved", so that a reader can tell what changed without
 //   reading the lists);
-// - "meta": "offered" = the file names of the sample lists offered so far,
-//   "upgraded" = true once the lists of the page's former folder were taken
-//   in.
+// - "meta": "offered" = the file names of the site's lists offered so far
+//   (an array; older pages read it as the sample lists offered),
+//   "offeredLists" = {file name: digest of the bytes offered} for those whose
+//   bytes were recorded (the game's BrowserListStore::Digest), "upgraded" =
+//   true once the lists of the page's former folder were taken in.
 //
 // ListStore.open({indexedDB, BroadcastChannel, name, channelName, timeoutMs})
 //   -> Promise<store>
@@ -37,13 +39,17 @@
 //                    at open, with what other tabs changed while it opened.
 //                    Not kept up to date afterwards: the page may empty it
 //                    once it has taken the lists in.
-// store.offered      the sample file names offered so far (array), or null
-//                    when none was ever recorded
+// store.offered      the file names of the site's lists offered so far
+//                    (array), or null when none was ever recorded
+// store.digests      {file name: digest} of those whose bytes were recorded
+//                    ({} when none)
 // store.put(name, bytes)  writes one list whole (bytes: Uint8Array or
 //                    ArrayBuffer, copied at the call), in a transaction of
 //                    its own.
 // store.remove(name) deletes one list (nothing when there is none).
-// store.setOffered(names) records the sample file names offered.
+// store.setOffered(names, digests) records the site's lists offered: their
+//                    file names and, unless digests is left out, the
+//                    digests (replacing those recorded), in one transaction.
 //   Each returns a Promise that resolves, once the write is done, to null
 //   when it committed, or to the error when it failed (never rejects); a
 //   failure is also given to onerror. Writes are done one at a time, in the
@@ -251,7 +257,9 @@ const ListStore = (() => {
     const transaction = db.transaction([kLists, kMeta], "readonly");
     const lists = transaction.objectStore(kLists);
     const records = names ? names.map((name) => lists.get(name)) : [lists.getAll()];
-    const offered = transaction.objectStore(kMeta).get("offered");
+    const meta = transaction.objectStore(kMeta);
+    const offered = meta.get("offered");
+    const digests = meta.get("offeredLists");
     await committed(transaction);
     const found = new Map();
     if (names) {
@@ -259,13 +267,19 @@ const ListStore = (() => {
     } else {
       for (const record of records[0].result) found.set(record.name, asBytes(record.bytes));
     }
-    return { lists: found, offered: Array.isArray(offered.result) ? offered.result : null };
+    const recorded = digests.result;
+    return {
+      lists: found,
+      offered: Array.isArray(offered.result) ? offered.result : null,
+      digests: recorded && typeof recorded === "object" && !Array.isArray(recorded) ? recorded : {},
+    };
   }
 
   class Store {
     constructor(db, channel) {
       this.lists = new Map();
       this.offered = null;
+      this.digests = {};
       this.onchange = null;
       this.onerror = null;
       this._db = db;
@@ -302,9 +316,18 @@ const ListStore = (() => {
       return this._ask([kLists], name, (transaction) => transaction.objectStore(kLists).delete(name));
     }
 
-    setOffered(names) {
+    setOffered(names, digests) {
       const copy = Array.from(names, String);
-      return this._ask([kMeta], null, (transaction) => transaction.objectStore(kMeta).put(copy, "offered"));
+      let record;
+      if (digests !== undefined) {
+        record = {};
+        for (const name of Object.keys(digests)) record[name] = String(digests[name]);
+      }
+      return this._ask([kMeta], null, (transaction) => {
+        const meta = transaction.objectStore(kMeta);
+        meta.put(copy, "offered");
+        if (record !== undefined) meta.put(record, "offeredLists");
+      });
     }
 
     settled() {
@@ -436,6 +459,7 @@ const ListStore = (() => {
       const stored = await readAll(db, null);
       store.lists = stored.lists;
       store.offered = stored.offered;
+      store.digests = stored.digests;
       while (store._heard.size) {
         const names = Array.from(store._heard);
         store._heard.clear();

@@ -5,7 +5,9 @@
 // (page.cpp's KeepList and RemoveList), what another tab changes is handed
 // over as it comes, and a write the browser refuses is reported to the game
 // (web_storage_failed), which tells the player. The game starts once the
-// lists are in (Page.start).
+// lists are in (Page.start), with the record of the site's lists offered
+// before (web_list_offered), and on a first visit the site's lists
+// (sitelists.js).
 
 (function () {
   const P = Page;
@@ -49,16 +51,26 @@
   // The game starts on the stored lists.
   P.start = () => {
     if (store) {
-      for (const name of store.offered || []) Module._web_sample_offered(allocateUTF8(name));
+      // The names alone where an older page recorded no digest.
+      const digests = store.digests;
+      const names = new Set(store.offered || []);
+      for (const name of Object.keys(digests)) names.add(name);
+      for (const name of names) Module._web_list_offered(allocateUTF8(name), allocateUTF8(digests[name] || ""));
       store.lists.forEach((bytes, name) => loadList(name, bytes));
       // The game holds them now; the store's copy would only keep them alive.
       store.lists.clear();
       store.onchange = loadList;
       store.onerror = failed;
     }
+    P.offerSiteLists();
     Module._web_start(store ? 1 : 0);
     showKept();
   };
+
+  // Whether the game waits for the site's lists to start: on a first
+  // visit, or with no storage, they are all it would have; a later visit
+  // starts on the stored lists (storage open by then: P.listsReady).
+  P.siteListsAwaited = () => !store || (store.offered === null && Object.keys(store.digests).length === 0);
 
   P.keepList = (name, bytes) => {
     if (store) store.put(name, bytes).then(written);
@@ -66,8 +78,18 @@
   P.removeList = (name) => {
     if (store) store.remove(name).then(written);
   };
-  P.setOffered = (names) => {
-    if (store) store.setOffered(names.split("\n").filter(Boolean));
+  // The record of the site's lists offered: a line for each, its name, a
+  // tab and its digest.
+  P.setOffered = (record) => {
+    if (!store) return;
+    const digests = {};
+    for (const line of record.split("\n")) {
+      const tab = line.lastIndexOf("\t");
+      if (tab > 0) digests[line.slice(0, tab)] = line.slice(tab + 1);
+    }
+    const names = Object.keys(digests).sort();
+    for (const name of names) if (!digests[name]) delete digests[name];
+    store.setOffered(names, digests);
   };
 
   // How the browser keeps the lists, as the menu "Lister" says.
