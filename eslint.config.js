@@ -25,6 +25,8 @@ module.exports = [
         ...emscripten,
         // Made by the build from pagecontract.hpp, joined first.
         PageContract: "readonly",
+        // The script written into index.html behind the main window.
+        placeScaled: "readonly",
       },
     },
     rules: {
@@ -55,6 +57,11 @@ module.exports = [
   {
     files: ["tests/web/*.js"],
     languageOptions: { ecmaVersion: 2022, sourceType: "commonjs", globals: globals.node },
+  },
+  {
+    files: ["src/web/firstfit.js"],
+    languageOptions: { ecmaVersion: 2022, sourceType: "script", globals: globals.browser },
+    rules: { "no-undef": "error", "no-unused-vars": "error" },
   },
   {
     files: ["src/web/sw.js"],

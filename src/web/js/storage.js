@@ -57,17 +57,36 @@
       store.onerror = failed;
     }
     Module._web_start(store ? 1 : 0);
+    P.afterStart();
     showKept();
   };
 
+  // What the game writes while it starts (on a first visit, the sample
+  // lists) is written once its first word is on the screen, in the order
+  // written; from then on each change at once.
+  let held = [];
+  function write(change) {
+    if (!store) return;
+    if (held) held.push(change);
+    else change();
+  }
+  P.afterStart = () =>
+    P.afterPaint(() => {
+      const changes = held;
+      held = null;
+      for (const change of changes) change();
+    });
+
   P.keepList = (name, bytes) => {
-    if (store) store.put(name, bytes).then(written);
+    // The bytes are the game's memory: copied while they are still these.
+    const kept = held ? bytes.slice() : bytes;
+    write(() => store.put(name, kept).then(written));
   };
   P.removeList = (name) => {
-    if (store) store.remove(name).then(written);
+    write(() => store.remove(name).then(written));
   };
   P.setOffered = (names) => {
-    if (store) store.setOffered(names.split("\n").filter(Boolean));
+    write(() => store.setOffered(names.split("\n").filter(Boolean)));
   };
 
   // How the browser keeps the lists, as the menu "Lister" says.
