@@ -25,8 +25,6 @@ module.exports = [
         ...emscripten,
         // Made by the build from pagecontract.hpp, joined first.
         PageContract: "readonly",
-        // The script written into index.html behind the main window.
-        placeScaled: "readonly",
       },
     },
     rules: {

@@ -68,13 +68,16 @@ rm -rf "$site"
 mkdir -p "$site/icons" "$site/LICENSES"
 cp -r "$app" "$site/app-$hash"
 # The fonts are fetched while the page is being laid out (the script and
-# the WebAssembly before them: index.html asks for those first).
+# the WebAssembly before them: index.html asks for those first); the about
+# window's face after those the main window shows.
 preloads=""
 for font in "$app"/fonts/*.woff2; do
-  preloads+="<link rel=\"preload\" href=\"${assets}fonts/$(basename "$font")\" as=\"font\" type=\"font/woff2\" crossorigin>"$'\n'
+  priority=""
+  [[ $font == */URWBookman-* ]] && priority=' fetchpriority="low"'
+  preloads+="<link rel=\"preload\" href=\"${assets}fonts/$(basename "$font")\" as=\"font\" type=\"font/woff2\" crossorigin$priority>"$'\n'
 done
 python3 src/web/prewrite/writepage.py html "$out/form1.steps" src/web/shell.html "$site/index.html" "$assets" \
-  "$preloads" src/web/firstfit.js
+  "$preloads" src/web/firstfit.js "$app/ordfange.css"
 for size in 16 32 48 64 128 256; do
   cp "resources/icons/hicolor/${size}x${size}/apps/ordfange.png" "$site/icons/ordfange-$size.png"
 done

@@ -1271,6 +1271,10 @@ def window_with_the_first_paint(s):
     raw = game._raw()
     check_equal((raw["ready"], raw["main"], raw["fields"]["Edit1"], raw["stages"]),
                 ("", True, "", [True] + [False] * 6), "the window before the start")
+    places = ("return ['Form1', 'Edit1', 'Button1', 'ComboBox1', 'menu-E1', 'Bevel1'].map(id => {"
+              " const r = document.getElementById(id).getBoundingClientRect();"
+              " return [id, Math.round(r.left), Math.round(r.top), Math.round(r.width), Math.round(r.height)]; })")
+    before = driver.execute_script(places)
     game.type("xk")
     time.sleep(0.3)
     check_equal((game.view().text("Ordet"), game.view().text("Forkerte bogstaver")), ("", ""),
@@ -1281,6 +1285,7 @@ def window_with_the_first_paint(s):
     driver.switch_to.window(page_tab)
     view = game.wait_main(lambda v: v.text("Ordet") == "K.", "the keys typed before the start, as guesses")
     check_equal(view.text("Forkerte bogstaver"), "x", "the miss typed before the start")
+    check_equal(driver.execute_script(places), before, "the window's places after the start (no jump)")
     game.type("o")
     game.wait_main(lambda v: v.text("Udfald") == WON, "the game won after the start")
 

@@ -112,9 +112,13 @@ var Page = (function () {
     P.playing = true;
     // The keys typed before (events.js), once the start has returned.
     queueMicrotask(() => P.typeKeptKeys());
-    // The service worker's copy of the site waits until the player sees the
-    // game, so as not to slow its start.
-    P.afterPaint(P.install);
+    // The service worker's copy of the site, and the stage pictures not yet
+    // shown, wait until the player sees the game, so as not to slow its
+    // start.
+    P.afterPaint(() => {
+      for (const image of doc.querySelectorAll("#" + ElementId.MainClient + " img[loading=lazy]")) image.loading = "eager";
+      P.install();
+    });
   };
   P.showWindow = (id, shown) => {
     const window = el(id);

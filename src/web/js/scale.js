@@ -8,9 +8,16 @@
   const el = P.el;
   const ElementId = PageContract.ElementId;
 
-  // Everything shown is placed again at the main window's scale
-  // (placeScaled: firstfit.js, which placed the main window before the
-  // page's first paint).
+  function placeScaled(element, factor) {
+    if (!element || element.hidden) return;
+    const width = element.offsetWidth;
+    const height = element.offsetHeight;
+    const s = Math.min(factor, innerWidth / width, innerHeight / height);
+    element.style.transform = "scale(" + s + ")";
+    element.style.left = Math.max(0, Math.round((innerWidth - width * s) / 2)) + "px";
+    element.style.top = Math.max(0, Math.round((innerHeight - height * s) / 2)) + "px";
+  }
+  // Everything shown is placed again at the main window's scale.
   P.fit = () => {
     const main = el(ElementId.MainWindow);
     const scale = Math.min(innerWidth / main.offsetWidth, innerHeight / main.offsetHeight);

@@ -116,10 +116,13 @@ void ShowEnded() { NotWhileWriting("ShowEnded"); }
 int main() {
   WebForm1::Build();
   // The window opens on the empty gallows, as the game's start leaves it:
-  // the other stages are hidden from the first paint on.
+  // the other stages are hidden from the first paint on, and fetched only
+  // once the game has started (js/core.js), so as not to hold up the first.
   const auto first = Form1Controller::kStagePictures.front();
   for (const auto stage : Form1Controller::kStagePictures) {
-    page::SetHidden(formpage::ElementId("", forms::Form1Layout.controls[forms::RowOf(stage)]), stage != first);
+    const std::string id = formpage::ElementId("", forms::Form1Layout.controls[forms::RowOf(stage)]);
+    page::SetHidden(id, stage != first);
+    if (stage != first) page::SetAttribute(id, "loading", "lazy");
   }
   return std::fflush(stdout) == 0 ? 0 : 1;
 }

@@ -6,11 +6,13 @@ see prewrite.cpp) into the page, for scripts/build-web.sh:
         appends the window's styles to the style sheet, one rule per
         element ("#Edit1{left:8px;...}"): the page's Content-Security-Policy
         allows no style written into the markup;
-    writepage.py html STEPS SHELL OUT ASSETS PRELOADS FIT
+    writepage.py html STEPS SHELL OUT ASSETS PRELOADS FIT STYLESHEET
         writes the page: SHELL (shell.html) with the window's elements put
         in, ASSETS (the versioned folder, "app-<hash>/") for "@ASSETS@",
         PRELOADS for "@FONT_PRELOADS@", and the script FIT put in for
-        "@FIRST_FIT@", its hash allowed by the page's policy.
+        "@FIRST_FIT@" with the window's size (its client area from the
+        steps, its menu bar from STYLESHEET), its hash allowed by the
+        page's policy.
 
 The shell's markup is kept as written; only the elements the steps touch
 are written anew.
@@ -129,7 +131,21 @@ def write_css(steps_path, stylesheet):
         out.write(styles(steps(steps_path)))
 
 
-def write_html(steps_path, shell, out_path, assets, preloads, fit_path):
+def window_size(steps_path, stylesheet):
+    """The main window's size in CSS pixels: its client area, as the layout
+    has it, under the menu bar, as the style sheet has it."""
+    client = {}
+    for step in steps(steps_path):
+        if step[0] == "style" and step[1] == "Form1-client" and step[2] in ("width", "height"):
+            client[step[2]] = int(step[3].removesuffix("px"))
+    with open(stylesheet, encoding="utf-8") as source:
+        menu = re.search(r"#menubar \{[^}]*?\bheight: (\d+)px", source.read())
+    if len(client) != 2 or not menu:
+        raise SystemExit("writepage: the main window's size is not to be found")
+    return client["width"], client["height"] + int(menu.group(1))
+
+
+def write_html(steps_path, shell, out_path, assets, preloads, fit_path, stylesheet):
     parser = Parser()
     with open(shell, encoding="utf-8") as source:
         parser.feed(source.read().replace("@ASSETS@", assets))
@@ -171,6 +187,8 @@ def write_html(steps_path, shell, out_path, assets, preloads, fit_path):
     page = parser.root.markup()
     with open(fit_path, encoding="utf-8") as source:
         fit = source.read()
+    width, height = window_size(steps_path, stylesheet)
+    fit = fit.replace("@WINDOW_WIDTH@", str(width)).replace("@WINDOW_HEIGHT@", str(height))
     digest = base64.b64encode(hashlib.sha256(fit.encode("utf-8")).digest()).decode()
     policy = "script-src 'self' 'wasm-unsafe-eval'"
     for marker, value in (("@FONT_PRELOADS@\n", preloads), ("@FIRST_FIT@", f"<script>{fit}</script>"),
@@ -185,7 +203,7 @@ def write_html(steps_path, shell, out_path, assets, preloads, fit_path):
 if __name__ == "__main__":
     if sys.argv[1:2] == ["css"] and len(sys.argv) == 4:
         write_css(*sys.argv[2:])
-    elif sys.argv[1:2] == ["html"] and len(sys.argv) == 8:
+    elif sys.argv[1:2] == ["html"] and len(sys.argv) == 9:
         write_html(*sys.argv[2:])
     else:
         raise SystemExit(__doc__)
