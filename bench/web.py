@@ -82,6 +82,10 @@ PAINT_PROBE = """
         && loaded('Z003') && loaded('Liberation Sans')) {
       window.__painted = performance.now();
     } else {
+      // When the window's faces and its pictures came in, for the record.
+      if (!window.__faces && document.fonts.size && loaded('Z003') && loaded('Liberation Sans')) {
+        window.__faces = performance.now();
+      }
       frame();
     }
   });
@@ -226,6 +230,13 @@ def first_word_ms(session, site):
         marks = driver.execute_script(
             "return performance.getEntriesByType('mark').filter(m => m.name.startsWith('ordfange:'))"
             ".map(m => [m.name.slice(9), m.startTime])")
+        # What the window's first paint waited for: the first paint, the
+        # style sheet, and the first frame with the window's faces in.
+        marks.extend(driver.execute_script(
+            "const style = performance.getEntriesByType('resource').find(e => e.name.endsWith('.css'));"
+            "return [['(first paint)', (performance.getEntriesByType('paint')[0] || {}).startTime],"
+            " ['(style sheet in)', style && style.responseEnd], ['(faces in)', window.__faces || window.__painted]]"
+            ".filter(m => m[1] !== undefined)"))
         return times[0], times[1], requests, dict(marks)
 
 
