@@ -213,117 +213,103 @@
     typedAhead.push({
       key: event.key,
       altKey: event.altKey,
-      ctrlKey: event.ctrlKey,
-      metaKey: event.metaKey,
       shiftKey: event.shiftKey,
-      altGraph,
+      modifierAltGraph: altGraph,
+      bubbles: true,
+      cancelable: true,
     });
   }
   P.typeKeptKeys = () => {
-    const kept = typedAhead.splice(0);
-    for (const typed of kept) {
+    for (const typed of typedAhead.splice(0)) {
       if (P.over || P.busy) return;
-      onKey({
-        key: typed.key,
-        altKey: typed.altKey,
-        ctrlKey: typed.ctrlKey,
-        metaKey: typed.metaKey,
-        shiftKey: typed.shiftKey,
-        isComposing: false,
-        target: doc.activeElement || doc.body,
-        getModifierState: (name) => name === "AltGraph" && typed.altGraph,
-        preventDefault: () => {},
-      });
+      (doc.activeElement || doc.body).dispatchEvent(new KeyboardEvent("keydown", typed));
     }
   };
 
-  function onKey(event) {
-    if (P.modalKey(event)) return;
-    if (P.busy) return;
-    const target = event.target;
-    const alt = event.altKey && !event.ctrlKey && !event.metaKey;
-    // The menu's access letters, wherever the focus is in the page.
-    if (alt && event.key.length === 1) {
-      const item = el(ElementId.MenuBar).querySelector(
-        "[" + Attribute.AccessKey + '="' + CSS.escape(event.key.toLowerCase()) + '"]'
-      );
-      if (item) {
-        event.preventDefault();
-        chooseMenu(item);
-      }
-      return;
-    }
-    if (event.key === "F10" && !event.altKey && !event.ctrlKey && !event.shiftKey) {
-      event.preventDefault();
-      return enterMenu(topItems()[0]);
-    }
-    if (target.closest && target.closest("#" + ElementId.MenuBar)) return menuKey(event);
-    // Keys typed in the about window reach nothing but the menu.
-    if (target.closest && target.closest("#" + ElementId.AboutWindow)) return;
-    if (target === box() && (event.key === "F4" || (alt && (event.key === "ArrowDown" || event.key === "ArrowUp")))) {
-      event.preventDefault();
-      return openList(!listOpen());
-    }
-    const altGraph = event.getModifierState && event.getModifierState("AltGraph");
-    if ((event.ctrlKey || event.metaKey || event.altKey) && !altGraph) return;
-    if (event.key === "Tab") {
-      event.preventDefault();
-      return moveFocus(event.shiftKey ? -1 : 1);
-    }
-    const inBox = target === box();
-    if (inBox && listOpen()) {
-      const options = [...list().children];
-      if (event.key === "ArrowDown" || event.key === "ArrowUp") {
-        event.preventDefault();
-        return setActive(step(options, activeOption(), event.key === "ArrowDown" ? 1 : -1));
-      }
-      if (event.key === "Enter") {
-        event.preventDefault();
-        typeKey(Key.Enter, 0, kInList);
-        return pick(activeOption());
-      }
-      if (event.key === "Escape") {
-        event.preventDefault();
-        typeKey(Key.Escape, 0, kInList);
-        return openList(false);
-      }
-    } else if (inBox && (event.key === "ArrowDown" || event.key === "ArrowUp")) {
-      // Like the desktop's box: the arrows pick the next or previous item.
-      event.preventDefault();
-      const options = [...list().children];
-      const current = options.find((option) => option.textContent === box().value) || null;
-      const next = step(options, current, event.key === "ArrowDown" ? 1 : -1);
-      if (next && next !== current) pick(next);
-      return;
-    }
-    if (event.isComposing) return;
-    let key = -1;
-    let code = 0;
-    if (event.key === "Backspace") key = Key.Backspace;
-    else if (event.key === "Enter") key = Key.Enter;
-    else if (event.key === "Escape") key = Key.Escape;
-    else if ([...event.key].length === 1) {
-      key = Key.Character;
-      code = event.key.codePointAt(0);
-    }
-    if (key < 0) {
-      if (target === el(Control.Word) && event.key === "Delete") event.preventDefault();
-      return;
-    }
-    const focus = inBox && listOpen() ? kInList : focusRow();
-    const route = typeKey(key, code, focus);
-    if (inBox && (key === Key.Character || key === Key.Backspace) && route === KeyRoute.AsTyped) return heard();
-    if (!(key === Key.Character && code === 32 && target.tagName === "BUTTON" && route !== KeyRoute.Nothing)) {
-      event.preventDefault();
-    }
-    if (inBox && route === KeyRoute.AsQuestionMark) typeIntoBox("?");
-  }
   doc.addEventListener(
     "keydown",
     (event) => {
       if (P.over) return;
       if (!P.playing) return typeAhead(event);
-      onKey(event);
+      if (P.modalKey(event)) return;
+      if (P.busy) return;
+      const target = event.target;
+      const alt = event.altKey && !event.ctrlKey && !event.metaKey;
+      // The menu's access letters, wherever the focus is in the page.
+      if (alt && event.key.length === 1) {
+        const item = el(ElementId.MenuBar).querySelector(
+          "[" + Attribute.AccessKey + '="' + CSS.escape(event.key.toLowerCase()) + '"]'
+        );
+        if (item) {
+          event.preventDefault();
+          chooseMenu(item);
+        }
+        return;
+      }
+      if (event.key === "F10" && !event.altKey && !event.ctrlKey && !event.shiftKey) {
+        event.preventDefault();
+        return enterMenu(topItems()[0]);
+      }
+      if (target.closest && target.closest("#" + ElementId.MenuBar)) return menuKey(event);
+      // Keys typed in the about window reach nothing but the menu.
+      if (target.closest && target.closest("#" + ElementId.AboutWindow)) return;
+      if (target === box() && (event.key === "F4" || (alt && (event.key === "ArrowDown" || event.key === "ArrowUp")))) {
+        event.preventDefault();
+        return openList(!listOpen());
+      }
+      const altGraph = event.getModifierState && event.getModifierState("AltGraph");
+      if ((event.ctrlKey || event.metaKey || event.altKey) && !altGraph) return;
+      if (event.key === "Tab") {
+        event.preventDefault();
+        return moveFocus(event.shiftKey ? -1 : 1);
+      }
+      const inBox = target === box();
+      if (inBox && listOpen()) {
+        const options = [...list().children];
+        if (event.key === "ArrowDown" || event.key === "ArrowUp") {
+          event.preventDefault();
+          return setActive(step(options, activeOption(), event.key === "ArrowDown" ? 1 : -1));
+        }
+        if (event.key === "Enter") {
+          event.preventDefault();
+          typeKey(Key.Enter, 0, kInList);
+          return pick(activeOption());
+        }
+        if (event.key === "Escape") {
+          event.preventDefault();
+          typeKey(Key.Escape, 0, kInList);
+          return openList(false);
+        }
+      } else if (inBox && (event.key === "ArrowDown" || event.key === "ArrowUp")) {
+        // Like the desktop's box: the arrows pick the next or previous item.
+        event.preventDefault();
+        const options = [...list().children];
+        const current = options.find((option) => option.textContent === box().value) || null;
+        const next = step(options, current, event.key === "ArrowDown" ? 1 : -1);
+        if (next && next !== current) pick(next);
+        return;
+      }
+      if (event.isComposing) return;
+      let key = -1;
+      let code = 0;
+      if (event.key === "Backspace") key = Key.Backspace;
+      else if (event.key === "Enter") key = Key.Enter;
+      else if (event.key === "Escape") key = Key.Escape;
+      else if ([...event.key].length === 1) {
+        key = Key.Character;
+        code = event.key.codePointAt(0);
+      }
+      if (key < 0) {
+        if (target === el(Control.Word) && event.key === "Delete") event.preventDefault();
+        return;
+      }
+      const focus = inBox && listOpen() ? kInList : focusRow();
+      const route = typeKey(key, code, focus);
+      if (inBox && (key === Key.Character || key === Key.Backspace) && route === KeyRoute.AsTyped) return heard();
+      if (!(key === Key.Character && code === 32 && target.tagName === "BUTTON" && route !== KeyRoute.Nothing)) {
+        event.preventDefault();
+      }
+      if (inBox && route === KeyRoute.AsQuestionMark) typeIntoBox("?");
     },
     true
   );
