@@ -74,6 +74,13 @@ module.exports = [
     rules: { "no-undef": "error", "no-unused-vars": ["error", { caughtErrors: "none" }] },
   },
   {
+    // The script in the page's head that scales the prewritten window
+    // before the first paint.
+    files: ["src/web/firstfit.js"],
+    languageOptions: { ecmaVersion: 2022, sourceType: "script", globals: globals.browser },
+    rules: { "no-undef": "error", "no-unused-vars": "error" },
+  },
+  {
     files: ["src/web/sw.js"],
     languageOptions: {
       ecmaVersion: 2021,

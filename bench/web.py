@@ -2,7 +2,9 @@
 """Figures of the web page in headless Chromium, each next to a baseline
 measured in the same run and the same browser:
 
-  - from navigation to the first word shown (the page's data-ready), against
+  - from navigation to the main window painted (every control there, its
+    pictures and the faces of its texts loaded: the first frame that shows
+    it whole), and to the first word shown (the page's data-ready), against
     a static HTML page with the same controls and no script, to its load
     event; the median of RUNS first visits each (every visit on a port of
     its own, so a new origin with nothing cached); and the same for the
@@ -12,6 +14,12 @@ measured in the same run and the same browser:
     page's controls and emscripten's smallest module, which writes a word
     into the word field (built here with em++), to that word, against the
     same static page;
+  - a return visit: the page installed (its service worker has the site)
+    and visited once more, so that the browser has compiled its code
+    before, to the first word, against the static page's return visit
+    (from the browser's cache) to its load event;
+  - every row of the start again with the processor slowed fourfold
+    (DevTools' Emulation.setCPUThrottlingRate), as a cheap laptop runs;
   - what the first visit transfers, gzip-compressed (as a static host sends
     it): the page's own requests without the fonts and pictures, with them,
     and the whole site that the service worker then caches;
@@ -26,8 +34,9 @@ measured in the same run and the same browser:
     the median of RUNS presses and of RUNS runs, taken in turn; and the
     page's new word again on the build without vector instructions.
 
-    python3 bench/web.py [SITE] [RUNS] [LIST_BENCH]
-        (defaults: build-web/site, 11, build-bench/bench/list_bench)
+    python3 bench/web.py [--start] [SITE] [RUNS] [LIST_BENCH]
+        (defaults: build-web/site, 11, build-bench/bench/list_bench;
+        --start: the rows of the start only)
 
 LIST_BENCH is list_bench as bench/run.sh builds it; without it the list's
 row is left out.
@@ -62,6 +71,29 @@ new MutationObserver((changes, observer) => {
     observer.disconnect();
   }
 }).observe(document, {attributes: true, subtree: true, attributeFilter: ['data-ready']});
+"""
+
+# Records the first frame that shows the main window whole: its controls
+# in the document, its pictures loaded and the faces of its texts in (the
+# static page has none of those faces: for it only the first two count).
+PAINT_PROBE = """
+(function frame() {
+  requestAnimationFrame(() => {
+    const loaded = family => [...document.fonts].every(face => face.family.replace(/"/g, '') !== family
+                                                                || face.status === 'loaded');
+    if (document.getElementById('ComboBox1')
+        && [...document.images].every(image => image.hidden || image.complete)
+        && loaded('Z003') && loaded('Liberation Sans')) {
+      window.__painted = performance.now();
+    } else {
+      // When the window's faces and its pictures came in, for the record.
+      if (!window.__faces && document.fonts.size && loaded('Z003') && loaded('Liberation Sans')) {
+        window.__faces = performance.now();
+      }
+      frame();
+    }
+  });
+})();
 """
 
 # The main window's controls as plain HTML, with the pictures.
@@ -159,38 +191,100 @@ def serve(folder):
     return server, f"http://127.0.0.1:{port}/"
 
 
-def ready_ms(session, url):
-    """Navigates to url; gives the page's time to its data-ready, or None
-    after a minute."""
+def probed_ms(session, url, expression, probes=(READY_PROBE,)):
+    """Navigates to url with the probes; gives the expression's value once
+    it is not null (the page's times), or None after a minute."""
     driver = session.browser.driver
-    probe = session.browser.cdp("Page.addScriptToEvaluateOnNewDocument", {"source": READY_PROBE})
+    added = [session.browser.cdp("Page.addScriptToEvaluateOnNewDocument", {"source": probe}) for probe in probes]
     try:
         driver.get(url)
         deadline = time.monotonic() + 60
         while time.monotonic() < deadline:
-            ready = driver.execute_script("return window.__ready || null")
-            if ready is not None:
-                return ready
+            value = driver.execute_script("return " + expression)
+            if value is not None:
+                return value
             time.sleep(0.02)
         return None
     finally:
-        session.browser.cdp("Page.removeScriptToEvaluateOnNewDocument", {"identifier": probe["identifier"]})
+        for probe in added:
+            session.browser.cdp("Page.removeScriptToEvaluateOnNewDocument", {"identifier": probe["identifier"]})
+
+
+def ready_ms(session, url):
+    """Navigates to url; gives the page's time to its data-ready, or None
+    after a minute."""
+    return probed_ms(session, url, "window.__ready || null")
+
+
+# The static page's load event, once it has come.
+STATIC_LOADED = "((performance.getEntriesByType('navigation')[0] || {}).loadEventEnd || null)"
 
 
 def first_word_ms(session, site):
+    """A first visit: (the window painted, the first word shown, what the
+    page asked for)."""
     with webharness.Scenario(site, session=session) as s:
-        ready = ready_ms(session, s.url)
-        requests = session.browser.driver.execute_script(
+        times = probed_ms(session, s.url, "window.__ready && window.__painted ? [window.__painted, window.__ready] : null",
+                          (READY_PROBE, PAINT_PROBE))
+        if times is None:
+            raise webharness.Failure("the page showed no word")
+        driver = session.browser.driver
+        requests = driver.execute_script(
             "return [location.href].concat(performance.getEntriesByType('resource').map(e => e.name))")
-        return ready, requests
+        marks = driver.execute_script(
+            "return performance.getEntriesByType('mark').filter(m => m.name.startsWith('ordfange:'))"
+            ".map(m => [m.name.slice(9), m.startTime])")
+        # What the window's first paint waited for: the first paint, the
+        # style sheet, and the first frame with the window's faces in.
+        marks.extend(driver.execute_script(
+            "const style = performance.getEntriesByType('resource').find(e => e.name.endsWith('.css'));"
+            "return [['(first paint)', (performance.getEntriesByType('paint')[0] || {}).startTime],"
+            " ['(style sheet in)', style && style.responseEnd], ['(faces in)', window.__faces || window.__painted]]"
+            ".filter(m => m[1] !== undefined)"))
+        return times[0], times[1], requests, dict(marks)
+
+
+def return_word_ms(session, site):
+    """A return visit: the page installed and visited once more before, to
+    its first word."""
+    with webharness.Scenario(site, session=session) as s:
+        driver = session.browser.driver
+        if ready_ms(session, s.url) is None:
+            raise webharness.Failure("the page showed no word")
+        deadline = time.monotonic() + 30
+        while driver.execute_async_script(
+                "const done = arguments[0]; navigator.serviceWorker.getRegistration()"
+                ".then(r => done(!!(r && r.active && r.active.state === 'activated')), () => done(false))") is not True:
+            if time.monotonic() > deadline:
+                raise webharness.Failure("no service worker took over the page")
+            time.sleep(0.05)
+        ready_ms(session, s.url)
+        ready = ready_ms(session, s.url)
+        if ready is None or not driver.execute_script("return !!navigator.serviceWorker.controller"):
+            raise webharness.Failure("the return visit was not served by the service worker")
+        return ready
 
 
 def static_ms(session, folder):
+    """The static page's first visit: (its load event, the first frame that
+    showed it whole)."""
     server, url = serve(folder)
     try:
-        driver = session.browser.driver
-        driver.get(url + "static.html")
-        return driver.execute_script("return performance.getEntriesByType('navigation')[0].loadEventEnd")
+        return probed_ms(session, url + "static.html",
+                         f"window.__painted && {STATIC_LOADED} ? [{STATIC_LOADED}, window.__painted] : null",
+                         (PAINT_PROBE,))
+    finally:
+        _kill_group(server)
+
+
+def static_return_ms(session, folder):
+    """The static page visited a third time (from the browser's cache), to
+    its load event."""
+    server, url = serve(folder)
+    try:
+        for _ in range(2):
+            probed_ms(session, url + "static.html", STATIC_LOADED, ())
+        return probed_ms(session, url + "static.html", STATIC_LOADED, ())
     finally:
         _kill_group(server)
 
@@ -308,6 +402,8 @@ def without_vector(session, measure):
 
 
 def main(argv):
+    start_only = "--start" in argv
+    argv = [arg for arg in argv if arg != "--start"]
     site = argv[1] if len(argv) > 1 else os.path.join(root, "build-web", "site")
     runs = int(argv[2]) if len(argv) > 2 else 11
     list_bench = argv[3] if len(argv) > 3 else os.path.join(root, "build-bench", "bench", "list_bench")
@@ -319,26 +415,52 @@ def main(argv):
     session = webharness.Session("chromium")
     try:
         session.browser.cdp("Runtime.enable")
-        page, plain, empty, scalar, requests = [], [], [], [], []
-        for _ in range(runs):
-            ready, requests = first_word_ms(session, site)
-            page.append(ready)
-            scalar.append(without_vector(session, lambda: first_word_ms(session, site)[0]))
-            plain.append(static_ms(session, static))
+        requests = []
+        for rate in (1, 4):
+            # Each figure's runs in turn with the others', so that a change
+            # in the machine's load falls on all of them alike.
+            session.browser.cdp("Emulation.setCPUThrottlingRate", {"rate": rate})
+            rows = {name: [] for name in ("painted", "page", "plain", "plain painted", "empty", "return",
+                                          "plain return", "scalar")}
+            marks = {}
+            for _ in range(runs):
+                painted, ready, requests, marked = first_word_ms(session, site)
+                rows["painted"].append(painted)
+                rows["page"].append(ready)
+                if rate == 1:
+                    rows["scalar"].append(without_vector(session, lambda: first_word_ms(session, site)[1]))
+                for name, at in marked.items():
+                    marks.setdefault(name, []).append(at)
+                loaded, plain_painted = static_ms(session, static)
+                rows["plain"].append(loaded)
+                rows["plain painted"].append(plain_painted)
+                if with_empty:
+                    rows["empty"].append(empty_ms(session, static))
+                rows["return"].append(return_word_ms(session, site))
+                rows["plain return"].append(static_return_ms(session, static))
+            median = {name: statistics.median(values) for name, values in rows.items() if values}
+            slowed = "" if rate == 1 else f", CPU slowed {rate}x"
+            print(f"start (ms, median of {runs}{slowed})")
+
+            def row(label, value, against, against_label):
+                print(f"  {label:46} {median[value]:9.1f}   {against_label + ':':28} {median[against]:7.1f}   "
+                      f"ratio {median[value] / median[against]:.2f}")
+            row("window painted, fonts in", "painted", "plain", "static page loaded")
+            row("first word shown", "page", "plain", "static page loaded")
+            if "scalar" in median:
+                row("  without vector instructions", "scalar", "plain", "static page loaded")
             if with_empty:
-                empty.append(empty_ms(session, static))
-        print(f"{'first word shown (ms, median of ' + str(runs) + ')':48} {statistics.median(page):9.1f}   "
-              f"static page loaded: {statistics.median(plain):7.1f}   "
-              f"ratio {statistics.median(page) / statistics.median(plain):.2f}")
-        print(f"{'  without vector instructions':48} {statistics.median(scalar):9.1f}   "
-              f"static page loaded: {statistics.median(plain):7.1f}   "
-              f"ratio {statistics.median(scalar) / statistics.median(plain):.2f}")
-        if with_empty:
-            print(f"{'  an empty WebAssembly page, its word shown':48} {statistics.median(empty):9.1f}   "
-                  f"static page loaded: {statistics.median(plain):7.1f}   "
-                  f"ratio {statistics.median(empty) / statistics.median(plain):.2f}")
-        else:
-            print("no em++: the row of the empty WebAssembly page is left out")
+                row("  an empty WebAssembly page, its word shown", "empty", "plain", "static page loaded")
+                row("first word shown", "page", "empty", "empty WebAssembly page")
+            else:
+                print("  no em++: the rows of the empty WebAssembly page are left out")
+            print(f"  {'  (the static page painted whole)':46} {median['plain painted']:9.1f}")
+            row("return visit (service worker), first word", "return", "plain return", "static page's return")
+            print("  the page's marks (ordfange:*), ms from navigation: " + ", ".join(
+                f"{name} {statistics.median(at):.1f}" for name, at in sorted(marks.items(), key=lambda m: min(m[1]))))
+        session.browser.cdp("Emulation.setCPUThrottlingRate", {"rate": 1})
+        if start_only:
+            return 0
 
         def local(url):
             path = urllib.parse.unquote(urllib.parse.urlsplit(url).path).lstrip("/")

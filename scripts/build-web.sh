@@ -66,11 +66,19 @@ if ! cmp -s "$out/cmake/src/web/ordfange.js" "$out/cmake-nosimd/src/web/ordfange
   exit 1
 fi
 
+# The main window as it stands before the game starts, written by the same
+# C++ that makes it in the browser (src/web/prewrite/), built natively: the
+# page arrives with the whole window in its markup and styles.
+cmake -S . -B "$out/host" -G Ninja -DCMAKE_BUILD_TYPE=Release -DORDFANGE_TESTS=OFF -DORDFANGE_FRONTEND=none >/dev/null
+cmake --build "$out/host" -j2 --target ordfange_prewrite
+"$out/host/src/web/prewrite/ordfange_prewrite" >"$out/form1.steps"
+
 app=$out/app
 rm -rf "$app"
 mkdir -p "$app/fonts" "$app/pictures"
 cp "$out/cmake/src/web/ordfange.js" "$out/cmake/src/web/ordfange.wasm" src/web/start.js src/web/ordfange.css "$app/"
 cp "$out/cmake-nosimd/src/web/ordfange.wasm" "$app/ordfange-nosimd.wasm"
+python3 src/web/prewrite/writepage.py css "$out/form1.steps" "$app/ordfange.css"
 cp resources/stage[1-7].bmp src/web/error.svg "$app/pictures/"
 # The .zip library of "Gem alle lister…" and of importing a .zip (npm's
 # pinned fflate), fetched by the page when first needed.
@@ -98,17 +106,16 @@ rm -rf "$site"
 mkdir -p "$site/icons" "$site/LICENSES"
 cp -r "$app" "$site/app-$hash"
 # The fonts are fetched while the page is being laid out (the script and
-# the WebAssembly before them: index.html asks for those first).
+# the WebAssembly before them: index.html asks for those first); the about
+# window's face after those the main window shows.
 preloads=""
 for font in "$app"/fonts/*.woff2; do
-  preloads+="<link rel=\"preload\" href=\"${assets}fonts/$(basename "$font")\" as=\"font\" type=\"font/woff2\" crossorigin>"$'\n'
+  priority=""
+  [[ $font == */URWBookman-* ]] && priority=' fetchpriority="low"'
+  preloads+="<link rel=\"preload\" href=\"${assets}fonts/$(basename "$font")\" as=\"font\" type=\"font/woff2\" crossorigin$priority>"$'\n'
 done
-python3 - "$site/index.html" "$assets" "$preloads" <<'PY'
-import sys
-path, assets, preloads = sys.argv[1:4]
-page = open("src/web/shell.html", encoding="utf-8").read()
-open(path, "w", encoding="utf-8").write(page.replace("@ASSETS@", assets).replace("@FONT_PRELOADS@\n", preloads))
-PY
+python3 src/web/prewrite/writepage.py html "$out/form1.steps" src/web/shell.html "$site/index.html" "$assets" \
+  "$preloads" src/web/firstfit.js "$app/ordfange.css"
 for size in 16 32 48 64 128 256; do
   cp "resources/icons/hicolor/${size}x${size}/apps/ordfange.png" "$site/icons/ordfange-$size.png"
 done

@@ -18,11 +18,12 @@ play_packages=(
   xdg-utils
 )
 
-# The web page: emscripten builds it, fonttools (with Brotli for WOFF2) cuts
-# its web fonts from the font packages, Node.js and npm bring npm's pinned
-# packages (package.json: the page's .zip library), and Python serves it.
+# The web page: emscripten builds it (and g++ the tool that writes its main
+# window into the page), fonttools (with Brotli for WOFF2) cuts its web
+# fonts from the font packages, Node.js and npm bring npm's pinned packages
+# (package.json: the page's .zip library), and Python serves it.
 web_packages=(
-  cmake ninja-build
+  cmake ninja-build g++
   emscripten nodejs fonttools python3-brotli
   fonts-urw-base35 fonts-liberation
 )

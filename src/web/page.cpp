@@ -30,6 +30,7 @@ EM_JS(void, js_set_value, (const char* id, int id_len, const char* text, int tex
 EM_JS(char*, js_value, (const char* id, int id_len), {
   return allocateUTF8(Page.el(UTF8ToString(id, id_len)).value);
 });
+EM_JS(int, js_exists, (const char* id, int id_len), { return Page.el(UTF8ToString(id, id_len)) ? 1 : 0; });
 EM_JS(void, js_hidden, (const char* id, int id_len, int hidden), {
   Page.el(UTF8ToString(id, id_len)).hidden = !!hidden;
 });
@@ -131,6 +132,8 @@ void SetValue(std::string_view id, std::string_view text) {
 }
 
 std::string Value(std::string_view id) { return Take(js_value(id.data(), Length(id))); }
+
+bool Exists(std::string_view id) { return js_exists(id.data(), Length(id)) != 0; }
 
 void SetHidden(std::string_view id, bool hidden) { js_hidden(id.data(), Length(id), hidden ? 1 : 0); }
 

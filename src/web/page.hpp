@@ -27,6 +27,8 @@ void SetText(std::string_view id, std::string_view text);
 // An input's value as the program sets it: no input event follows.
 void SetValue(std::string_view id, std::string_view text);
 std::string Value(std::string_view id);
+// Whether the page holds an element of this id.
+bool Exists(std::string_view id);
 void SetHidden(std::string_view id, bool hidden);
 // An image shows one of the page's pictures (a file of its folder "pictures").
 void SetPicture(std::string_view id, std::string_view file);

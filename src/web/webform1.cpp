@@ -77,6 +77,7 @@ WebForm1::WebForm1(ListStore& store, Services& services)
     : controller_(*this, store, services, std::string(kProgramTitle)) {}
 
 void WebForm1::Build() {
+  if (page::Exists(pagecontract::control::kWord)) return;
   page::SetAttribute(pagecontract::elementid::kMainWindow, "aria-label", cp1252::ToUtf8(forms::Form1Layout.caption));
   BuildMenu();
   const int active = forms::Form1Layout.active_control;

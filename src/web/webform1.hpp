@@ -20,8 +20,10 @@ class WebForm1 : public Form1View {
   static constexpr int kBoxList = pagecontract::focus::kBoxList;  // the category box's open list
 
   WebForm1(ListStore& store, Services& services);
-  // Makes the window's menu and controls.
-  void Build();
+  // Makes the window's menu and controls, unless the page arrived with
+  // them: the build writes them into index.html (prewrite/), and they are
+  // taken over as they are, found by their ids.
+  static void Build();
   // The control the layout makes active takes the focus: once the game has
   // started, so that the page is laid out once for it with the game's texts.
   void FocusActiveControl();

@@ -1416,6 +1416,70 @@ def offline_reload_plays(s):
     game.wait_main(lambda v: v.text("Udfald") == WON, "the win with no network")
 
 
+# Holds a write to the page's storage open until window.__release is set,
+# so that a page opened meanwhile waits for its lists: its start waits.
+# Arguments: the database's name and version.
+HOLD_STORAGE_JS = r"""
+const [name, version, done] = arguments;
+const request = indexedDB.open(name, version);
+request.onerror = () => done(String(request.error));
+request.onsuccess = () => {
+  const db = request.result;
+  const meta = db.transaction(['lists', 'meta'], 'readwrite').objectStore('meta');
+  const again = () => { if (!window.__release) meta.get('offered').onsuccess = again; else db.close(); };
+  again();
+  done(null);
+};
+"""
+
+
+@scenario("window_with_the_first_paint", only_on="web")
+def window_with_the_first_paint(s):
+    # The page as the server sends it holds the whole main window, inert,
+    # with no word in it.
+    import urllib.request
+    with urllib.request.urlopen(s.url, timeout=10) as answer:
+        page = answer.read().decode("utf-8")
+    for name in [*layout_rows("form1layout.cpp"), "ComboBox1", "menu-E1", "menu-Om1", "menu-Lister"]:
+        check(f'id="{name}"' in page, f"the page as it arrives has no element {name}")
+    check(re.search(r'<div id="Form1"[^>]*\binert\b', page), "the window as it arrives is inert")
+    check(not re.search(r'<input id="Edit1"[^>]*\bvalue=', page), "the window as it arrives shows a word")
+
+    # While the start waits (here for the lists), the window is painted and
+    # shows no word; keys typed then are guesses once the word shows.
+    import webharness
+    s.write("Dyr.txt", b"Ko\r\n")
+    s.seed()
+    driver = s.browser.driver
+    driver.get(s.storage_url)
+    holder = driver.current_window_handle
+    error = driver.execute_async_script(HOLD_STORAGE_JS, webharness.DATABASE, webharness.DATABASE_VERSION)
+    check(error is None, f"the storage could not be held: {error}")
+    driver.switch_to.new_window("tab")
+    game = s.game().start(seeded=True)
+    time.sleep(0.5)
+    raw = game._raw()
+    check_equal((raw["ready"], raw["main"], raw["fields"]["Edit1"], raw["stages"]),
+                ("", True, "", [True] + [False] * 6), "the window before the start")
+    places = ("return ['Form1', 'Edit1', 'Button1', 'ComboBox1', 'menu-E1', 'Bevel1'].map(id => {"
+              " const r = document.getElementById(id).getBoundingClientRect();"
+              " return [id, Math.round(r.left), Math.round(r.top), Math.round(r.width), Math.round(r.height)]; })")
+    before = driver.execute_script(places)
+    game.type("xk")
+    time.sleep(0.3)
+    check_equal((game.view().text("Ordet"), game.view().text("Forkerte bogstaver")), ("", ""),
+                "the keys typed before the start, while it waits")
+    page_tab = driver.current_window_handle
+    driver.switch_to.window(holder)
+    driver.execute_script("window.__release = true")
+    driver.switch_to.window(page_tab)
+    view = game.wait_main(lambda v: v.text("Ordet") == "K.", "the keys typed before the start, as guesses")
+    check_equal(view.text("Forkerte bogstaver"), "x", "the miss typed before the start")
+    check_equal(driver.execute_script(places), before, "the window's places after the start (no jump)")
+    game.type("o")
+    game.wait_main(lambda v: v.text("Udfald") == WON, "the game won after the start")
+
+
 @scenario("soft_keyboard_games", only_on="web",
           not_on={"webkit": "WebKit's driver types only key presses, not an on-screen keyboard's input"})
 def soft_keyboard_games(s):

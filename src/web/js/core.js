@@ -27,6 +27,7 @@ var Page = (function () {
     busy: 0, // open dialogs and other waits: the game hears nothing meanwhile
     over: false, // Exit was chosen
     started: false,
+    playing: false, // the first word is shown (or the start's first question)
     values: {}, // the texts the program gave its fields
   };
 
@@ -56,6 +57,18 @@ var Page = (function () {
   // The element takes the focus back, if it still can.
   P.restoreFocus = (element) => {
     if (element && element.isConnected && typeof element.focus === "function") element.focus();
+  };
+
+  // Runs work once the browser has painted what the page shows now (or
+  // soon, in a tab that paints nothing, being hidden).
+  P.afterPaint = (work) => {
+    let done = false;
+    const once = () => {
+      if (!done) work();
+      done = true;
+    };
+    requestAnimationFrame(() => setTimeout(once, 0));
+    setTimeout(once, 100);
   };
 
   // What page.cpp's functions do.
@@ -96,9 +109,16 @@ var Page = (function () {
   P.ready = () => {
     P.fit();
     doc.documentElement.dataset.ready = "1";
-    // The service worker's copy of the site waits until the player sees the
-    // game, so as not to slow its start.
-    setTimeout(P.install, 0);
+    P.playing = true;
+    // The keys typed before (events.js), once the start has returned.
+    queueMicrotask(() => P.typeKeptKeys());
+    // The service worker's copy of the site, and the stage pictures not yet
+    // shown, wait until the player sees the game, so as not to slow its
+    // start.
+    P.afterPaint(() => {
+      for (const image of doc.querySelectorAll("#" + ElementId.MainClient + " img[loading=lazy]")) image.loading = "eager";
+      P.install();
+    });
   };
   P.showWindow = (id, shown) => {
     const window = el(id);
@@ -157,6 +177,8 @@ var Page = (function () {
     const lists = P.listsReady.then(() => (P.siteListsAwaited() ? P.siteListsReady : null));
     Promise.all([P.fontsLoaded(), lists]).then(() => {
       mark("fonts");
+      // The window, there since the first paint, takes input from now on.
+      el(ElementId.MainWindow).removeAttribute("inert");
       P.start();
       P.takeLink();
       mark("started");

@@ -194,10 +194,43 @@
     }, 0);
   }
 
+  // Keys typed before the game has started (the window is there from the
+  // first paint, inert until then) are kept, in order, and once the first
+  // word is shown they are typed into the window as the player typed them,
+  // the focus then being where the game puts it: as Windows keeps the keys
+  // typed while a program starts for its window. A player who starts typing
+  // as soon as the window shows loses none of those letters. They are let
+  // go if the start ends in a question instead: they were typed for the
+  // game, not as its answer, nor as the answer to what a kept key brings up.
+  // Keys with Ctrl or the system key stay the browser's.
+  const typedAhead = [];
+  function typeAhead(event) {
+    const altGraph = !!(event.getModifierState && event.getModifierState("AltGraph"));
+    if ((event.ctrlKey || event.metaKey) && !altGraph) return;
+    if ([...event.key].length !== 1 && !["Backspace", "Enter", "Escape", "Tab", "F10"].includes(event.key)) return;
+    if (event.isComposing) return;
+    event.preventDefault();
+    typedAhead.push({
+      key: event.key,
+      altKey: event.altKey,
+      shiftKey: event.shiftKey,
+      modifierAltGraph: altGraph,
+      bubbles: true,
+      cancelable: true,
+    });
+  }
+  P.typeKeptKeys = () => {
+    for (const typed of typedAhead.splice(0)) {
+      if (P.over || P.busy) return;
+      (doc.activeElement || doc.body).dispatchEvent(new KeyboardEvent("keydown", typed));
+    }
+  };
+
   doc.addEventListener(
     "keydown",
     (event) => {
       if (P.over) return;
+      if (!P.playing) return typeAhead(event);
       if (P.modalKey(event)) return;
       if (P.busy) return;
       const target = event.target;

@@ -64,6 +64,7 @@
     }
     P.offerSiteLists();
     Module._web_start(store ? 1 : 0);
+    P.afterStart();
     showKept();
   };
 
@@ -72,11 +73,29 @@
   // starts on the stored lists (storage open by then: P.listsReady).
   P.siteListsAwaited = () => !store || (store.offered === null && Object.keys(store.digests).length === 0);
 
+  // What the game writes while it starts (on a first visit, the sample
+  // lists) is written once its first word is on the screen, in the order
+  // written; from then on each change at once.
+  let held = [];
+  function write(change) {
+    if (!store) return;
+    if (held) held.push(change);
+    else change();
+  }
+  P.afterStart = () =>
+    P.afterPaint(() => {
+      const changes = held;
+      held = null;
+      for (const change of changes) change();
+    });
+
   P.keepList = (name, bytes) => {
-    if (store) store.put(name, bytes).then(written);
+    // The bytes are the game's memory: copied while they are still these.
+    const kept = held ? bytes.slice() : bytes;
+    write(() => store.put(name, kept).then(written));
   };
   P.removeList = (name) => {
-    if (store) store.remove(name).then(written);
+    write(() => store.remove(name).then(written));
   };
   // The record of the site's lists offered: a line for each, its name, a
   // tab and its digest.
@@ -89,7 +108,7 @@
     }
     const names = Object.keys(digests).sort();
     for (const name of names) if (!digests[name]) delete digests[name];
-    store.setOffered(names, digests);
+    write(() => store.setOffered(names, digests));
   };
 
   // How the browser keeps the lists, as the menu "Lister" says.
