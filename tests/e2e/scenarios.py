@@ -13,6 +13,7 @@
     --web             the web page in headless Chromium; PROGRAM is the built
                       site (build-web/site), served by scripts/serve-web.sh
     --webkit          the web page in WebKit (WebKitWebDriver under Xvfb)
+    --firefox         the web page in headless Firefox ESR (WebDriver BiDi)
     --jobs=N          with several scenarios: N of them at a time
 
 Each scenario starts the program in a fresh working directory, plays it with
@@ -23,8 +24,9 @@ code at the end.
 One table serves every build of the game, each through a driver of its own:
 the Linux program through harness.py (xdotool and the accessibility bus), the
 Windows program with --wine through wineharness.py (Wine and a Win32 test
-driver), the web page with --web or --webkit through webharness.py
-(WebDriver; the page's lists mirrored to and from the working directory). A
+driver), the web page with --web, --webkit or --firefox through
+webharness.py (a driver per browser engine; the page's lists mirrored to and
+from the working directory). A
 scenario that needs what only some platforms have runs on those; one that
 needs what a platform or a browser engine lacks is marked for it, with the
 reason.
@@ -44,11 +46,12 @@ import zipfile
 
 sys.dont_write_bytecode = True  # keep the source tree clean
 WINE_OPTIONS = ("--wine", "--wine32")
-WEB_OPTIONS = ("--web", "--webkit")
+WEB_OPTIONS = ("--web", "--webkit", "--firefox")
 PLATFORM = ("wine" if any(arg in WINE_OPTIONS for arg in sys.argv[1:]) else
             "web" if any(arg in WEB_OPTIONS for arg in sys.argv[1:]) else "linux")
 # The browser engine of the web page's run.
-ENGINE = "webkit" if "--webkit" in sys.argv[1:] else "chromium" if PLATFORM == "web" else None
+ENGINE = ("webkit" if "--webkit" in sys.argv[1:] else "firefox" if "--firefox" in sys.argv[1:] else
+          "chromium" if PLATFORM == "web" else None)
 CODEPAGE = next((int(arg.split("=", 1)[1]) for arg in sys.argv[1:] if arg.startswith("--codepage=")), 1252)
 if PLATFORM == "wine":
     from wineharness import Failure, Scenario  # noqa: E402
@@ -89,7 +92,7 @@ def scenario(name, only_on=None, dpi=None, not_on=None, seconds=None):
     """Registers a scenario for every platform, or with only_on ("linux",
     "wine", "web" or a tuple of them) for those that have what it needs; with
     not_on, a dictionary from a platform or a browser engine ("chromium",
-    "webkit") to the reason, not where that reason holds; with dpi, on a
+    "webkit", "firefox") to the reason, not where that reason holds; with dpi, on a
     screen of that resolution; with seconds, a longer time limit."""
     def register(function):
         SCENARIOS[name] = function
@@ -1020,7 +1023,11 @@ def disk_full_on_creation(s):
 # dialogs, menu "Lister", service worker and accessibility tree.
 
 REPO = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
-CDP_ONLY = {"webkit": "needs the DevTools protocol, which only Chromium's driver speaks"}
+CDP_ONLY = {engine: "needs the DevTools protocol, which only Chromium's driver speaks"
+            for engine in ("webkit", "firefox")}
+# Steps that Chromium's and Firefox's drivers take, and WebKit's does not.
+NO_DOWNLOADS = {"webkit": "WebKit's driver sets no folder for downloads"}
+NO_PAGE_SCRIPT = {"webkit": "WebKit's driver runs no script of its own before the page's"}
 
 
 def sample_lists():
@@ -1195,15 +1202,14 @@ def import_a_hundred_megabytes(s):
     check_equal(view.text("Forkerte bogstaver"), "", "no wrong letter: the word is one of the first 1000")
 
 
-@scenario("download_bytes", only_on="web",
-          not_on={"webkit": "WebKit's driver sets no folder for downloads"})
+@scenario("download_bytes", only_on="web", not_on=NO_DOWNLOADS)
 def download_bytes(s):
     listed_bytes = b"bl\x86b\x91r gr\x9bd\r\n"   # as DOS wrote it
     s.write("Dyr.txt", listed_bytes)
     downloads = os.path.join(s.root, "downloads")
     os.makedirs(downloads, exist_ok=True)
     game = s.game().start()
-    game.browser.cdp("Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": downloads})
+    game.browser.download_to(downloads)
     game.wait_main(lambda v: v.text("Ordet") == "...... ....", "the first game")
     game.menu("menu-Lister", "menu-Download")
     path = os.path.join(downloads, "Dyr.txt")
@@ -1389,16 +1395,16 @@ def storage_full_keeps_playing(s):
     check_equal(s.storage()[0], {}, "what the browser stored")
 
 
-@scenario("storage_denied_plays_on", only_on="web", not_on=CDP_ONLY)
+@scenario("storage_denied_plays_on", only_on="web", not_on=NO_PAGE_SCRIPT)
 def storage_denied_plays_on(s):
     samples = sample_lists()
     names = [name[:-4].capitalize() + "  " for name in samples]
     # A browser that keeps nothing for the page (a private window in some
     # browsers, or site data blocked): its storage refuses to open.
-    added = s.browser.cdp("Page.addScriptToEvaluateOnNewDocument", {"source": """
+    added = s.browser.add_page_script("""
         Object.defineProperty(window, '__harnessIndexedDB', {value: window.indexedDB});
         Object.defineProperty(window, 'indexedDB', {get() { throw new DOMException('denied', 'SecurityError'); }});
-    """})
+    """)
     try:
         game = s.game().start(first_visit=True)
         told = game.wait_dialog("Meddelelse")
@@ -1413,7 +1419,7 @@ def storage_denied_plays_on(s):
                     "Gem dem på computeren med \"Gem alle lister…\".", "the menu's word on the storage")
     finally:
         # The browser goes on to other scenarios: their pages keep their storage.
-        s.browser.cdp("Page.removeScriptToEvaluateOnNewDocument", {"identifier": added["identifier"]})
+        s.browser.remove_page_script(added)
 
 
 # -- the lists kept by an earlier page, and by several tabs -------------------
@@ -1652,7 +1658,7 @@ def wait_download(path, what):
     check(os.path.exists(path), f"{what}: {os.listdir(os.path.dirname(path))}")
 
 
-@scenario("all_lists_in_a_zip_and_back", only_on="web", not_on=CDP_ONLY)
+@scenario("all_lists_in_a_zip_and_back", only_on="web", not_on=NO_DOWNLOADS)
 def all_lists_in_a_zip_and_back(s):
     lists = {"Blåbær.txt": "blåbær\r\n".encode("cp1252"), "Dyr.txt": b"Ko\r\nHest\r\n",
              "Fugle.txt": b"\x86nd\r\n\x00\xff"}
@@ -1661,7 +1667,7 @@ def all_lists_in_a_zip_and_back(s):
     downloads = os.path.join(s.root, "downloads")
     os.makedirs(downloads)
     game = s.game().start()
-    game.browser.cdp("Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": downloads})
+    game.browser.download_to(downloads)
     game.wait_main(lambda v: v.text("Ordet"), "the first game")
     game.editor_stand_in = False
     game.menu("menu-Lister", "menu-SaveAll")
@@ -1713,6 +1719,13 @@ def lister_menu_from_the_keyboard(s):
     game.wait_for("the menu Lister open", lambda v: v.raw["focus"] == "menu-Import")
     game.key("Escape")
     game.wait_for("the menu Lister closed", lambda v: v.raw["focus"] == "menu-Lister")
+    game.key("Escape")
+    game.wait_for("the focus back in the game", lambda v: v.raw["focus"] == "Edit1")
+    # F10 puts the focus on the menu bar's first menu; Esc gives it back.
+    game.key("F10")
+    game.wait_for("the focus on the menu bar", lambda v: v.raw["focus"] == "menu-E1")
+    game.key("Escape")
+    game.wait_for("the focus back in the game after F10", lambda v: v.raw["focus"] == "Edit1")
 
 
 @scenario("a_broken_zip_is_told", only_on="web")
@@ -1750,8 +1763,7 @@ PERSIST_JS = """
 def kept_for_good(kept_before, granted):
     def run(s):
         s.write("Dyr.txt", b"Ko\r\n")
-        added = s.browser.cdp("Page.addScriptToEvaluateOnNewDocument",
-                              {"source": PERSIST_JS % (str(kept_before).lower(), str(granted).lower())})
+        added = s.browser.add_page_script(PERSIST_JS % (str(kept_before).lower(), str(granted).lower()))
         try:
             game = s.game().start()
             game.wait_main(lambda v: v.text("Ordet"), "the first game")
@@ -1773,7 +1785,7 @@ def kept_for_good(kept_before, granted):
                           lambda v: state() == (kept if kept_before or granted else may_go))
             check(not game.script("return document.getElementById('menu-State').hidden"), "the menu's word shown")
         finally:
-            s.browser.cdp("Page.removeScriptToEvaluateOnNewDocument", {"identifier": added["identifier"]})
+            s.browser.remove_page_script(added)
     return run
 
 
@@ -1782,7 +1794,7 @@ for _name, _before, _granted in [
     ("lists_may_be_cleared_when_refused", False, False),
     ("lists_kept_for_good_already", True, True),
 ]:
-    scenario(_name, only_on="web", not_on=CDP_ONLY)(kept_for_good(_before, _granted))
+    scenario(_name, only_on="web", not_on=NO_PAGE_SCRIPT)(kept_for_good(_before, _granted))
 
 
 # -- running -----------------------------------------------------------------
