@@ -29,6 +29,7 @@
 //   screenshot {path}             the tab's view as PNG
 //   quit
 // Firefox ends when stdin ends or the bridge is stopped.
+import {spawn} from 'node:child_process';
 import fs from 'node:fs';
 import readline from 'node:readline';
 import puppeteer from 'puppeteer-core';
@@ -228,6 +229,11 @@ const commands = {
     return null;
   },
 };
+
+// puppeteer starts Firefox in a process group of its own: a watchdog ends
+// that group when the bridge ends, however it ends.
+spawn('sh', ['-c', 'while kill -0 "$0" 2>/dev/null; do sleep 1; done; kill -KILL -- "-$1" 2>/dev/null',
+  String(process.pid), String(browser.process().pid)], {detached: true, stdio: 'ignore'}).unref();
 
 let quitting = false;
 async function quit() {
