@@ -4,8 +4,8 @@ and the page.
 
 Every scenario gets the built site served by scripts/serve-web.sh on a free
 port of 127.0.0.1, and a browser with a fresh profile of its own, driven
-driven through the protocol its engine speaks, behind one interface
-(Browser, below):
+through the protocol its engine speaks, behind one interface (Browser,
+below):
 - Chromium (headless) through chromedriver (WebDriver, Debian's
   python3-selenium), with the DevTools protocol for keys.
 - WebKit (engine="webkit") through WebKitWebDriver and its MiniBrowser, in a
