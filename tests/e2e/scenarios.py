@@ -1213,10 +1213,7 @@ def download_bytes(s):
     game.wait_main(lambda v: v.text("Ordet") == "...... ....", "the first game")
     game.menu("menu-Lister", "menu-Download")
     path = os.path.join(downloads, "Dyr.txt")
-    deadline = time.monotonic() + 20
-    while not os.path.exists(path) and time.monotonic() < deadline:
-        time.sleep(0.1)
-    check(os.path.exists(path), f"the download: {os.listdir(downloads)}")
+    wait_download(path, "the download")
     check_equal(read_bytes(path), listed_bytes, "the downloaded list, byte for byte as stored")
 
 
@@ -1651,11 +1648,19 @@ def delete_while_other_tab_edits(s):
 # -- every list in one .zip, and where the browser keeps them ----------------
 
 def wait_download(path, what):
-    """Waits until the browser has saved a download in full."""
+    """Waits until the browser has saved a download in full: a browser may
+    put the file's name in place (empty) before it has written it, beside a
+    partial file (Chromium's .crdownload, Firefox's .part)."""
+    folder, name = os.path.split(path)
+
+    def saved():
+        partial = [n for n in os.listdir(folder) if n != name and n.startswith(name)]
+        return os.path.exists(path) and os.path.getsize(path) > 0 and not partial
+
     deadline = time.monotonic() + 20
-    while not os.path.exists(path) and time.monotonic() < deadline:
+    while not saved() and time.monotonic() < deadline:
         time.sleep(0.1)
-    check(os.path.exists(path), f"{what}: {os.listdir(os.path.dirname(path))}")
+    check(saved(), f"{what}: {os.listdir(folder)}")
 
 
 @scenario("all_lists_in_a_zip_and_back", only_on="web", not_on=NO_DOWNLOADS)
