@@ -54,7 +54,7 @@ stage_web() {
   # sets them, installed afresh from the lock file.
   # puppeteer-core, which drives Firefox, downloads no browser of its own.
   PUPPETEER_SKIP_DOWNLOAD=1 timeout 600 npm ci --no-audit --no-fund || return 1
-  timeout 300 npx --no-install eslint eslint.config.js src/web tests/web || return 1
+  timeout 300 npx --no-install eslint eslint.config.js src/web tests/web tests/e2e/firefox-bridge.mjs || return 1
   bash scripts/build-web.sh || return 1
   local failed=0
   bash scripts/test-wasm.sh || failed=1
