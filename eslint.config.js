@@ -81,6 +81,17 @@ module.exports = [
     rules: { "no-undef": "error", "no-unused-vars": "error" },
   },
   {
+    // The bridge that drives Firefox for the page's scenarios: a Node module
+    // whose functions also run in the page.
+    files: ["tests/e2e/*.mjs"],
+    languageOptions: {
+      ecmaVersion: 2022,
+      sourceType: "module",
+      globals: { ...globals.node, ...globals.browser },
+    },
+    rules: { "no-undef": "error", "no-unused-vars": "error" },
+  },
+  {
     files: ["src/web/sw.js"],
     languageOptions: {
       ecmaVersion: 2021,

@@ -34,9 +34,10 @@ all_packages=(
   clang libclang-rt-dev libx11-dev
   xvfb xdotool x11-utils
   at-spi2-core dbus-daemon gir1.2-atspi-2.0 python3-gi python3-xlib orca
-  # The two browser engines with their WebDriver servers play the page
-  # through selenium (WebKit's under Xvfb).
-  chromium chromium-driver python3-selenium webkit2gtk-driver
+  # The browser engines that play the page: two with their WebDriver servers
+  # through selenium (WebKit's under Xvfb), and Firefox over WebDriver BiDi
+  # through npm's puppeteer-core.
+  chromium chromium-driver python3-selenium webkit2gtk-driver firefox-esr
   # zbarimg reads the QR code of a shared list from a screenshot of the page.
   zbar-tools
   # The Debian package: building, checking and validating it.

@@ -18,9 +18,9 @@
 #   package     the Debian package: lintian, installed, played, removed
 #   web         the web page: its script linted (ESLint from npm, as pinned in
 #               package-lock.json), built, its game's unit tests under Node,
-#               and the scenarios in headless Chromium and in WebKit (and
-#               those that read lists on the build without vector
-#               instructions)
+#               and the scenarios in headless Chromium, in WebKit and in
+#               headless Firefox (and those that read lists on the build
+#               without vector instructions)
 #   windows     the Windows builds and their tests under Wine
 # Every build here treats compiler warnings as errors.
 set -uo pipefail
@@ -53,13 +53,14 @@ stage_package() { bash scripts/check-package.sh; }
 stage_web() {
   # The page's script first: the linter and its rules as eslint.config.js
   # sets them, installed afresh from the lock file.
-  timeout 600 npm ci --no-audit --no-fund || return 1
-  timeout 300 npx --no-install eslint eslint.config.js src/web tests/web || return 1
+  # puppeteer-core, which drives Firefox, downloads no browser of its own.
+  PUPPETEER_SKIP_DOWNLOAD=1 timeout 600 npm ci --no-audit --no-fund || return 1
+  timeout 300 npx --no-install eslint eslint.config.js src/web tests/web tests/e2e/firefox-bridge.mjs || return 1
   bash scripts/build-web.sh || return 1
   local failed=0
   bash scripts/test-wasm.sh || failed=1
   # Each browser scenario has a time limit of its own (tests/e2e/scenarios.py).
-  for engine in web webkit; do
+  for engine in web webkit firefox; do
     /usr/bin/python3 tests/e2e/scenarios.py --$engine --jobs=2 build-web/site --all || failed=1
   done
   # The build without WebAssembly's vector instructions, on the scenarios

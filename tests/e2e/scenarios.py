@@ -15,6 +15,7 @@
     --webkit          the web page in WebKit (WebKitWebDriver under Xvfb)
     --without-simd    with --web: the page in a browser without WebAssembly's
                       vector instructions, which plays the build without them
+    --firefox         the web page in headless Firefox ESR (WebDriver BiDi)
     --jobs=N          with several scenarios: N of them at a time
 
 Each scenario starts the program in a fresh working directory, plays it with
@@ -25,8 +26,9 @@ code at the end.
 One table serves every build of the game, each through a driver of its own:
 the Linux program through harness.py (xdotool and the accessibility bus), the
 Windows program with --wine through wineharness.py (Wine and a Win32 test
-driver), the web page with --web or --webkit through webharness.py
-(WebDriver; the page's lists mirrored to and from the working directory). A
+driver), the web page with --web, --webkit or --firefox through
+webharness.py (a driver per browser engine; the page's lists mirrored to and
+from the working directory). A
 scenario that needs what only some platforms have runs on those; one that
 needs what a platform or a browser engine lacks is marked for it, with the
 reason.
@@ -49,14 +51,15 @@ import zlib
 
 sys.dont_write_bytecode = True  # keep the source tree clean
 WINE_OPTIONS = ("--wine", "--wine32")
-WEB_OPTIONS = ("--web", "--webkit")
+WEB_OPTIONS = ("--web", "--webkit", "--firefox")
 # Options of the page's run in Chromium.
 PAGE_OPTIONS = ("--without-simd",)
 WITHOUT_SIMD = "--without-simd" in sys.argv[1:]
 PLATFORM = ("wine" if any(arg in WINE_OPTIONS for arg in sys.argv[1:]) else
             "web" if any(arg in WEB_OPTIONS for arg in sys.argv[1:]) else "linux")
 # The browser engine of the web page's run.
-ENGINE = "webkit" if "--webkit" in sys.argv[1:] else "chromium" if PLATFORM == "web" else None
+ENGINE = ("webkit" if "--webkit" in sys.argv[1:] else "firefox" if "--firefox" in sys.argv[1:] else
+          "chromium" if PLATFORM == "web" else None)
 CODEPAGE = next((int(arg.split("=", 1)[1]) for arg in sys.argv[1:] if arg.startswith("--codepage=")), 1252)
 if PLATFORM == "wine":
     from wineharness import Failure, Scenario  # noqa: E402
@@ -98,7 +101,7 @@ def scenario(name, only_on=None, dpi=None, not_on=None, seconds=None):
     """Registers a scenario for every platform, or with only_on ("linux",
     "wine", "web" or a tuple of them) for those that have what it needs; with
     not_on, a dictionary from a platform or a browser engine ("chromium",
-    "webkit") to the reason, not where that reason holds; with dpi, on a
+    "webkit", "firefox") to the reason, not where that reason holds; with dpi, on a
     screen of that resolution; with seconds, a longer time limit."""
     def register(function):
         SCENARIOS[name] = function
@@ -1043,7 +1046,11 @@ def disk_full_on_creation(s):
 # dialogs, menu "Lister", service worker and accessibility tree.
 
 REPO = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
-CDP_ONLY = {"webkit": "needs the DevTools protocol, which only Chromium's driver speaks"}
+CDP_ONLY = {engine: "needs the DevTools protocol, which only Chromium's driver speaks"
+            for engine in ("webkit", "firefox")}
+# Steps that Chromium's and Firefox's drivers take, and WebKit's does not.
+NO_DOWNLOADS = {"webkit": "WebKit's driver sets no folder for downloads"}
+NO_PAGE_SCRIPT = {"webkit": "WebKit's driver runs no script of its own before the page's"}
 
 
 def sample_lists():
@@ -1218,22 +1225,18 @@ def import_a_hundred_megabytes(s):
     check_equal(view.text("Forkerte bogstaver"), "", "no wrong letter: the word is one of the first 1000")
 
 
-@scenario("download_bytes", only_on="web",
-          not_on={"webkit": "WebKit's driver sets no folder for downloads"})
+@scenario("download_bytes", only_on="web", not_on=NO_DOWNLOADS)
 def download_bytes(s):
     listed_bytes = b"bl\x86b\x91r gr\x9bd\r\n"   # as DOS wrote it
     s.write("Dyr.txt", listed_bytes)
     downloads = os.path.join(s.root, "downloads")
     os.makedirs(downloads, exist_ok=True)
     game = s.game().start()
-    game.browser.cdp("Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": downloads})
+    game.browser.download_to(downloads)
     game.wait_main(lambda v: v.text("Ordet") == "...... ....", "the first game")
     game.menu("menu-Lister", "menu-Download")
     path = os.path.join(downloads, "Dyr.txt")
-    deadline = time.monotonic() + 20
-    while not os.path.exists(path) and time.monotonic() < deadline:
-        time.sleep(0.1)
-    check(os.path.exists(path), f"the download: {os.listdir(downloads)}")
+    wait_download(path, "the download")
     check_equal(read_bytes(path), listed_bytes, "the downloaded list, byte for byte as stored")
 
 
@@ -1724,16 +1727,16 @@ def storage_full_keeps_playing(s):
     check_equal(s.storage()[0], {}, "what the browser stored")
 
 
-@scenario("storage_denied_plays_on", only_on="web", not_on=CDP_ONLY)
+@scenario("storage_denied_plays_on", only_on="web", not_on=NO_PAGE_SCRIPT)
 def storage_denied_plays_on(s):
     samples = sample_lists()
     names = [name[:-4].capitalize() + "  " for name in samples]
     # A browser that keeps nothing for the page (a private window in some
     # browsers, or site data blocked): its storage refuses to open.
-    added = s.browser.cdp("Page.addScriptToEvaluateOnNewDocument", {"source": """
+    added = s.browser.add_page_script("""
         Object.defineProperty(window, '__harnessIndexedDB', {value: window.indexedDB});
         Object.defineProperty(window, 'indexedDB', {get() { throw new DOMException('denied', 'SecurityError'); }});
-    """})
+    """)
     try:
         game = s.game().start(first_visit=True)
         told = game.wait_dialog("Meddelelse")
@@ -1748,7 +1751,7 @@ def storage_denied_plays_on(s):
                     "Gem dem på computeren med \"Gem alle lister…\".", "the menu's word on the storage")
     finally:
         # The browser goes on to other scenarios: their pages keep their storage.
-        s.browser.cdp("Page.removeScriptToEvaluateOnNewDocument", {"identifier": added["identifier"]})
+        s.browser.remove_page_script(added)
 
 
 # -- the builds of the page's WebAssembly, and browsers that can run neither --
@@ -2130,14 +2133,22 @@ def delete_while_other_tab_edits(s):
 # -- every list in one .zip, and where the browser keeps them ----------------
 
 def wait_download(path, what):
-    """Waits until the browser has saved a download in full."""
+    """Waits until the browser has saved a download in full: a browser may
+    put the file's name in place (empty) before it has written it, beside a
+    partial file (Chromium's .crdownload, Firefox's .part)."""
+    folder, name = os.path.split(path)
+
+    def saved():
+        partial = [n for n in os.listdir(folder) if n != name and n.startswith(name)]
+        return os.path.exists(path) and os.path.getsize(path) > 0 and not partial
+
     deadline = time.monotonic() + 20
-    while not os.path.exists(path) and time.monotonic() < deadline:
+    while not saved() and time.monotonic() < deadline:
         time.sleep(0.1)
-    check(os.path.exists(path), f"{what}: {os.listdir(os.path.dirname(path))}")
+    check(saved(), f"{what}: {os.listdir(folder)}")
 
 
-@scenario("all_lists_in_a_zip_and_back", only_on="web", not_on=CDP_ONLY)
+@scenario("all_lists_in_a_zip_and_back", only_on="web", not_on=NO_DOWNLOADS)
 def all_lists_in_a_zip_and_back(s):
     lists = {"Blåbær.txt": "blåbær\r\n".encode("cp1252"), "Dyr.txt": b"Ko\r\nHest\r\n",
              "Fugle.txt": b"\x86nd\r\n\x00\xff"}
@@ -2146,7 +2157,7 @@ def all_lists_in_a_zip_and_back(s):
     downloads = os.path.join(s.root, "downloads")
     os.makedirs(downloads)
     game = s.game().start()
-    game.browser.cdp("Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": downloads})
+    game.browser.download_to(downloads)
     game.wait_main(lambda v: v.text("Ordet"), "the first game")
     game.editor_stand_in = False
     game.menu("menu-Lister", "menu-SaveAll")
@@ -2198,6 +2209,13 @@ def lister_menu_from_the_keyboard(s):
     game.wait_for("the menu Lister open", lambda v: v.raw["focus"] == "menu-Import")
     game.key("Escape")
     game.wait_for("the menu Lister closed", lambda v: v.raw["focus"] == "menu-Lister")
+    game.key("Escape")
+    game.wait_for("the focus back in the game", lambda v: v.raw["focus"] == "Edit1")
+    # F10 puts the focus on the menu bar's first menu; Esc gives it back.
+    game.key("F10")
+    game.wait_for("the focus on the menu bar", lambda v: v.raw["focus"] == "menu-E1")
+    game.key("Escape")
+    game.wait_for("the focus back in the game after F10", lambda v: v.raw["focus"] == "Edit1")
 
 
 @scenario("a_broken_zip_is_told", only_on="web")
@@ -2235,8 +2253,7 @@ PERSIST_JS = """
 def kept_for_good(kept_before, granted):
     def run(s):
         s.write("Dyr.txt", b"Ko\r\n")
-        added = s.browser.cdp("Page.addScriptToEvaluateOnNewDocument",
-                              {"source": PERSIST_JS % (str(kept_before).lower(), str(granted).lower())})
+        added = s.browser.add_page_script(PERSIST_JS % (str(kept_before).lower(), str(granted).lower()))
         try:
             game = s.game().start()
             game.wait_main(lambda v: v.text("Ordet"), "the first game")
@@ -2258,7 +2275,7 @@ def kept_for_good(kept_before, granted):
                           lambda v: state() == (kept if kept_before or granted else may_go))
             check(not game.script("return document.getElementById('menu-State').hidden"), "the menu's word shown")
         finally:
-            s.browser.cdp("Page.removeScriptToEvaluateOnNewDocument", {"identifier": added["identifier"]})
+            s.browser.remove_page_script(added)
     return run
 
 
@@ -2267,7 +2284,7 @@ for _name, _before, _granted in [
     ("lists_may_be_cleared_when_refused", False, False),
     ("lists_kept_for_good_already", True, True),
 ]:
-    scenario(_name, only_on="web", not_on=CDP_ONLY)(kept_for_good(_before, _granted))
+    scenario(_name, only_on="web", not_on=NO_PAGE_SCRIPT)(kept_for_good(_before, _granted))
 
 
 # -- running -----------------------------------------------------------------

@@ -4,15 +4,14 @@ and the page.
 
 Every scenario gets the built site served by scripts/serve-web.sh on a free
 port of 127.0.0.1, and a browser with a fresh profile of its own, driven
-through WebDriver (Debian's python3-selenium):
-- Chromium (headless) through chromedriver. Keys are pressed with the
-  DevTools protocol's Input.dispatchKeyEvent (a proper keydown with its key
-  and text, as a physical keyboard gives); a tablet's on-screen keyboard is
-  played with Input.insertText (input events only, no usable keydown).
+through the protocol its engine speaks, behind one interface (Browser,
+below):
+- Chromium (headless) through chromedriver (WebDriver, Debian's
+  python3-selenium), with the DevTools protocol for keys.
 - WebKit (engine="webkit") through WebKitWebDriver and its MiniBrowser, in a
-  private X server (Xvfb). Keys go through WebDriver's key actions; WebKit
-  delivers characters beyond ASCII from them as input data, as an on-screen
-  keyboard does.
+  private X server (Xvfb).
+- Firefox ESR (engine="firefox", headless) over WebDriver BiDi, through
+  puppeteer-core in a Node bridge (firefoxdriver.py).
 
 The page keeps its lists in the origin's IndexedDB, a database of its own
 with one record per list. The scenario's working directory is mirrored to
@@ -31,9 +30,9 @@ its own and waits for it: by default the driver stands in for the player's
 editor as the desktop scenarios' stand-in does, recording the call and
 closing the editor at once with "Annuller".
 
-Every WebDriver command has a time limit, and every process started here
-(the server, the WebDriver server and the browser it starts, Xvfb) lives in
-a process group of its own and is killed when the run ends.
+Every command to a browser has a time limit, and every process started here
+(the server, the WebDriver server or bridge and the browser it starts, Xvfb)
+lives in a process group of its own and is killed when the run ends.
 """
 
 import base64
@@ -92,7 +91,7 @@ NAMED_KEYS = {
     "Return": ("Enter", "Enter", 13), "Escape": ("Escape", "Escape", 27), "Tab": ("Tab", "Tab", 9),
     "BackSpace": ("Backspace", "Backspace", 8), "Up": ("ArrowUp", "ArrowUp", 38),
     "Down": ("ArrowDown", "ArrowDown", 40), "Home": ("Home", "Home", 36), "End": ("End", "End", 35),
-    "Delete": ("Delete", "Delete", 46),
+    "Delete": ("Delete", "Delete", 46), "F10": ("F10", "F10", 121),
 }
 KEY_TEXT = {"Return": "\r"}
 MODIFIERS = {"alt": ("Alt", "AltLeft", 18, 1), "ctrl": ("Control", "ControlLeft", 17, 2),
@@ -317,11 +316,60 @@ def parse_view(raw):
 
 
 class Browser:
-    """A WebDriver server and the browser it drives, with a fresh profile."""
+    """A browser with a fresh profile, driven through the protocol its engine
+    speaks. What the harness and the scenarios use of every engine:
+      driver                      selenium's WebDriver interface (for Firefox
+                                  the part of it that firefoxdriver.py offers)
+      type_character(c, soft)     a character as a key press, or with soft as
+                                  an on-screen keyboard gives it
+      press(held, last)           a key (xdotool's name) with modifiers held
+      add_page_script(source)     runs source before the page's own script in
+                                  every document of the tab; a handle for
+      remove_page_script(handle)
+      download_to(folder)         where the page's downloads go
+      cdp(command, params)        the DevTools protocol (Chromium only)
+      close()
+    Where an engine's driver lacks a step, the step raises Failure."""
 
-    def __init__(self, engine, root, display_env=None):
+    engine = None
+
+    def type_character(self, character, soft=False):
+        raise Failure(f"{self.engine}'s driver cannot type")
+
+    def press(self, held, last):
+        raise Failure(f"{self.engine}'s driver cannot press keys")
+
+    def add_page_script(self, source):
+        raise Failure(f"{self.engine}'s driver runs no script before the page's")
+
+    def remove_page_script(self, handle):
+        raise Failure(f"{self.engine}'s driver runs no script before the page's")
+
+    def download_to(self, folder):
+        raise Failure(f"{self.engine}'s driver sets no folder for downloads")
+
+    def cdp(self, command, params=None):
+        raise Failure(f"the DevTools protocol ({command}) is Chromium's only")
+
+    def close(self):
+        pass
+
+
+def make_browser(engine, root, display_env=None):
+    """The browser of this engine: "chromium", "webkit" or "firefox"."""
+    kinds = {"chromium": ChromiumBrowser, "webkit": WebKitBrowser, "firefox": FirefoxBrowser}
+    if engine not in kinds:
+        raise Failure(f"no browser engine {engine!r}")
+    return kinds[engine](root, display_env)
+
+
+class SeleniumBrowser(Browser):
+    """A WebDriver server and the browser it drives (Chromium's chromedriver,
+    WebKit's WebKitWebDriver)."""
+
+    def __init__(self, root, display_env=None):
         from selenium import webdriver
-        self.engine = engine
+        engine = self.engine
         self.root = root
         self.server = None
         self.driver = None
@@ -375,11 +423,6 @@ class Browser:
             except Exception:  # a browser that keeps its size
                 pass
 
-    def cdp(self, command, params=None):
-        if self.engine != "chromium":
-            raise Failure(f"the DevTools protocol ({command}) is Chromium's only")
-        return self.driver.execute("executeCdpCommand", {"cmd": command, "params": params or {}})["value"]
-
     def close(self):
         if self.driver is not None:
             try:
@@ -388,6 +431,169 @@ class Browser:
                 pass
         _kill_group(self.server)
 
+
+class ChromiumBrowser(SeleniumBrowser):
+    """Headless Chromium through chromedriver. Keys are pressed with the
+    DevTools protocol's Input.dispatchKeyEvent (a proper keydown with its key
+    and text, as a physical keyboard gives); an on-screen keyboard is played
+    with Input.insertText (input events only, no usable keydown)."""
+
+    engine = "chromium"
+
+    def cdp(self, command, params=None):
+        return self.driver.execute("executeCdpCommand", {"cmd": command, "params": params or {}})["value"]
+
+    def type_character(self, character, soft=False):
+        if soft:
+            self.cdp("Input.insertText", {"text": character})
+        else:
+            self._key(character)
+
+    def add_page_script(self, source):
+        return self.cdp("Page.addScriptToEvaluateOnNewDocument", {"source": source})["identifier"]
+
+    def remove_page_script(self, handle):
+        self.cdp("Page.removeScriptToEvaluateOnNewDocument", {"identifier": handle})
+
+    def download_to(self, folder):
+        self.cdp("Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": folder})
+
+    def _key(self, character, modifiers=0):
+        lower = character.lower()
+        if lower in DANISH_KEYS:
+            code, virtual = DANISH_KEYS[lower]
+        elif "a" <= lower <= "z":
+            code, virtual = "Key" + lower.upper(), ord(lower.upper())
+        elif "0" <= character <= "9":
+            code, virtual = "Digit" + character, ord(character)
+        elif character == " ":
+            code, virtual = "Space", 32
+        else:
+            code, virtual = "", 0
+        if character != lower:
+            modifiers |= 8
+        event = {"key": character, "code": code, "windowsVirtualKeyCode": virtual, "nativeVirtualKeyCode": virtual,
+                 "modifiers": modifiers}
+        if modifiers & 8 and not modifiers & ~8:
+            self.cdp("Input.dispatchKeyEvent", {"type": "rawKeyDown", "key": "Shift", "code": "ShiftLeft",
+                                                "windowsVirtualKeyCode": 16, "modifiers": 8})
+        if modifiers & ~8:
+            self.cdp("Input.dispatchKeyEvent", dict(event, type="rawKeyDown"))
+        else:
+            self.cdp("Input.dispatchKeyEvent", dict(event, type="keyDown", text=character,
+                                                    unmodifiedText=character))
+        self.cdp("Input.dispatchKeyEvent", dict(event, type="keyUp"))
+        if modifiers & 8 and not modifiers & ~8:
+            self.cdp("Input.dispatchKeyEvent", {"type": "keyUp", "key": "Shift", "code": "ShiftLeft",
+                                                "windowsVirtualKeyCode": 16, "modifiers": 0})
+
+    def press(self, held, last):
+        held = [MODIFIERS[h] for h in held]
+        modifiers = 0
+        for key, code, virtual, bit in held:
+            modifiers |= bit
+            self.cdp("Input.dispatchKeyEvent", {"type": "rawKeyDown", "key": key, "code": code,
+                                                "windowsVirtualKeyCode": virtual, "modifiers": modifiers})
+        if last in NAMED_KEYS:
+            key, code, virtual = NAMED_KEYS[last]
+            event = {"key": key, "code": code, "windowsVirtualKeyCode": virtual, "nativeVirtualKeyCode": virtual,
+                     "modifiers": modifiers}
+            text = KEY_TEXT.get(last)
+            if text and not modifiers & ~8:
+                self.cdp("Input.dispatchKeyEvent", dict(event, type="keyDown", text=text, unmodifiedText=text))
+            else:
+                self.cdp("Input.dispatchKeyEvent", dict(event, type="rawKeyDown"))
+            self.cdp("Input.dispatchKeyEvent", dict(event, type="keyUp"))
+        elif len(last) == 1:
+            self._key(last, modifiers)
+        else:
+            raise ValueError(f"no key named {last!r}")
+        for key, code, virtual, bit in reversed(held):
+            modifiers &= ~bit
+            self.cdp("Input.dispatchKeyEvent", {"type": "keyUp", "key": key, "code": code,
+                                                "windowsVirtualKeyCode": virtual, "modifiers": modifiers})
+
+
+class WebKitBrowser(SeleniumBrowser):
+    """WebKit through WebKitWebDriver and its MiniBrowser, in a private X
+    server. Keys go through WebDriver's key actions; WebKit delivers
+    characters beyond ASCII from them as input data, as an on-screen keyboard
+    does, and has no other way to type."""
+
+    engine = "webkit"
+
+    def type_character(self, character, soft=False):
+        from selenium.webdriver.common.action_chains import ActionChains
+        ActionChains(self.driver).send_keys(character).perform()
+
+    def press(self, held, last):
+        from selenium.webdriver.common.action_chains import ActionChains
+        from selenium.webdriver.common.keys import Keys
+        names = {"alt": Keys.ALT, "ctrl": Keys.CONTROL, "shift": Keys.SHIFT, "Return": Keys.ENTER,
+                 "Escape": Keys.ESCAPE, "Tab": Keys.TAB, "BackSpace": Keys.BACKSPACE, "Up": Keys.ARROW_UP,
+                 "Down": Keys.ARROW_DOWN, "Home": Keys.HOME, "End": Keys.END, "Delete": Keys.DELETE,
+                 "F10": Keys.F10}
+        actions = ActionChains(self.driver)
+        for h in held:
+            actions.key_down(names[h])
+        actions.send_keys(names.get(last, last))
+        for h in reversed(held):
+            actions.key_up(names[h])
+        actions.perform()
+
+
+class FirefoxBrowser(Browser):
+    """Headless Firefox ESR over WebDriver BiDi (firefoxdriver.py). Keys are
+    real key presses with their key and text; an on-screen keyboard's text is
+    inserted as input events."""
+
+    engine = "firefox"
+
+    def __init__(self, root, display_env=None):
+        from firefoxdriver import Bridge, FirefoxDriver
+        env = dict(os.environ)
+        home = os.path.join(root, "home")
+        os.makedirs(home, exist_ok=True)
+        env.update(HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
+                   XDG_CACHE_HOME=os.path.join(home, ".cache"), XDG_DATA_HOME=os.path.join(home, ".local/share"),
+                   MOZ_CRASHREPORTER_DISABLE="1")
+        env.pop("DISPLAY", None)
+        self.root = root
+        self.driver = FirefoxDriver(Bridge(root, WINDOW, env, COMMAND_SECONDS))
+
+    def type_character(self, character, soft=False):
+        bridge = self.driver.bridge
+        if soft:
+            bridge("insert", text=character)
+        else:
+            bridge("key", action="down", key=character)
+            bridge("key", action="up", key=character)
+
+    def press(self, held, last):
+        bridge = self.driver.bridge
+        keys = [MODIFIERS[h][0] for h in held]
+        if last in NAMED_KEYS:
+            key = NAMED_KEYS[last][0]
+        elif len(last) == 1:
+            key = last
+        else:
+            raise ValueError(f"no key named {last!r}")
+        for name in keys + [key]:
+            bridge("key", action="down", key=name)
+        for name in reversed(keys + [key]):
+            bridge("key", action="up", key=name)
+
+    def add_page_script(self, source):
+        return self.driver.bridge("addPageScript", source=source)
+
+    def remove_page_script(self, handle):
+        self.driver.bridge("removePageScript", handle=handle)
+
+    def download_to(self, folder):
+        self.driver.bridge("downloadTo", folder=folder)
+
+    def close(self):
+        self.driver.quit()
 
 class Game(GameBase):
     """One visit of the page, in the scenario's browser."""
@@ -523,95 +729,16 @@ class Game(GameBase):
         """Types text: as key presses, or with soft=True as a tablet's
         on-screen keyboard gives it (input events, no key presses)."""
         self.focus(title, main)
-        if self.browser.engine == "chromium":
-            for character in text:
-                if soft:
-                    self.browser.cdp("Input.insertText", {"text": character})
-                else:
-                    self._cdp_key(character)
-        else:
-            from selenium.webdriver.common.action_chains import ActionChains
-            for character in text:
-                ActionChains(self.driver).send_keys(character).perform()
-
-    def _cdp_key(self, character, modifiers=0):
-        lower = character.lower()
-        if lower in DANISH_KEYS:
-            code, virtual = DANISH_KEYS[lower]
-        elif "a" <= lower <= "z":
-            code, virtual = "Key" + lower.upper(), ord(lower.upper())
-        elif "0" <= character <= "9":
-            code, virtual = "Digit" + character, ord(character)
-        elif character == " ":
-            code, virtual = "Space", 32
-        else:
-            code, virtual = "", 0
-        if character != lower:
-            modifiers |= 8
-        event = {"key": character, "code": code, "windowsVirtualKeyCode": virtual, "nativeVirtualKeyCode": virtual,
-                 "modifiers": modifiers}
-        if modifiers & 8 and not modifiers & ~8:
-            self.browser.cdp("Input.dispatchKeyEvent", {"type": "rawKeyDown", "key": "Shift", "code": "ShiftLeft",
-                                                        "windowsVirtualKeyCode": 16, "modifiers": 8})
-        if modifiers & ~8:
-            self.browser.cdp("Input.dispatchKeyEvent", dict(event, type="rawKeyDown"))
-        else:
-            self.browser.cdp("Input.dispatchKeyEvent", dict(event, type="keyDown", text=character,
-                                                            unmodifiedText=character))
-        self.browser.cdp("Input.dispatchKeyEvent", dict(event, type="keyUp"))
-        if modifiers & 8 and not modifiers & ~8:
-            self.browser.cdp("Input.dispatchKeyEvent", {"type": "keyUp", "key": "Shift", "code": "ShiftLeft",
-                                                        "windowsVirtualKeyCode": 16, "modifiers": 0})
+        for character in text:
+            self.browser.type_character(character, soft)
 
     def key(self, *keys, title="Ordfange", main=True):
         """Presses keys by xdotool's names: "Return", "alt+o", "shift+Tab"..."""
         self.focus(title, main)
         for name in keys:
             *held, last = name.split("+")
-            if self.browser.engine == "chromium":
-                self._cdp_chord([MODIFIERS[h.lower()] for h in held], last)
-            else:
-                self._webdriver_chord([h.lower() for h in held], last)
+            self.browser.press([h.lower() for h in held], last)
             time.sleep(0.02)
-
-    def _cdp_chord(self, held, last):
-        modifiers = 0
-        for key, code, virtual, bit in held:
-            modifiers |= bit
-            self.browser.cdp("Input.dispatchKeyEvent", {"type": "rawKeyDown", "key": key, "code": code,
-                                                        "windowsVirtualKeyCode": virtual, "modifiers": modifiers})
-        if last in NAMED_KEYS:
-            key, code, virtual = NAMED_KEYS[last]
-            event = {"key": key, "code": code, "windowsVirtualKeyCode": virtual, "nativeVirtualKeyCode": virtual,
-                     "modifiers": modifiers}
-            text = KEY_TEXT.get(last)
-            if text and not modifiers & ~8:
-                self.browser.cdp("Input.dispatchKeyEvent", dict(event, type="keyDown", text=text, unmodifiedText=text))
-            else:
-                self.browser.cdp("Input.dispatchKeyEvent", dict(event, type="rawKeyDown"))
-            self.browser.cdp("Input.dispatchKeyEvent", dict(event, type="keyUp"))
-        elif len(last) == 1:
-            self._cdp_key(last, modifiers)
-        else:
-            raise ValueError(f"no key named {last!r}")
-        for key, code, virtual, bit in reversed(held):
-            modifiers &= ~bit
-            self.browser.cdp("Input.dispatchKeyEvent", {"type": "keyUp", "key": key, "code": code,
-                                                        "windowsVirtualKeyCode": virtual, "modifiers": modifiers})
-
-    def _webdriver_chord(self, held, last):
-        from selenium.webdriver.common.action_chains import ActionChains
-        from selenium.webdriver.common.keys import Keys
-        names = {"alt": Keys.ALT, "ctrl": Keys.CONTROL, "shift": Keys.SHIFT, "Return": Keys.ENTER,
-                 "Escape": Keys.ESCAPE, "Tab": Keys.TAB, "BackSpace": Keys.BACKSPACE, "Up": Keys.ARROW_UP,
-                 "Down": Keys.ARROW_DOWN, "Home": Keys.HOME, "End": Keys.END, "Delete": Keys.DELETE}
-        actions = ActionChains(self.driver)
-        for h in held:
-            actions.key_down(names[h])
-        actions.send_keys(names.get(last, last))
-        for h in reversed(held):
-            actions.key_up(names[h])
-        actions.perform()
 
     def answer(self, title, key):
         """Answers the dialog with this caption by a key: Return for OK,
@@ -713,7 +840,7 @@ class Session:
         self.browser = None
         try:
             display_env = self._start_xvfb() if engine == "webkit" else None
-            self.browser = Browser(engine, self.root, display_env)
+            self.browser = make_browser(engine, self.root, display_env)
         except BaseException:
             self.close()
             raise
