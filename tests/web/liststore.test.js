@@ -209,6 +209,23 @@ test("a tab sees lists another tab saves while it opens", async () => {
   }
 });
 
+test("a list another tab saves after the open, before anybody listens, is in the store's lists", async () => {
+  const indexedDB = new IDBFactory();
+  const hub = new Hub();
+  const a = await openTab(indexedDB, hub);
+  await a.save("Frugt.txt", "");
+  // The page opens its store while its game is still being made, and hands
+  // the lists over (and listens) only once the game is there.
+  const b = await ListStore.open({ indexedDB, BroadcastChannel: hub.Channel });
+  await a.save("Frugt.txt", "kiwi");
+  await a.save("Ny.txt", "ny");
+  await a.drop("Frugt.txt");
+  await a.save("Frugt.txt", "banan");
+  await settle(hub, a, { store: b });
+  assert.deepEqual(texts(b.lists), { "Frugt.txt": "banan", "Ny.txt": "ny" });
+  b.close();
+});
+
 test("the same list saved by two tabs at once: the later save stays in both", async () => {
   const indexedDB = new IDBFactory();
   const hub = new Hub();

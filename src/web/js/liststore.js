@@ -56,8 +56,9 @@
 //   order asked, a failed one not stopping the next.
 // store.onchange = (name, bytesOrNull) => {}
 //   Another tab wrote or deleted this list: its record as stored now (null:
-//   none). Set it at once after open resolves. What it reports is stored
-//   already and must not be written back.
+//   none). Until it is set, such changes go into store.lists instead, so
+//   that the lists handed over later are as stored then. What it reports is
+//   stored already and must not be written back.
 // store.onerror = (error) => {}   a write failed (QuotaExceededError, ...)
 // store.settled() -> Promise     resolves once no write is waiting and no
 //                    notice of another tab is being read
@@ -410,7 +411,14 @@ const ListStore = (() => {
         // This tab was asked to write meanwhile: read again after it.
         for (const name of names) this._heard.add(name);
       } else if (found && !this._closing) {
-        found.forEach((bytes, name) => call(this.onchange, name, bytes));
+        found.forEach((bytes, name) => {
+          // Until somebody listens, the store's own lists are what a
+          // listener will be handed: they take the change, so that none is
+          // lost between the opening and the hand-over.
+          if (this.onchange) call(this.onchange, name, bytes);
+          else if (bytes) this.lists.set(name, bytes);
+          else this.lists.delete(name);
+        });
       }
       this._readHeard();
       this._maybeIdle();
