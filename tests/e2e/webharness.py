@@ -208,7 +208,7 @@ const [name, store, version, entries, done] = arguments;
 # (base64) of the lists asked for, "meta"'s entries, and the names of the
 # origin's databases (null where the browser cannot list them).
 READ_JS = r"""
-const [name, wanted, done] = arguments;
+const [name, wanted, from, length, done] = arguments;
 // A scenario that denies the page its storage keeps it for the harness here.
 const indexedDB = window.__harnessIndexedDB || window.indexedDB;
 (async () => {
@@ -244,11 +244,39 @@ const indexedDB = window.__harnessIndexedDB || window.indexedDB;
   for (const [file, v] of got) {
     if (!v) continue;
     const data = v.bytes instanceof Uint8Array ? v.bytes : new Uint8Array(v.bytes);
-    values[file] = {data: base64(data)};
+    values[file] = {data: base64(data.subarray(from, from + length)), size: data.length};
   }
   done({stamps, values, meta: Object.fromEntries(entries.filter(([, v]) => v !== undefined)), databases});
 })().catch(error => done({error: String(error)}));
 """
+
+# What one script's answer carries of a list; a larger list comes in pieces,
+# so that no answer outlasts the driver's time limit for a command.
+READ_PIECE = 8 << 20
+
+
+def read_storage(driver, wanted=()):
+    """READ_JS's answer for the lists wanted, each list's bytes whole, in
+    "data" as base64."""
+    answer = driver.execute_async_script(READ_JS, DATABASE, list(wanted), 0, READ_PIECE)
+    if "error" in answer:
+        raise Failure(f"the browser's storage could not be read: {answer['error']}")
+    values = answer["values"]
+    for name, entry in list(values.items()):
+        if entry["size"] <= READ_PIECE:
+            continue
+        pieces = [base64.b64decode(entry["data"])]
+        for start in range(READ_PIECE, entry["size"], READ_PIECE):
+            more = driver.execute_async_script(READ_JS, DATABASE, [name], start, READ_PIECE)
+            if "error" in more:
+                raise Failure(f"the browser's storage could not be read: {more['error']}")
+            piece = more["values"].get(name)
+            if piece is None or piece["size"] != entry["size"]:
+                pieces = None   # changed meanwhile: as if not there, for the next reading
+                break
+            pieces.append(base64.b64decode(piece["data"]))
+        values[name] = pieces and dict(entry, data=base64.b64encode(b"".join(pieces)).decode("ascii"))
+    return answer
 
 
 def free_port():
@@ -638,12 +666,9 @@ class Game(GameBase):
 
     def stored_lists(self):
         """The lists this browser's storage holds for the page: file name -> bytes."""
-        answer = self.driver.execute_async_script(READ_JS, DATABASE, [])
-        names = sorted(answer.get("stamps", {}))
-        answer = self.driver.execute_async_script(READ_JS, DATABASE, names)
-        if "error" in answer:
-            raise Failure(f"the browser's storage could not be read: {answer['error']}")
-        return {name: base64.b64decode(entry["data"]) for name, entry in answer["values"].items() if entry}
+        names = sorted(read_storage(self.driver)["stamps"])
+        values = read_storage(self.driver, names)["values"]
+        return {name: base64.b64decode(entry["data"]) for name, entry in values.items() if entry}
 
     def stop(self):
         pass  # the scenario's browser goes with the scenario
@@ -1012,10 +1037,7 @@ class Scenario(ScenarioBase):
         self.browser.driver.get(url)
 
     def _read(self, wanted=()):
-        answer = self.browser.driver.execute_async_script(READ_JS, DATABASE, list(wanted))
-        if "error" in answer:
-            raise Failure(f"the browser's storage could not be read: {answer['error']}")
-        return answer
+        return read_storage(self.browser.driver, wanted)
 
     def storage(self, wanted=()):
         """The page's storage: (file name -> when it was saved, file name ->

@@ -102,12 +102,16 @@ void ShowDialog(DialogKind, std::string_view, std::string_view) { NotWhileWritin
 void OpenEditor(std::string_view, std::string_view) { NotWhileWriting("OpenEditor"); }
 void KeepList(std::string_view, std::string_view) { NotWhileWriting("KeepList"); }
 void RemoveList(std::string_view) { NotWhileWriting("RemoveList"); }
-void SetOfferedSamples(std::string_view) { NotWhileWriting("SetOfferedSamples"); }
+void SetOfferedLists(std::string_view) { NotWhileWriting("SetOfferedLists"); }
 void KeepStorageForGood() { NotWhileWriting("KeepStorageForGood"); }
 void ChooseFiles() { NotWhileWriting("ChooseFiles"); }
 void OfferDownload(std::string_view, std::string_view) { NotWhileWriting("OfferDownload"); }
 void AddToArchive(std::string_view, std::string_view) { NotWhileWriting("AddToArchive"); }
 void OfferArchive(std::string_view) { NotWhileWriting("OfferArchive"); }
+void PackForLink(std::string_view) { NotWhileWriting("PackForLink"); }
+void UnpackLink(std::string_view, std::size_t) { NotWhileWriting("UnpackLink"); }
+void ShowShare(const Share&) { NotWhileWriting("ShowShare"); }
+void ForgetLink() { NotWhileWriting("ForgetLink"); }
 void Ready() { NotWhileWriting("Ready"); }
 void ShowEnded() { NotWhileWriting("ShowEnded"); }
 
