@@ -128,6 +128,11 @@ void TForm1::BuildControls() {
   outcome_notice_->setGeometry(c.Edit3->geometry());
   outcome_notice_->setAttribute(Qt::WA_TransparentForMouseEvents);
   outcome_notice_->hide();
+  game_notice_ = new Notice(canvas_);
+  game_notice_->setObjectName("Spilmelding");
+  game_notice_->setGeometry(c.Edit1->geometry());
+  game_notice_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  game_notice_->hide();
 }
 
 void TForm1::BuildMenu() {
@@ -196,6 +201,13 @@ void TForm1::AnnounceOutcome(const std::string& outcome) {
   if (outcome.empty()) return;
   outcome_notice_->setAccessibleName(ToQt(outcome));
   outcome_notice_->show();
+}
+
+void TForm1::Announce(const std::string& text) {
+  // Shown afresh each time, so that the same text is spoken again.
+  game_notice_->hide();
+  game_notice_->setAccessibleName(ToQt(text));
+  game_notice_->show();
 }
 
 std::optional<bool> TForm1::ShowDialog(const Dialog& dialog) { return show_dialog_(dialog); }

@@ -85,6 +85,7 @@ class TForm1 : public QMainWindow, private Form1View {
   void FillBox(const std::vector<std::string>& items, const std::string& text) override;
   void LimitBoxTyping(int characters) override;
   void AnnounceOutcome(const std::string& outcome) override;
+  void Announce(const std::string& text) override;
   std::optional<bool> ShowDialog(const Dialog& dialog) override;
   void PressButton(forms::Form1Control button) override;
   void ShowAbout() override;
@@ -100,6 +101,7 @@ class TForm1 : public QMainWindow, private Form1View {
   // notification when it appears.
   QLabel* box_label_ = nullptr;
   QWidget* outcome_notice_ = nullptr;
+  QWidget* game_notice_ = nullptr;  // what a guess did, or the new word
   static bool ShowDialogBoxOf(const Dialog& dialog);
 
   DialogShower show_dialog_;

@@ -41,6 +41,7 @@ class WebForm1 : public Form1View {
   void FillBox(const std::vector<std::string>& items, const std::string& text) override;
   void LimitBoxTyping(int characters) override;
   void AnnounceOutcome(const std::string& outcome) override;
+  void Announce(const std::string& text) override;
   std::optional<bool> ShowDialog(const Dialog& dialog) override;
   void PressButton(forms::Form1Control button) override;
   void ShowAbout() override;
@@ -58,5 +59,6 @@ class WebForm1 : public Form1View {
   WebForm2* about_ = nullptr;
   std::vector<std::string> items_;  // the box's items, as last filled
   bool press_pending_ = false;
+  std::string last_told_;  // the polite region's text, as last set (UTF-8)
   bool ended_ = false;
 };
