@@ -57,6 +57,33 @@ TEST_F(AccessibilityTest, TheOutcomeShowsOnceAsANotificationWithoutMovingTheFocu
   EXPECT_TRUE(notice->isVisible());
 }
 
+TEST_F(AccessibilityTest, EachGuessIsShownAfreshAsANotificationWithoutMovingTheFocus) {
+  auto form = Open("Kat\r\n");
+  auto* notice = form->findChild<QWidget*>("Spilmelding");
+  ASSERT_NE(notice, nullptr);
+  QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(notice);
+  ASSERT_NE(accessible, nullptr);
+  EXPECT_EQ(accessible->role(), QAccessible::Notification);
+  EXPECT_EQ(accessible->text(QAccessible::Name), QString::fromUtf8("Nyt ord fra Dyr: 3 bogstaver."));
+
+  // Each showing is what a screen reader speaks: the same text again is
+  // shown again.
+  int shown = 0;
+  struct Counter : QObject {
+    int* shown;
+    explicit Counter(int* count) : shown(count) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::Show) ++*shown;
+      return false;
+    }
+  } counter(&shown);
+  notice->installEventFilter(&counter);
+  QTest::keyClicks(Ui(*form).Edit1, "qkk");
+  EXPECT_EQ(shown, 3);
+  EXPECT_EQ(accessible->text(QAccessible::Name), QString::fromUtf8("Allerede gættet: k."));
+  EXPECT_EQ(QApplication::focusWidget(), Ui(*form).Edit1);
+}
+
 TEST_F(AccessibilityTest, TheCategoryBoxIsLabelledOmraade) {
   auto form = Open("Kat\r\n");
   QAccessibleInterface* box = QAccessible::queryAccessibleInterface(Ui(*form).ComboBox1);
