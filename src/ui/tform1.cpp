@@ -128,11 +128,13 @@ void TForm1::BuildControls() {
   outcome_notice_->setGeometry(c.Edit3->geometry());
   outcome_notice_->setAttribute(Qt::WA_TransparentForMouseEvents);
   outcome_notice_->hide();
-  game_notice_ = new Notice(canvas_);
-  game_notice_->setObjectName("Spilmelding");
-  game_notice_->setGeometry(c.Edit1->geometry());
-  game_notice_->setAttribute(Qt::WA_TransparentForMouseEvents);
-  game_notice_->hide();
+  for (QWidget*& notice : game_notices_) {
+    notice = new Notice(canvas_);
+    notice->setObjectName("Spilmelding");
+    notice->setGeometry(c.Edit1->geometry());
+    notice->setAttribute(Qt::WA_TransparentForMouseEvents);
+    notice->hide();
+  }
 }
 
 void TForm1::BuildMenu() {
@@ -205,9 +207,11 @@ void TForm1::AnnounceOutcome(const std::string& outcome) {
 
 void TForm1::Announce(const std::string& text) {
   // Shown afresh each time, so that the same text is spoken again.
-  game_notice_->hide();
-  game_notice_->setAccessibleName(ToQt(text));
-  game_notice_->show();
+  QWidget* notice = game_notices_[next_game_notice_];
+  next_game_notice_ = (next_game_notice_ + 1) % game_notices_.size();
+  notice->hide();
+  notice->setAccessibleName(ToQt(text));
+  notice->show();
 }
 
 std::optional<bool> TForm1::ShowDialog(const Dialog& dialog) { return show_dialog_(dialog); }

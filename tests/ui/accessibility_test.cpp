@@ -58,30 +58,33 @@ TEST_F(AccessibilityTest, TheOutcomeShowsOnceAsANotificationWithoutMovingTheFocu
 }
 
 TEST_F(AccessibilityTest, EachGuessIsShownAfreshAsANotificationWithoutMovingTheFocus) {
-  auto form = Open("Kat\r\n");
-  auto* notice = form->findChild<QWidget*>("Spilmelding");
-  ASSERT_NE(notice, nullptr);
-  QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(notice);
-  ASSERT_NE(accessible, nullptr);
-  EXPECT_EQ(accessible->role(), QAccessible::Notification);
-  EXPECT_EQ(accessible->text(QAccessible::Name), QString::fromUtf8("Nyt ord fra Dyr: 3 bogstaver."));
-
-  // Each showing is what a screen reader speaks: the same text again is
-  // shown again.
-  int shown = 0;
-  struct Counter : QObject {
-    int* shown;
-    explicit Counter(int* count) : shown(count) {}
-    bool eventFilter(QObject*, QEvent* event) override {
-      if (event->type() == QEvent::Show) ++*shown;
+  // Each showing is what a screen reader speaks, with the name it then has.
+  struct Shown : QObject {
+    QStringList names;
+    bool eventFilter(QObject* object, QEvent* event) override {
+      if (event->type() == QEvent::Show) {
+        names << QAccessible::queryAccessibleInterface(object)->text(QAccessible::Name);
+      }
       return false;
     }
-  } counter(&shown);
-  notice->installEventFilter(&counter);
-  QTest::keyClicks(Ui(*form).Edit1, "qkk");
-  EXPECT_EQ(shown, 3);
-  EXPECT_EQ(accessible->text(QAccessible::Name), QString::fromUtf8("Allerede gættet: k."));
-  EXPECT_EQ(QApplication::focusWidget(), Ui(*form).Edit1);
+  } shown;
+  store.Add("Dyr.txt", "Kat\r\n");
+  TForm1 form(store, services, [](const Dialog&) { return false; });
+  const auto notices = form.findChildren<QWidget*>("Spilmelding");
+  ASSERT_FALSE(notices.isEmpty());
+  for (QWidget* notice : notices) {
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(notice)->role(), QAccessible::Notification);
+    notice->installEventFilter(&shown);
+  }
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  QTest::keyClicks(Ui(form).Edit1, "qkk");
+  // The same text again is shown again; a text stays with its notification
+  // while the next ones are told.
+  EXPECT_EQ(shown.names, (QStringList{"Nyt ord fra Dyr: 3 bogstaver.", "Forkert: q. 1 af 6.", "Rigtigt: k. K, streg, streg.",
+                                      QString::fromUtf8("Allerede gættet: k.")}));
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(notices[2])->text(QAccessible::Name), "Rigtigt: k. K, streg, streg.");
+  EXPECT_EQ(QApplication::focusWidget(), Ui(form).Edit1);
 }
 
 TEST_F(AccessibilityTest, TheCategoryBoxIsLabelledOmraade) {
