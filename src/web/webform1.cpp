@@ -148,14 +148,7 @@ void WebForm1::LimitBoxTyping(int characters) { page::SetAttribute(kBox, "maxlen
 
 void WebForm1::AnnounceOutcome(const std::string& outcome) { page::SetText("outcome-live", cp1252::ToUtf8(outcome)); }
 
-void WebForm1::Announce(const std::string& text) {
-  // A live region does not speak a text it already holds: the same text
-  // again differs by a no-break space.
-  std::string told = cp1252::ToUtf8(text);
-  if (told == last_told_) told += "\u00A0";
-  last_told_ = told;
-  page::SetText("game-live", told);
-}
+void WebForm1::Announce(const std::string& text) { page::Announce(cp1252::ToUtf8(text)); }
 
 std::optional<bool> WebForm1::ShowDialog(const Dialog& dialog) {
   // The page cannot wait: the answer comes when the player closes the dialog.

@@ -59,6 +59,5 @@ class WebForm1 : public Form1View {
   WebForm2* about_ = nullptr;
   std::vector<std::string> items_;  // the box's items, as last filled
   bool press_pending_ = false;
-  std::string last_told_;  // the polite region's text, as last set (UTF-8)
   bool ended_ = false;
 };

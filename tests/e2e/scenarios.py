@@ -701,7 +701,7 @@ def screen_reader_hears_a_game(s):
         game.type("ko")
         game.wait_main(lambda v: v.text("Udfald") == WON, "the win")
         log.pump(1.5)
-        check_equal(log.notifications(), [WON], "notifications of the win")
+        check_equal(log.notifications(), ["Rigtigt: k. K, streg.", WON], "notifications of the win")
         check(any(r[0].startswith("object:text-changed:insert") and r[2] == "Udfald" for r in log.records),
               f"the outcome line's text event: {log.records}")
 
@@ -718,7 +718,8 @@ def screen_reader_hears_a_game(s):
         check_equal(wrong, list("bcdefg"), "text events of the wrong letters")
         stages = [r for r in log.records if r[0] == "object:property-change:accessible-description" and r[2] == "Galge"]
         check_equal(len(stages), 6, f"stage description changes in {log.records}")
-        check_equal(log.notifications(), [LOST + "Ko"], "notifications of the loss")
+        check_equal(log.notifications(), [f"Forkert: {letter}. {n} af 6." for n, letter in enumerate("bcdef", 1)]
+                    + [LOST + "Ko"], "notifications of the loss")
     close_normally(game)
 
 
@@ -806,7 +807,11 @@ def screen_reader_speaks_a_game(s):
         game.wait_main(lambda v: v.text("Udfald") == "", "a new game")
         heard(reader, "Nyt ord fra Dyr: 2 bogstaver.", start)
         game.focus()
-        game.type("bcdefg")
+        # As a listener plays: each guess heard before the next.
+        for n, letter in enumerate("bcdef", 1):
+            game.type(letter)
+            heard(reader, f"Forkert: {letter}. {n} af 6.", start)
+        game.type("g")
         game.wait_main(lambda v: v.text("Udfald") == LOST, "the loss")
         heard(reader, LOST + "Ko", start)
         told = ["Nyt ord fra Dyr: 2 bogstaver."] + [f"Forkert: {letter}. {n} af 6." for n, letter in
@@ -815,6 +820,24 @@ def screen_reader_speaks_a_game(s):
         check_equal([u for u in said if u in map(_plain, told)], [_plain(t) for t in told],
                     "the announcements of the lost game, in order, each once")
 
+        if PLATFORM == "web":
+            # The page's own editor is heard by its caption and its label;
+            # the desktop's editor is another program.
+            game.editor_stand_in = False
+            focused = game.view().focused
+            game.key("alt+l")
+            game.wait_for("the menu Lister open", lambda v: v.raw["focus"] == "menu-Import")
+            game.key("Down", "Down")
+            game.wait_for("Ret listen", lambda v: v.raw["focus"] == "menu-Edit")
+            start = len(reader.spoken())
+            game.key("Return")
+            game.wait_for("the list editor", lambda v: v.editor is not None)
+            heard(reader, "Dyr.txt dialog", start)
+            heard_name(reader, "Ét ord eller udtryk på hver linje:", start)
+            closed_at = len(reader.spoken())
+            game.key("Escape")
+            game.wait_for("the editor to close", lambda v: v.editor is None and v.focused == focused)
+            heard_name(reader, focused, closed_at)
         # A question is heard once; on the page, the focus it leaves is named
         # (on the desktop, the window's activation that would tell it needs
         # a window manager).
@@ -827,20 +850,7 @@ def screen_reader_speaks_a_game(s):
         game.wait_main()
         if PLATFORM == "web":
             heard_name(reader, "Nyt ord", asked)
-        check_equal([_plain(u) for u in reader.spoken()[start:]].count(_plain(MISSING.format("Fugle"))), 1,
-                    "the question said once")
-        if PLATFORM == "web":
-            # The page's own editor is heard by its caption and its label;
-            # the desktop's editor is another program.
-            start = len(reader.spoken())
-            game.key("Tab")
-            game.menu("menu-Lister", "menu-Edit")
-            game.wait_for("the list editor", lambda v: v.editor is not None)
-            heard(reader, "Fugle.txt dialog", start)
-            heard_name(reader, "Ét ord eller udtryk på hver linje:", start)
-            game.key("Escape")
-            game.wait_for("the editor to close", lambda v: v.editor is None)
-            heard_name(reader, "Nyt ord", start + 1)
+        check_equal(sum(MISSING.format("Fugle") in u for u in reader.spoken()[start:]), 1, "the question said once")
     close_normally(game)
 
 
@@ -1162,7 +1172,7 @@ def question_dialog_in_the_page(s):
     view = game.wait_for("the question", lambda v: v.dialog(QUESTION))
     dialog = view.raw["dialog"]
     check_equal((dialog["role"], dialog["caption"], dialog["ok_text"], dialog["cancel_text"]),
-                ("alertdialog", QUESTION, "OK", "Annuller"), "the question's role, caption and buttons")
+                ("dialog", QUESTION, "OK", "Annuller"), "the question's role, caption and buttons")
     check_equal(view.raw["focus"], "dialog-ok", "the focus in the question")
     # Typing does nothing while a dialog is open.
     before = (view.text("Ordet"), view.text("Forkerte bogstaver"), view.box_text)
