@@ -9,6 +9,10 @@ through WebDriver (Debian's python3-selenium):
   DevTools protocol's Input.dispatchKeyEvent (a proper keydown with its key
   and text, as a physical keyboard gives); a tablet's on-screen keyboard is
   played with Input.insertText (input events only, no usable keydown).
+- Chromium read aloud (a scenario marked read_aloud): shown, not headless,
+  in a private X server with a D-Bus session of its own, telling the
+  accessibility bus what the page holds; Orca reads it there, its speech
+  taken from its debug log (harness.ScreenReader).
 - WebKit (engine="webkit") through WebKitWebDriver and its MiniBrowser, in a
   private X server (Xvfb). Keys go through WebDriver's key actions; WebKit
   delivers characters beyond ASCII from them as input data, as an on-screen
