@@ -1172,7 +1172,7 @@ def question_dialog_in_the_page(s):
     view = game.wait_for("the question", lambda v: v.dialog(QUESTION))
     dialog = view.raw["dialog"]
     check_equal((dialog["role"], dialog["caption"], dialog["ok_text"], dialog["cancel_text"]),
-                ("dialog", QUESTION, "OK", "Annuller"), "the question's role, caption and buttons")
+                ("alertdialog", QUESTION, "OK", "Annuller"), "the question's role, caption and buttons")
     check_equal(view.raw["focus"], "dialog-ok", "the focus in the question")
     # Typing does nothing while a dialog is open.
     before = (view.text("Ordet"), view.text("Forkerte bogstaver"), view.box_text)
