@@ -838,19 +838,19 @@ def screen_reader_speaks_a_game(s):
             game.key("Escape")
             game.wait_for("the editor to close", lambda v: v.editor is None and v.focused == focused)
             heard_name(reader, focused, closed_at)
-        # A question is heard once; on the page, the focus it leaves is named
-        # (on the desktop, the window's activation that would tell it needs
-        # a window manager).
-        type_category(game, "Fugle")
-        start = len(reader.spoken())
-        game.click("Nyt ord")
-        game.wait_dialog(QUESTION)
-        asked = heard(reader, MISSING.format("Fugle"), start)
-        game.answer(QUESTION, "Escape")
-        game.wait_main()
-        if PLATFORM == "web":
+            # A question is heard once, and the focus it leaves is named. (On
+            # the desktop Orca hears a message box through the activation of
+            # its window, which a display without a window manager gives
+            # only now and then.)
+            type_category(game, "Fugle")
+            start = len(reader.spoken())
+            game.click("Nyt ord")
+            game.wait_dialog(QUESTION)
+            asked = heard(reader, MISSING.format("Fugle"), start)
+            game.answer(QUESTION, "Escape")
+            game.wait_main()
             heard_name(reader, "Nyt ord", asked)
-        check_equal(sum(MISSING.format("Fugle") in u for u in reader.spoken()[start:]), 1, "the question said once")
+            check_equal(sum(MISSING.format("Fugle") in u for u in reader.spoken()[start:]), 1, "the question said once")
     close_normally(game)
 
 
