@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "cp1252.hpp"
+#include "game.hpp"
 #include "wordlist.hpp"
 
 std::string ListFileName(std::string_view category) {
@@ -20,6 +21,84 @@ bool HasListExtension(std::string_view file_name) {
   return std::equal(tail.begin(), tail.end(), kListExtension.begin(), [](char c, char wanted) {
     return (c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) == wanted;
   });
+}
+
+namespace {
+
+// A character as a listener hears it best: punctuation by its name, which
+// screen readers would otherwise often leave out; anything else as it is.
+std::string SpokenCharacter(unsigned char c) {
+  switch (c) {
+    case '.': return "punktum";
+    case ',': return "komma";
+    case '-': return "bindestreg";
+    case '\'': return "apostrof";
+    case '!': return "udr\xE5" "bstegn";
+    case '?': return "sp\xF8rgsm\xE5lstegn";
+    case ':': return "kolon";
+    case ';': return "semikolon";
+    case '&': return "og-tegn";
+    case '/': return "skr\xE5streg";
+    case '"': return "anf\xF8rselstegn";
+    case '(': return "venstre parentes";
+    case ')': return "h\xF8jre parentes";
+    default: break;
+  }
+  // A control key (Backspace, Enter) can match too; it has no name to read.
+  if (c < ' ') return {};
+  return std::string(1, static_cast<char>(c));
+}
+
+// "Rigtigt: a." and the like; a key without a name is left out.
+std::string Judged(std::string_view verdict, unsigned char key) {
+  const std::string spoken = SpokenCharacter(key);
+  return std::string(verdict) + (spoken.empty() ? "." : ": " + spoken + ".");
+}
+
+}  // namespace
+
+std::string WrongGuessAnnouncement(unsigned char key, int misses) {
+  return Judged("Forkert", key) + " " + std::to_string(misses) + " af " + std::to_string(kMaxMisses) + ".";
+}
+
+std::string RightGuessAnnouncement(unsigned char key, std::string_view word, std::string_view shown) {
+  return Judged("Rigtigt", key) + " " + SpokenWord(word, shown) + ".";
+}
+
+std::string RepeatedGuessAnnouncement(unsigned char key) { return Judged("Allerede g\xE6ttet", key); }
+
+std::string NewWordAnnouncement(std::string_view category, std::string_view word) {
+  std::size_t words = 0;
+  std::size_t letters = 0;
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    if (word[i] == ' ') continue;
+    ++letters;
+    if (i == 0 || word[i - 1] == ' ') ++words;
+  }
+  std::string text = "Nyt ord";
+  if (!category.empty()) text += " fra " + std::string(category);
+  text += ": ";
+  if (words > 1) text += std::to_string(words) + " ord, ";
+  text += std::to_string(letters) + (letters == 1 ? " bogstav." : " bogstaver.");
+  return text;
+}
+
+std::string SpokenWord(std::string_view word, std::string_view shown) {
+  std::string spoken;
+  bool space_before = false;
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    if (word[i] == ' ') {
+      space_before = !spoken.empty();
+      continue;
+    }
+    if (!spoken.empty()) spoken += space_before ? ", mellemrum, " : ", ";
+    space_before = false;
+    // A "." of the word itself is shown from the start, as it is.
+    const bool hidden = i >= shown.size() || shown[i] != word[i];
+    std::string place = hidden ? "streg" : SpokenCharacter(static_cast<unsigned char>(word[i]));
+    spoken += place.empty() ? "streg" : place;
+  }
+  return spoken;
 }
 
 std::string ListFilePhrase(std::string_view category) { return "Filen \"" + ListFileName(category) + "\""; }

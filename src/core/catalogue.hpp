@@ -26,6 +26,23 @@ inline constexpr std::string_view kUnexpectedError = "Der skete en uventet fejl"
 inline constexpr std::string_view kWonText = "Hurra, det er g\xE6ttet";
 inline constexpr std::string_view kLostText = "Du er h\xE6ngt! Ordet var ";
 
+// What screen readers are told after a guess and when a new word comes; the
+// outcome is told by itself, once. The word as it stands is read place by
+// place so that a listener can follow it (SpokenWord). Keys and characters
+// are Windows-1252 codes, as typed; the word and what is shown of it are
+// GameView's: `shown` as long as `word`, "." where a place is hidden.
+// "Forkert: q. 2 af 6." (misses: the wrong letters so far, this one included)
+std::string WrongGuessAnnouncement(unsigned char key, int misses);
+// "Rigtigt: a. streg, a, streg."
+std::string RightGuessAnnouncement(unsigned char key, std::string_view word, std::string_view shown);
+// "Allerede gættet: a."
+std::string RepeatedGuessAnnouncement(unsigned char key);
+// "Nyt ord fra Dyr: 3 bogstaver." or, for a phrase, "... : 2 ord, 9 bogstaver."
+std::string NewWordAnnouncement(std::string_view category, std::string_view word);
+// The word place by place, ", " between places: a hidden place as "streg",
+// punctuation by its name, a space between words as "mellemrum".
+std::string SpokenWord(std::string_view word, std::string_view shown);
+
 // The extension that makes a file a word list.
 inline constexpr std::string_view kListExtension = ".txt";
 

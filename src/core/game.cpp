@@ -21,25 +21,34 @@ void Game::StartWord(const std::string& word) {
   shown_word_ = word;
   std::replace_if(shown_word_.begin(), shown_word_.end(), [](char c) { return c != kSpace; }, kHidden);
   stage_ = 1;
+  ++words_started_;
 }
 
-void Game::Tegn1(unsigned char key) {
+Guess Game::Tegn1(unsigned char key) {
   // With no word there is nothing to reveal; counting the key as a miss and the
   // empty word as guessed would announce a win that never happened.
-  if (current_word_.empty()) return;
+  if (current_word_.empty()) return Guess::Nothing;
 
+  Guess guess = Guess::Nothing;
   if (!game_over_) {
     const int k = key;
     bool matched = false;
+    bool revealed = false;
     for (std::size_t i = 0; i < current_word_.size(); ++i) {
       const int c = static_cast<unsigned char>(current_word_[i]);
       // Intended: codes 32 apart match for any key: "0" reveals "P", Backspace "(" (Cases/RevealTest.MatchesByTheCodeRule).
       if (c == k || c == k + 32 || c == k - 32) {
+        revealed = revealed || shown_word_[i] != current_word_[i];
         shown_word_[i] = current_word_[i];
         matched = true;
       }
     }
-    if (!matched && IsLetter(key)) misses_ += static_cast<char>(key);
+    if (!matched && IsLetter(key)) {
+      misses_ += static_cast<char>(key);
+      guess = Guess::Missed;
+    } else if (matched) {
+      guess = revealed ? Guess::Revealed : Guess::AlreadyShown;
+    }
     game_over_ = shown_word_ == current_word_;
     if (game_over_) outcome_ = Outcome::kWon;
   }
@@ -49,6 +58,7 @@ void Game::Tegn1(unsigned char key) {
     outcome_ = Outcome::kLost;
     game_over_ = true;
   }
+  return guess;
 }
 
 GameView Game::View() const {

@@ -16,6 +16,12 @@ struct GameView {
 
 inline constexpr int kMaxMisses = 6;
 
+// What one key did to a game that was under way: revealed a character not
+// shown before, matched only characters already shown, counted as a miss, or
+// nothing (a key that is no letter and matches nothing). A key while the game
+// is over, or before any word, is Guess::Nothing too.
+enum class Guess { Revealed, AlreadyShown, Missed, Nothing };
+
 // A new Game has no word: no misses, no outcome, the empty gallows.
 class Game {
  public:
@@ -33,7 +39,8 @@ class Game {
   // a letter that reveals nothing is a miss; all revealed wins, the sixth miss
   // loses. After the game is over a key only redraws the picture (and, after a
   // loss, the loss texts). Before any word was started a key does nothing.
-  void Tegn1(unsigned char key);
+  // Says what the key did.
+  Guess Tegn1(unsigned char key);
 
   // Ends the game without showing the word (the category box was used).
   void EndGame() { game_over_ = true; }
@@ -41,6 +48,8 @@ class Game {
   const std::string& CurrentWord() const { return current_word_; }  // empty until the first game
   const std::string& ShownWord() const { return shown_word_; }      // "." where still hidden
   bool GameOver() const { return game_over_; }
+  // How many times StartWord was called: a new count is a new game.
+  unsigned WordsStarted() const { return words_started_; }
   // The number of misses, 0 to kMaxMisses.
   int Misses() const { return static_cast<int>(misses_.size()); }
   GameView View() const;
@@ -54,4 +63,5 @@ class Game {
   bool game_over_ = false;
   Outcome outcome_ = Outcome::kNone;
   int stage_ = 1;  // the picture shown; it follows the misses at each key
+  unsigned words_started_ = 0;
 };

@@ -85,7 +85,7 @@ class GameSession {
   // The category box's text as the user left it becomes the category.
   void Omraade1(const std::string& box_text) { category_ = box_text; }
   // A character typed anywhere in the main window is judged as a guess.
-  void Tegn1(unsigned char key) { game_.Tegn1(key); }
+  Guess Tegn1(unsigned char key) { return game_.Tegn1(key); }
   // A key typed into the category box, or an item picked from it, ends the game.
   void Tegn2() { game_.EndGame(); }
   void finito2() { game_.EndGame(); }

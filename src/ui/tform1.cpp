@@ -128,6 +128,13 @@ void TForm1::BuildControls() {
   outcome_notice_->setGeometry(c.Edit3->geometry());
   outcome_notice_->setAttribute(Qt::WA_TransparentForMouseEvents);
   outcome_notice_->hide();
+  for (QWidget*& notice : game_notices_) {
+    notice = new Notice(canvas_);
+    notice->setObjectName("Spilmelding");
+    notice->setGeometry(c.Edit1->geometry());
+    notice->setAttribute(Qt::WA_TransparentForMouseEvents);
+    notice->hide();
+  }
 }
 
 void TForm1::BuildMenu() {
@@ -196,6 +203,15 @@ void TForm1::AnnounceOutcome(const std::string& outcome) {
   if (outcome.empty()) return;
   outcome_notice_->setAccessibleName(ToQt(outcome));
   outcome_notice_->show();
+}
+
+void TForm1::Announce(const std::string& text) {
+  // Shown afresh each time, so that the same text is spoken again.
+  QWidget* notice = game_notices_[next_game_notice_];
+  next_game_notice_ = (next_game_notice_ + 1) % game_notices_.size();
+  notice->hide();
+  notice->setAccessibleName(ToQt(text));
+  notice->show();
 }
 
 std::optional<bool> TForm1::ShowDialog(const Dialog& dialog) { return show_dialog_(dialog); }

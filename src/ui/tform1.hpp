@@ -85,6 +85,7 @@ class TForm1 : public QMainWindow, private Form1View {
   void FillBox(const std::vector<std::string>& items, const std::string& text) override;
   void LimitBoxTyping(int characters) override;
   void AnnounceOutcome(const std::string& outcome) override;
+  void Announce(const std::string& text) override;
   std::optional<bool> ShowDialog(const Dialog& dialog) override;
   void PressButton(forms::Form1Control button) override;
   void ShowAbout() override;
@@ -100,6 +101,11 @@ class TForm1 : public QMainWindow, private Form1View {
   // notification when it appears.
   QLabel* box_label_ = nullptr;
   QWidget* outcome_notice_ = nullptr;
+  // What a guess did, or the new word: notifications taken in turn, since
+  // a screen reader reads a notification's name when it comes to it, which
+  // may be after the next key.
+  std::array<QWidget*, 8> game_notices_{};
+  std::size_t next_game_notice_ = 0;
   static bool ShowDialogBoxOf(const Dialog& dialog);
 
   DialogShower show_dialog_;

@@ -24,6 +24,7 @@ EM_JS(void, js_style, (const char* id, int id_len, const char* name, int name_le
 EM_JS(void, js_text, (const char* id, int id_len, const char* text, int text_len), {
   Page.el(UTF8ToString(id, id_len)).textContent = UTF8ToString(text, text_len);
 });
+EM_JS(void, js_announce, (const char* text, int text_len), { Page.announce(UTF8ToString(text, text_len)); });
 EM_JS(void, js_set_value, (const char* id, int id_len, const char* text, int text_len), {
   Page.setValue(UTF8ToString(id, id_len), UTF8ToString(text, text_len));
 });
@@ -126,6 +127,8 @@ void SetStyle(std::string_view id, std::string_view property, std::string_view v
 }
 
 void SetText(std::string_view id, std::string_view text) { js_text(id.data(), Length(id), text.data(), Length(text)); }
+
+void Announce(std::string_view text) { js_announce(text.data(), Length(text)); }
 
 void SetValue(std::string_view id, std::string_view text) {
   js_set_value(id.data(), Length(id), text.data(), Length(text));

@@ -24,6 +24,8 @@ void SetAttribute(std::string_view id, std::string_view name, std::string_view v
 void SetStyle(std::string_view id, std::string_view property, std::string_view value);
 // The element's text content (plain text, never markup).
 void SetText(std::string_view id, std::string_view text);
+// Screen readers are told this, politely, once (the live region #game-live).
+void Announce(std::string_view text);
 // An input's value as the program sets it: no input event follows.
 void SetValue(std::string_view id, std::string_view text);
 std::string Value(std::string_view id);

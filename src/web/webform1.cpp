@@ -149,6 +149,8 @@ void WebForm1::LimitBoxTyping(int characters) { page::SetAttribute(kBox, "maxlen
 
 void WebForm1::AnnounceOutcome(const std::string& outcome) { page::SetText("outcome-live", cp1252::ToUtf8(outcome)); }
 
+void WebForm1::Announce(const std::string& text) { page::Announce(cp1252::ToUtf8(text)); }
+
 std::optional<bool> WebForm1::ShowDialog(const Dialog& dialog) {
   // The page cannot wait: the answer comes when the player closes the dialog.
   page::ShowDialog(dialog.Kind, cp1252::ToUtf8(dialog.Caption), cp1252::ToUtf8(dialog.Text));

@@ -360,6 +360,12 @@ void FormWindow::AnnounceAlert(const std::string& text) {
   NotifyWinEvent(EVENT_SYSTEM_ALERT, hwnd_, kAlertObject, CHILDID_SELF);
 }
 
+void FormWindow::AnnouncePolitely(const std::string& text) {
+  if (text.empty()) return;
+  live_ = Wide(text);
+  NotifyWinEvent(EVENT_OBJECT_LIVEREGIONCHANGED, hwnd_, kLiveObject, CHILDID_SELF);
+}
+
 void FormWindow::SetAccessibleDescription(HWND control, const std::string& description) {
   std::wstring& current = descriptions_[control];
   std::wstring wanted = Wide(description);
@@ -497,6 +503,11 @@ LRESULT FormWindow::Dispatch(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_GETOBJECT:
       if (ObjectId(lparam) == kAlertObject) {
         if (const LRESULT answer = AccessibleObject::Answer(wparam, hwnd_, false, alert_, ROLE_SYSTEM_ALERT, {})) {
+          return answer;
+        }
+      }
+      if (ObjectId(lparam) == kLiveObject) {
+        if (const LRESULT answer = AccessibleObject::Answer(wparam, hwnd_, false, live_, ROLE_SYSTEM_STATICTEXT, {})) {
           return answer;
         }
       }

@@ -56,12 +56,19 @@ class FormWindow {
   // object of its own (kAlertObject) whose role is an alert and whose name is
   // the text. An empty text announces nothing.
   void AnnounceAlert(const std::string& text);
+  // Tells screen readers a text once, politely, after what they are saying
+  // (what a guess did): the window raises the live region's change event on
+  // an object of its own (kLiveObject), a static text whose name is the text.
+  // Each call is told, the same text again too. An empty text tells nothing.
+  void AnnouncePolitely(const std::string& text);
   // The description screen readers give a control (the gallows' stage); they
   // are told that it changed. A picture starts with its layout's description.
   void SetAccessibleDescription(HWND control, const std::string& description);
 
   // The object id under which the window answers for its last alert.
   static constexpr LONG kAlertObject = 1;
+  // The object id under which the window answers for its last polite text.
+  static constexpr LONG kLiveObject = 2;
   // The window that the next form built will be owned by: the first form
   // built (the application's main window) while it exists, else none.
   static HWND MainWindow();
@@ -138,6 +145,7 @@ class FormWindow {
   std::map<std::string_view, HBITMAP> pictures_;  // by file name
   std::map<HWND, std::wstring> descriptions_;  // what screen readers are told of a control
   std::wstring alert_;  // the last text announced
+  std::wstring live_;   // the last text told politely
   SIZE content_{};  // the area the controls cover
   POINT scrolled_{};  // how far the contents are scrolled
   bool updating_scroll_bars_ = false;

@@ -265,6 +265,8 @@ void TForm1::AnnounceOutcome(const std::string& outcome) {
   if (!outcome.empty()) AnnounceAlert(outcome);
 }
 
+void TForm1::Announce(const std::string& text) { AnnouncePolitely(text); }
+
 std::optional<bool> TForm1::ShowDialog(const Dialog& dialog) { return ShowDialogBox(dialog); }
 
 void TForm1::PressButton(Form1Control) { controller_.ButtonPressed(); }

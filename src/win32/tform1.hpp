@@ -50,6 +50,7 @@ class TForm1 : public FormWindow, private Form1View {
   void FillBox(const std::vector<std::string>& items, const std::string& text) override;
   void LimitBoxTyping(int characters) override;
   void AnnounceOutcome(const std::string& outcome) override;
+  void Announce(const std::string& text) override;
   std::optional<bool> ShowDialog(const Dialog& dialog) override;
   void PressButton(forms::Form1Control button) override;
   void ShowAbout() override;

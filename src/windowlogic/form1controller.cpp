@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <utility>
 
 #include "../core/catalogue.hpp"
 #include "../core/ioerror.hpp"
@@ -334,7 +335,8 @@ void Form1Controller::Button1Click() {
 
 void Form1Controller::Tegn1(unsigned char key) {
   Trace("Tegn1");
-  session_.Tegn1(key);
+  const Guess guess = session_.Tegn1(key);
+  to_announce_ = GuessToAnnounce(session_.game(), key, guess);
 }
 
 void Form1Controller::E1Click() {
@@ -375,6 +377,17 @@ std::string Form1Controller::OutcomeToAnnounce(const GameView& game) {
   return outcome;
 }
 
+std::string Form1Controller::GuessToAnnounce(const Game& game, unsigned char key, Guess guess) {
+  if (game.GameOver()) return {};
+  switch (guess) {
+    case Guess::Revealed: return RightGuessAnnouncement(key, game.CurrentWord(), game.ShownWord());
+    case Guess::AlreadyShown: return RepeatedGuessAnnouncement(key);
+    case Guess::Missed: return WrongGuessAnnouncement(key, game.Misses());
+    case Guess::Nothing: break;
+  }
+  return {};
+}
+
 void Form1Controller::Refresh() {
   const GameView game = session_.View();
   const std::array<const std::string*, kFields.size()> texts = {&game.ShownWord, &game.WrongLetters,
@@ -401,6 +414,15 @@ void Form1Controller::Refresh() {
     announced_ = std::move(outcome);
     view_.AnnounceOutcome(announced_);
   }
+
+  // A new game is told once it has begun; a question asked on the way to it
+  // came before.
+  const Game& played = session_.game();
+  if (played.WordsStarted() != words_announced_) {
+    words_announced_ = played.WordsStarted();
+    to_announce_ = NewWordAnnouncement(session_.Category(), played.CurrentWord());
+  }
+  if (!to_announce_.empty()) view_.Announce(std::exchange(to_announce_, {}));
 
   // The box is written only when the program refilled it, so that what the
   // user is typing there is left alone.

@@ -102,7 +102,10 @@
 // the view only what changed: a field's text, the stage picture with its
 // description, the category box's items (each time the program refills them,
 // never while the user types), and an outcome to announce to screen readers,
-// once.
+// once. Screen readers are also told, politely, what each guess did and which
+// word came (Form1View::Announce): a wrong letter and how far the gallows has
+// come, a right one and the word as it now stands, a new word's category and
+// length; a guess that ends the game is told by the outcome alone.
 
 #include <array>
 #include <functional>
@@ -140,6 +143,10 @@ class Form1View : public ListsView {
   // Screen readers are told this outcome of the game once; empty: there is
   // no outcome any more.
   virtual void AnnounceOutcome(const std::string& outcome) = 0;
+  // Screen readers are told this once, politely, after what the window shows
+  // changed: what a guess did, or that a new word came. Never empty; the
+  // same text twice in a row (a letter guessed again) is told twice.
+  virtual void Announce(const std::string& text) = 0;
   // Shows a dialog (dialogs.hpp: the one rule for its caption, text and
   // buttons). A front end whose boxes are modal shows it, waits and returns
   // the answer: true for OK. One that cannot wait returns nothing and calls
@@ -256,6 +263,10 @@ class Form1Controller {
   // The text to tell screen readers of a game's outcome: the outcome line
   // and the lost word, without the spaces around them.
   static std::string OutcomeToAnnounce(const GameView& game);
+  // The text to tell screen readers of what a key did to the game (Game::
+  // Tegn1's answer, the game as it is after it): empty when the key did
+  // nothing, or ended the game (the outcome tells it).
+  static std::string GuessToAnnounce(const Game& game, unsigned char key, Guess guess);
 
  private:
   template <typename Handler>
@@ -301,6 +312,8 @@ class Form1Controller {
   std::array<std::string, kFields.size()> shown_fields_;
   int shown_stage_ = 0;  // none yet: the layout shows all seven
   std::string announced_;
+  std::string to_announce_;        // what the last key did or the new word, until a refresh tells it
+  unsigned words_announced_ = 0;   // the games whose start was told (Game::WordsStarted)
   unsigned shown_box_revision_ = 0;
   bool fitted_ = false;
   std::function<void(std::string_view)> trace_;

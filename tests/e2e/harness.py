@@ -420,6 +420,18 @@ class ScreenReader:
             time.sleep(POLL_SECONDS)
         raise Failure(f"timed out waiting for the screen reader to say {utterance!r}; it said {self.spoken()}")
 
+    def wait_until(self, heard, what, timeout=WAIT_SECONDS):
+        """Waits until heard(everything said so far) is true."""
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            if heard(self.spoken()):
+                return
+            if self.process.poll() is not None:
+                raise Failure(f"the screen reader ended (exit code {self.process.returncode}) before saying "
+                              f"{what}; it said {self.spoken()}")
+            time.sleep(POLL_SECONDS)
+        raise Failure(f"timed out waiting for the screen reader to say {what}; it said {self.spoken()}")
+
     def close(self):
         _kill_group(self.process)
         os.close(self._slave)

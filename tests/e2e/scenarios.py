@@ -95,16 +95,20 @@ ONLY_ON = {}     # name -> the platforms a scenario needs
 NOT_ON = {}      # name -> {platform or browser engine: why the scenario cannot run there}
 SCREENS = {}     # name -> the screen's dots per inch, where a scenario needs a scaled desktop
 SECONDS = {}     # name -> the scenario's own time limit, where it is longer than SCENARIO_SECONDS
+READ_ALOUD = set()  # the scenarios that a screen reader follows (the page's in a browser of their own)
 
 
-def scenario(name, only_on=None, dpi=None, not_on=None, seconds=None):
+def scenario(name, only_on=None, dpi=None, not_on=None, seconds=None, read_aloud=False):
     """Registers a scenario for every platform, or with only_on ("linux",
     "wine", "web" or a tuple of them) for those that have what it needs; with
     not_on, a dictionary from a platform or a browser engine ("chromium",
     "webkit", "firefox") to the reason, not where that reason holds; with dpi, on a
-    screen of that resolution; with seconds, a longer time limit."""
+    screen of that resolution; with seconds, a longer time limit; with
+    read_aloud, with a screen reader (screen_reader(s))."""
     def register(function):
         SCENARIOS[name] = function
+        if read_aloud:
+            READ_ALOUD.add(name)
         if seconds:
             SECONDS[name] = seconds
         if only_on:
@@ -723,7 +727,7 @@ def screen_reader_hears_a_game(s):
         game.type("ko")
         game.wait_main(lambda v: v.text("Udfald") == WON, "the win")
         log.pump(1.5)
-        check_equal(log.notifications(), [WON], "notifications of the win")
+        check_equal(log.notifications(), ["Rigtigt: k. K, streg.", WON], "notifications of the win")
         check(any(r[0].startswith("object:text-changed:insert") and r[2] == "Udfald" for r in log.records),
               f"the outcome line's text event: {log.records}")
 
@@ -740,38 +744,139 @@ def screen_reader_hears_a_game(s):
         check_equal(wrong, list("bcdefg"), "text events of the wrong letters")
         stages = [r for r in log.records if r[0] == "object:property-change:accessible-description" and r[2] == "Galge"]
         check_equal(len(stages), 6, f"stage description changes in {log.records}")
-        check_equal(log.notifications(), [LOST + "Ko"], "notifications of the loss")
+        check_equal(log.notifications(), [f"Forkert: {letter}. {n} af 6." for n, letter in enumerate("bcdef", 1)]
+                    + [LOST + "Ko"], "notifications of the loss")
     close_normally(game)
 
 
-@scenario("screen_reader_speaks_a_game", only_on="linux")
-def screen_reader_speaks_a_game(s):
+def screen_reader(s):
+    """Orca, reading the scenario's game (harness.ScreenReader)."""
+    if PLATFORM == "web":
+        return s.screen_reader()
     from harness import ScreenReader
+    return ScreenReader(s.environment, s.root)
+
+
+def _plain(utterance):
+    """An utterance as said, whoever said it: Orca calls a desktop
+    announcement a notification and ends every utterance in a full stop."""
+    utterance = utterance.strip()
+    if utterance.startswith("notification "):
+        utterance = utterance[len("notification "):]
+    return utterance.rstrip(".\u00a0 ")
+
+
+def heard(reader, text, after=0):
+    """Waits until the screen reader has said text (an announcement, or a
+    control's name and role) after the first `after` utterances; returns
+    the index of the utterance."""
+    wanted = _plain(text)
+    found = []
+
+    def said(utterances):
+        found[:] = [i for i in range(after, len(utterances)) if _plain(utterances[i]) == wanted]
+        return bool(found)
+    reader.wait_until(said, repr(text))
+    return found[0]
+
+
+def heard_name(reader, name, after=0):
+    """Waits until the screen reader has named a control on its focus: its
+    name and its role, whatever words the platform gives the role."""
+    pattern = re.compile(re.escape(name) + r" (read only|push button|button|editable|combo box|entry|text)")
+    found = []
+
+    def said(utterances):
+        found[:] = [i for i in range(after, len(utterances)) if pattern.match(utterances[i])]
+        return bool(found)
+    reader.wait_until(said, f"{name!r} named on its focus")
+    return found[0]
+
+
+# Orca reads the Linux program and the page in Chromium; WebKit's driver has
+# no display or accessibility bus of the run's own, and Wine's oleacc
+# answers no screen reader.
+READ_BY_ORCA = {"webkit": "Orca reads the page in Chromium; WebKit's driver runs the browser without a screen reader",
+                "firefox": "Orca reads the page in Chromium; Firefox runs headless here, without a screen reader"}
+
+
+@scenario("screen_reader_speaks_a_game", only_on=("linux", "web"), not_on=READ_BY_ORCA, read_aloud=True,
+          seconds=180)
+def screen_reader_speaks_a_game(s):
     s.write("Dyr.txt", b"Ko\r\n")
-    with ScreenReader(s.environment, s.root) as reader:
+    with screen_reader(s) as reader:
         game = first_game(s)
         game.focus()
         # The word field is introduced by its name and its text.
-        said = reader.wait_spoken("Ordet read only text.")
-        check(said[said.index("Ordet read only text.") + 1].startswith("."), f"the word after its name in {said}")
-        # The outcome is said once, where the focus is.
-        game.type("ko")
-        reader.wait_spoken("notification " + WON + ".")
-        # The category box by its label.
-        for _ in range(5):
+        heard_name(reader, "Ordet")
+        # A won game by ear: the right letter and the word as it stands, then
+        # the outcome alone.
+        game.type("k")
+        at = heard(reader, "Rigtigt: k. K, streg.")
+        game.type("o")
+        heard(reader, WON, at)
+        won_at = at
+        # The six names on Tab.
+        at = len(reader.spoken())
+        for name in TAB_ORDER:
             game.key("Tab")
-        game.wait_focused("Område")
-        reader.wait_spoken("Område editable combo box.")
-        game.key("Tab")
-        game.wait_focused("Ordet")
+            game.wait_focused(name)
+            at = heard_name(reader, name, at) + 1
+            if name == TAB_ORDER[0]:
+                # Until the focus moves, the win is told once (the outcome
+                # field reads it again when it has the focus).
+                check_equal([_plain(u) for u in reader.spoken()[won_at:at]].count(_plain(WON)), 1,
+                            "the win told once")
+        # A lost game by ear: the new word, each wrong letter with the
+        # gallows' stage, and the loss once.
+        start = len(reader.spoken())
         game.click("Nyt ord")
         game.wait_main(lambda v: v.text("Udfald") == "", "a new game")
+        heard(reader, "Nyt ord fra Dyr: 2 bogstaver.", start)
         game.focus()
-        game.type("bcdefg")
+        # As a listener plays: each guess heard before the next.
+        for n, letter in enumerate("bcdef", 1):
+            game.type(letter)
+            heard(reader, f"Forkert: {letter}. {n} af 6.", start)
+        game.type("g")
         game.wait_main(lambda v: v.text("Udfald") == LOST, "the loss")
-        said = reader.wait_spoken("notification " + LOST + "Ko.")
-        notices = [line for line in said if line.startswith("notification ")]
-        check_equal(notices, ["notification " + WON + ".", "notification " + LOST + "Ko."], "what was announced")
+        heard(reader, LOST + "Ko", start)
+        told = ["Nyt ord fra Dyr: 2 bogstaver."] + [f"Forkert: {letter}. {n} af 6." for n, letter in
+                                                   enumerate("bcdef", 1)] + [LOST + "Ko"]
+        said = [_plain(u) for u in reader.spoken()[start:]]
+        check_equal([u for u in said if u in map(_plain, told)], [_plain(t) for t in told],
+                    "the announcements of the lost game, in order, each once")
+
+        if PLATFORM == "web":
+            # The page's own editor is heard by its caption and its label;
+            # the desktop's editor is another program.
+            game.editor_stand_in = False
+            focused = game.view().focused
+            game.key("alt+l")
+            game.wait_for("the menu Lister open", lambda v: v.raw["focus"] == "menu-Import")
+            game.key("Down", "Down")
+            game.wait_for("Ret listen", lambda v: v.raw["focus"] == "menu-Edit")
+            start = len(reader.spoken())
+            game.key("Return")
+            game.wait_for("the list editor", lambda v: v.editor is not None)
+            heard(reader, "Dyr.txt dialog", start)
+            heard_name(reader, "Ét ord eller udtryk på hver linje:", start)
+            closed_at = len(reader.spoken())
+            game.key("Escape")
+            game.wait_for("the editor to close", lambda v: v.editor is None and v.focused == focused)
+            heard_name(reader, focused, closed_at)
+            # A question is heard, and the focus it leaves is named. (On
+            # the desktop Orca hears a message box through the activation of
+            # its window, which a display without a window manager gives
+            # only now and then.)
+            type_category(game, "Fugle")
+            start = len(reader.spoken())
+            game.click("Nyt ord")
+            game.wait_dialog(QUESTION)
+            asked = heard(reader, MISSING.format("Fugle"), start)
+            game.answer(QUESTION, "Escape")
+            game.wait_main()
+            heard_name(reader, "Nyt ord", asked)
     close_normally(game)
 
 
@@ -2307,6 +2412,8 @@ def run_one(program, name, options):
     try:
         if name in SCREENS:
             options = {**options, "dpi": SCREENS[name]}
+        if name in READ_ALOUD and PLATFORM == "web":
+            options = {**options, "read_aloud": True}
         with Scenario(program, **options) as s:
             if WITHOUT_SIMD:
                 with injected(s, WITHOUT_VECTOR_INSTRUCTIONS):

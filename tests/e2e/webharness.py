@@ -8,6 +8,10 @@ through the protocol its engine speaks, behind one interface (Browser,
 below):
 - Chromium (headless) through chromedriver (WebDriver, Debian's
   python3-selenium), with the DevTools protocol for keys.
+- Chromium read aloud (a scenario marked read_aloud): shown, not headless,
+  in a private X server with a D-Bus session of its own, telling the
+  accessibility bus what the page holds; Orca reads it there, its speech
+  taken from its debug log (harness.ScreenReader).
 - WebKit (engine="webkit") through WebKitWebDriver and its MiniBrowser, in a
   private X server (Xvfb).
 - Firefox ESR (engine="firefox", headless) over WebDriver BiDi, through
@@ -383,11 +387,16 @@ class Browser:
         pass
 
 
-def make_browser(engine, root, display_env=None):
-    """The browser of this engine: "chromium", "webkit" or "firefox"."""
+def make_browser(engine, root, display_env=None, read_aloud=False):
+    """The browser of this engine: "chromium", "webkit" or "firefox"; with
+    read_aloud (Chromium only), shown on the display of display_env and
+    telling the accessibility bus there what the page holds, for a screen
+    reader."""
     kinds = {"chromium": ChromiumBrowser, "webkit": WebKitBrowser, "firefox": FirefoxBrowser}
     if engine not in kinds:
         raise Failure(f"no browser engine {engine!r}")
+    if read_aloud:
+        return kinds[engine](root, display_env, read_aloud=True)
     return kinds[engine](root, display_env)
 
 
@@ -395,7 +404,7 @@ class SeleniumBrowser(Browser):
     """A WebDriver server and the browser it drives (Chromium's chromedriver,
     WebKit's WebKitWebDriver)."""
 
-    def __init__(self, root, display_env=None):
+    def __init__(self, root, display_env=None, read_aloud=False):
         from selenium import webdriver
         engine = self.engine
         self.root = root
@@ -422,7 +431,11 @@ class SeleniumBrowser(Browser):
             options = webdriver.ChromeOptions()
             options.binary_location = CHROMIUM
             for flag in CHROMIUM_FLAGS:
-                options.add_argument(flag)
+                if not (read_aloud and flag == "--headless"):
+                    options.add_argument(flag)
+            if read_aloud:
+                options.add_argument("--force-renderer-accessibility")
+                options.add_argument("--disable-features=Translate")
             options.add_argument(f"--user-data-dir={os.path.join(root, 'profile')}")
             options.add_argument(f"--window-size={WINDOW[0]},{WINDOW[1]}")
             options.add_experimental_option("prefs", {"download.default_directory": os.path.join(root, "downloads"),
@@ -856,19 +869,45 @@ class Session:
     """A browser with a fresh profile (and for WebKit its X server), for one
     or several scenarios in a row. Each scenario serves the site on a port
     of its own, so that it meets the page as a new origin: with no storage,
-    service worker or cache of another scenario's."""
+    service worker or cache of another scenario's.
 
-    def __init__(self, engine="chromium"):
+    With read_aloud (Chromium only), the browser shows its window in an X
+    server of the session's own, with a D-Bus session of its own that starts
+    the accessibility bus, so that a screen reader started with the
+    session's env (harness.ScreenReader) reads the page."""
+
+    def __init__(self, engine="chromium", read_aloud=False):
         self.engine = engine
         self.root = tempfile.mkdtemp(prefix="ordfange-web-browser-")
         self.xvfb = None
+        self.bus = None
+        self.env = None
         self.browser = None
+        if read_aloud and engine != "chromium":
+            raise Failure("only Chromium is read aloud here")
         try:
-            display_env = self._start_xvfb() if engine == "webkit" else None
-            self.browser = make_browser(engine, self.root, display_env)
+            display_env = self._start_xvfb() if engine == "webkit" or read_aloud else None
+            if read_aloud:
+                display_env.update(self._start_bus(display_env))
+                self.env = {key: value for key, value in os.environ.items()
+                            if not key.startswith(("QT_", "DBUS_", "AT_SPI", "XDG_", "WAYLAND"))}
+                self.env.update(display_env, LC_ALL="C.UTF-8", LANG="C.UTF-8")
+            self.browser = make_browser(engine, self.root, display_env, read_aloud)
         except BaseException:
             self.close()
             raise
+
+    def _start_bus(self, display_env):
+        runtime = os.path.join(self.root, "runtime")
+        os.makedirs(runtime, mode=0o700)
+        env = {key: value for key, value in os.environ.items() if not key.startswith(("DBUS_", "AT_SPI", "XDG_"))}
+        env.update(display_env, XDG_RUNTIME_DIR=runtime)
+        self.bus = subprocess.Popen(
+            ["dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address"],
+            env=env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+            start_new_session=True, preexec_fn=_child_setup())
+        address = _read_line(self.bus.stdout.fileno(), START_SECONDS, "dbus-daemon")
+        return {"DBUS_SESSION_BUS_ADDRESS": address, "XDG_RUNTIME_DIR": runtime}
 
     def _start_xvfb(self):
         read_end, write_end = os.pipe()
@@ -887,6 +926,7 @@ class Session:
     def close(self):
         if self.browser is not None:
             self.browser.close()
+        _kill_group(self.bus)
         _kill_group(self.xvfb)
         shutil.rmtree(self.root, ignore_errors=True)
 
@@ -896,10 +936,12 @@ class Scenario(ScenarioBase):
     the browser of a session (a fresh one of its own unless given);
     everything of its own is removed on exit."""
 
-    def __init__(self, program, engine="chromium", session=None):
+    def __init__(self, program, engine="chromium", session=None, read_aloud=False):
         self.site = program
         self.engine = engine
-        self.session = session
+        self.read_aloud = read_aloud
+        # A page read aloud has a browser of its own.
+        self.session = None if read_aloud else session
         self.own_session = None
         self.root = None
         self.server = None
@@ -921,12 +963,19 @@ class Scenario(ScenarioBase):
             self.storage_url = self.origin + "/sw.js"
             self._serve()
             if self.session is None:
-                self.own_session = self.session = Session(self.engine)
+                self.own_session = self.session = Session(self.engine, self.read_aloud)
             self.browser = self.session.browser
         except BaseException:
             self.__exit__(None, None, None)
             raise
         return self
+
+    def screen_reader(self):
+        """Orca, reading the page (a scenario marked to be read aloud)."""
+        if self.session.env is None:
+            raise Failure("the scenario's browser is not read aloud")
+        from harness import ScreenReader
+        return ScreenReader(self.session, self.root)
 
     def _tree(self):
         """The tree the site was built in."""

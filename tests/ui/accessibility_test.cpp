@@ -57,6 +57,36 @@ TEST_F(AccessibilityTest, TheOutcomeShowsOnceAsANotificationWithoutMovingTheFocu
   EXPECT_TRUE(notice->isVisible());
 }
 
+TEST_F(AccessibilityTest, EachGuessIsShownAfreshAsANotificationWithoutMovingTheFocus) {
+  // Each showing is what a screen reader speaks, with the name it then has.
+  struct Shown : QObject {
+    QStringList names;
+    bool eventFilter(QObject* object, QEvent* event) override {
+      if (event->type() == QEvent::Show) {
+        names << QAccessible::queryAccessibleInterface(object)->text(QAccessible::Name);
+      }
+      return false;
+    }
+  } shown;
+  store.Add("Dyr.txt", "Kat\r\n");
+  TForm1 form(store, services, [](const Dialog&) { return false; });
+  const auto notices = form.findChildren<QWidget*>("Spilmelding");
+  ASSERT_FALSE(notices.isEmpty());
+  for (QWidget* notice : notices) {
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(notice)->role(), QAccessible::Notification);
+    notice->installEventFilter(&shown);
+  }
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  QTest::keyClicks(Ui(form).Edit1, "qkk");
+  // The same text again is shown again; a text stays with its notification
+  // while the next ones are told.
+  EXPECT_EQ(shown.names, (QStringList{"Nyt ord fra Dyr: 3 bogstaver.", "Forkert: q. 1 af 6.", "Rigtigt: k. K, streg, streg.",
+                                      QString::fromUtf8("Allerede gættet: k.")}));
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(notices[2])->text(QAccessible::Name), "Rigtigt: k. K, streg, streg.");
+  EXPECT_EQ(QApplication::focusWidget(), Ui(form).Edit1);
+}
+
 TEST_F(AccessibilityTest, TheCategoryBoxIsLabelledOmraade) {
   auto form = Open("Kat\r\n");
   QAccessibleInterface* box = QAccessible::queryAccessibleInterface(Ui(*form).ComboBox1);

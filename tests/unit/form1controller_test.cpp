@@ -76,6 +76,10 @@ class RecordingView : public Form1View {
     Log("AnnounceOutcome " + outcome);
     announced.push_back(outcome);
   }
+  void Announce(const std::string& text) override {
+    Log("Announce " + text);
+    told.push_back(text);
+  }
   std::optional<bool> ShowDialog(const Dialog& dialog) override {
     Log("ShowDialog " + dialog.Text);
     dialogs.push_back(dialog);
@@ -123,6 +127,7 @@ class RecordingView : public Form1View {
   std::string box_text;
   int box_limit = 255;
   std::vector<std::string> announced;
+  std::vector<std::string> told;  // Announce's texts
   std::vector<std::string> errors;
 
  private:
@@ -288,11 +293,12 @@ TEST_F(Form1ControllerTest, ARefreshReportsOnlyWhatChanged) {
   view.calls.clear();
 
   Type("k");
-  EXPECT_EQ(view.calls, std::vector<std::string>{"SetFieldText Edit1 K.."});
+  EXPECT_EQ(view.calls, (std::vector<std::string>{"SetFieldText Edit1 K..", "Announce Rigtigt: k. K, streg, streg."}));
 
   view.calls.clear();
   Type("k");
-  EXPECT_TRUE(view.calls.empty()) << "a correct letter again changes nothing";
+  EXPECT_EQ(view.calls, std::vector<std::string>{Ansi("Announce Allerede gættet: k.")})
+      << "a correct letter again changes nothing on the window";
 
   // The box is the user's while they type: the program leaves it alone.
   view.calls.clear();
@@ -342,6 +348,88 @@ TEST_F(Form1ControllerTest, AnOutcomeIsAnnouncedOnceAndWithdrawnWithTheNextWord)
   Type("kat");
   EXPECT_EQ(view.announced.back(), Ansi("Hurra, det er gættet"));
   EXPECT_EQ(view.announced.size(), 3U);
+}
+
+TEST_F(Form1ControllerTest, EachGuessIsToldOnceAndAGuessThatEndsTheGameOnlyByTheOutcome) {
+  struct Case {
+    const char* list;
+    std::string keys;
+    std::vector<std::string> told;  // after the new word's
+    std::string outcome;            // announced once, at the end
+  };
+  const Case cases[] = {
+      {"Kat\r\n", "qkQa1 tx",
+       {"Forkert: q. 1 af 6.", "Rigtigt: k. K, streg, streg.", "Forkert: Q. 2 af 6.", "Rigtigt: a. K, a, streg."},
+       "Hurra, det er gættet"},
+      {"Kat\r\n", "bcdefgh",
+       {"Forkert: b. 1 af 6.", "Forkert: c. 2 af 6.", "Forkert: d. 3 af 6.", "Forkert: e. 4 af 6.",
+        "Forkert: f. 5 af 6."},
+       "Du er hængt! Ordet var Kat"},
+      // Spaces and a word's own "." are shown from the start; punctuation is named.
+      {"Ja-da St. Hans\r\n", "as-",
+       {"Rigtigt: a. streg, a, streg, streg, a, mellemrum, streg, streg, punktum, mellemrum, streg, a, streg, streg.",
+        "Rigtigt: s. streg, a, streg, streg, a, mellemrum, S, streg, punktum, mellemrum, streg, a, streg, s.",
+        "Rigtigt: bindestreg. streg, a, bindestreg, streg, a, mellemrum, S, streg, punktum, mellemrum, streg, a, "
+        "streg, s."},
+       ""},
+      // Codes 32 apart match: "0" reveals "P"; Backspace reveals "(" and has no name.
+      {"Pop(\r\n", "0\b",
+       {"Rigtigt: 0. P, streg, streg, streg.", "Rigtigt. P, streg, streg, venstre parentes."}, ""},
+      {"Høne\r\n", "ØØ", {"Rigtigt: Ø. streg, ø, streg, streg.", "Allerede gættet: Ø."}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.list);
+    MemoryStore store;
+    RecordingView view;
+    Form1Controller controller{view, store, services, "Ordfange"};
+    store.Add("Dyr.txt", Ansi(c.list));
+    controller.Init();
+    ASSERT_EQ(view.told.size(), 1U);
+    view.told.clear();
+    for (const char key : Ansi(c.keys)) TypeCode(controller, static_cast<unsigned char>(key), false);
+    std::vector<std::string> told;
+    for (const std::string& text : c.told) told.push_back(Ansi(text));
+    EXPECT_EQ(view.told, told);
+    EXPECT_EQ(view.announced, c.outcome.empty() ? std::vector<std::string>{} : std::vector{Ansi(c.outcome)});
+  }
+}
+
+TEST_F(Form1ControllerTest, ANewWordIsToldWithItsCategoryAndLengthAfterAnyQuestionOnTheWay) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> lists;
+    std::string told;
+  };
+  const Case cases[] = {
+      {"a word", {{"Dyr.txt", "Kat\r\n"}}, "Nyt ord fra Dyr: 3 bogstaver."},
+      {"a phrase", {{"Dyr.txt", "Sankt Hans\r\n"}}, "Nyt ord fra Dyr: 2 ord, 9 bogstaver."},
+      {"one letter", {{"Dyr.txt", "Ø\r\n"}}, "Nyt ord fra Dyr: 1 bogstav."},
+      {"the first list, when Dyr has none", {{"Frugt.txt", "Banan\r\n"}}, "Nyt ord fra Frugt: 5 bogstaver."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MemoryStore store;
+    RecordingView view;
+    Form1Controller controller{view, store, services, "Ordfange"};
+    for (const auto& [name, list] : c.lists) store.Add(name, Ansi(list));
+    controller.Init();
+    controller.ButtonPressed();
+    EXPECT_EQ(view.told, (std::vector<std::string>(2, Ansi(c.told))));
+  }
+
+  // The word comes after the question that made its list; a flow that
+  // brings no word tells none.
+  view.player.Answers = {true};
+  controller.Init();
+  const auto question = std::find_if(view.calls.begin(), view.calls.end(),
+                                     [](const std::string& call) { return call.starts_with("ShowDialog"); });
+  ASSERT_NE(question, view.calls.end());
+  EXPECT_TRUE(view.calls.back().starts_with("Announce Nyt ord fra Dyr: ")) << view.calls.back();
+  EXPECT_EQ(view.told.size(), 1U);
+  store.Add("Tom.txt", "");
+  controller.BoxEdited("Tom");
+  controller.ButtonPressed();
+  EXPECT_EQ(view.told.size(), 1U);
 }
 
 TEST_F(Form1ControllerTest, TheBoxIsFilledOnlyWhenTheProgramRefillsIt) {

@@ -44,6 +44,7 @@ class PageView : public Form1View {
   void FillBox(const std::vector<std::string>&, const std::string&) override {}
   void LimitBoxTyping(int) override {}
   void AnnounceOutcome(const std::string&) override {}
+  void Announce(const std::string&) override {}
   std::optional<bool> ShowDialog(const Dialog& dialog) override {
     dialogs.push_back(dialog);
     return std::nullopt;

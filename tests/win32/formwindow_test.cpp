@@ -260,6 +260,23 @@ TEST_F(WindowTest, AnOutcomeIsRaisedOnceAsAnAlertThatReadsItsText) {
   EXPECT_EQ(read.role, ROLE_SYSTEM_ALERT);
 }
 
+TEST_F(WindowTest, APoliteTextIsRaisedEachTimeAsALiveRegionThatReadsIt) {
+  TestForm form(forms::Form1Layout);
+  Listening listening(EVENT_OBJECT_LIVEREGIONCHANGED);
+  ASSERT_TRUE(listening.Hooked());
+  form.AnnouncePolitely("Allerede g\xE6ttet: a.");
+  form.AnnouncePolitely("Allerede g\xE6ttet: a.");  // the same again is told again
+  form.AnnouncePolitely("");
+  PumpMessages();
+  ASSERT_EQ(heard.size(), 2u);
+  EXPECT_EQ(heard[1].window, form.Handle());
+  EXPECT_EQ(heard[1].object, FormWindow::kLiveObject);
+  const Read read = ReadObject(form.Handle(), FormWindow::kLiveObject);
+  EXPECT_EQ(read.name, L"Allerede g\u00E6ttet: a.");
+  EXPECT_EQ(read.role, ROLE_SYSTEM_STATICTEXT);
+  EXPECT_EQ(ReadObject(form.Handle(), FormWindow::kAlertObject).role, ROLE_SYSTEM_ALERT) << "the alert stays apart";
+}
+
 // What the program file carries about itself: the resources are read from
 // the built program.
 class ProgramFileTest : public testing::Test {

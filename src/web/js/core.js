@@ -106,6 +106,17 @@ var Page = (function () {
     option.textContent = text;
     list.appendChild(option);
   };
+  // A polite announcement, each in a line of its own added to the live
+  // region: a screen reader that comes to it after the next one still reads
+  // its own text, and the same text again is a new line, read again. Only
+  // the last few lines stay.
+  P.announce = (text) => {
+    const region = el("game-live");
+    const line = doc.createElement("p");
+    line.textContent = text;
+    region.appendChild(line);
+    while (region.childElementCount > 8) region.firstElementChild.remove();
+  };
   P.ready = () => {
     P.fit();
     doc.documentElement.dataset.ready = "1";

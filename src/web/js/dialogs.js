@@ -10,13 +10,20 @@
   const DialogKind = PageContract.DialogKind;
   const ElementId = PageContract.ElementId;
 
-  // Everything outside the open dialog is out of reach.
+  // Everything outside the open dialog is out of reach: made inert, except
+  // the window that had the focus. An inert window leaves what the browser
+  // tells screen readers, and one that loses the control it was reading
+  // before it hears of the focus in the dialog says nothing of the dialog;
+  // that window is kept from the pointer by the layer in front and from the
+  // keys by the dialog (P.modalKey).
   let inertCount = 0;
-  function setInert(on, except) {
+  function setInert(on, except, keep) {
     inertCount += on ? 1 : -1;
     for (const id of [ElementId.MainWindow, ElementId.AboutWindow, "editor-layer", "share-layer"]) {
       const element = el(id);
-      if (element !== except) element.inert = inertCount > 0 && !element.contains(except);
+      if (element === except) continue;
+      const kept = on && keep && element.contains(keep);
+      if (!kept) element.inert = inertCount > 0 && !element.contains(except);
     }
   }
 
@@ -38,7 +45,7 @@
       };
       try {
         open = true;
-        setInert(true, layer);
+        setInert(true, layer, back);
         layer.hidden = false;
         show(close);
       } catch (error) {

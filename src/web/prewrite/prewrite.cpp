@@ -112,6 +112,7 @@ void PackForLink(std::string_view) { NotWhileWriting("PackForLink"); }
 void UnpackLink(std::string_view, std::size_t) { NotWhileWriting("UnpackLink"); }
 void ShowShare(const Share&) { NotWhileWriting("ShowShare"); }
 void ForgetLink() { NotWhileWriting("ForgetLink"); }
+void Announce(std::string_view) { NotWhileWriting("Announce"); }
 void Ready() { NotWhileWriting("Ready"); }
 void ShowEnded() { NotWhileWriting("ShowEnded"); }
 
