@@ -1407,8 +1407,7 @@ def share_list_by_link(s):
     check(" med 2 ord" in shared["words"], f"what the link holds: {shared['words']!r}")
     # The QR code, read from a screenshot of the dialog, is the link.
     shot = os.path.join(s.root, "share.png")
-    with open(shot, "wb") as out:
-        out.write(game.driver.get_screenshot_as_png())
+    check(game.driver.save_screenshot(shot), "a screenshot of the sharing dialog")
     read = subprocess.run(["zbarimg", "--raw", "-q", shot], capture_output=True, text=True, timeout=30)
     check_equal(read.stdout.rstrip("\n"), link, f"the QR code of version {shared['version']}, as zbarimg reads it")
     close_share(game)
