@@ -54,6 +54,26 @@ var Page = (function () {
     return Module["_" + name](...args);
   };
 
+  // A library of the page's folder (a plain script that sets a global),
+  // fetched the first time it is needed: the promise of that global. A
+  // fetch that fails is tried again at the next need.
+  const libraries = {};
+  P.library = (file, global) => {
+    if (!libraries[file]) {
+      libraries[file] = new Promise((resolve, reject) => {
+        const script = doc.createElement("script");
+        script.src = P.base + file;
+        script.onload = () => resolve(window[global]);
+        script.onerror = () => {
+          delete libraries[file];
+          reject(new Error(file));
+        };
+        doc.head.appendChild(script);
+      });
+    }
+    return libraries[file];
+  };
+
   // The element takes the focus back, if it still can.
   P.restoreFocus = (element) => {
     if (element && element.isConnected && typeof element.focus === "function") element.focus();

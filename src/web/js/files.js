@@ -12,23 +12,7 @@
   const DialogKind = PageContract.DialogKind;
 
   // The .zip library, loaded once.
-  let zipLibrary = null;
-  function zip() {
-    if (!zipLibrary) {
-      zipLibrary = new Promise((resolve, reject) => {
-        const script = doc.createElement("script");
-        script.src = P.base + "fflate.js";
-        script.onload = () => resolve(window.fflate);
-        script.onerror = () => {
-          zipLibrary = null;
-          reject(new Error("fflate.js"));
-        };
-        doc.head.appendChild(script);
-      });
-    }
-    return zipLibrary;
-  }
-
+  const zip = () => P.library("fflate.js", "fflate");
   P.zipLibrary = zip;
 
   const isZip = (name) => /\.zip$/i.test(name);

@@ -14,22 +14,7 @@
   const LinkUnpacking = PageContract.LinkUnpacking;
 
   // The QR code's library, loaded once.
-  let qrLibrary = null;
-  function qr() {
-    if (!qrLibrary) {
-      qrLibrary = new Promise((resolve, reject) => {
-        const script = doc.createElement("script");
-        script.src = P.base + "qrcode.js";
-        script.onload = () => resolve(window.qrcode);
-        script.onerror = () => {
-          qrLibrary = null;
-          reject(new Error("qrcode.js"));
-        };
-        doc.head.appendChild(script);
-      });
-    }
-    return qrLibrary;
-  }
+  const qr = () => P.library("qrcode.js", "qrcode");
 
   const pageAddress = () => location.href.split("#")[0];
 
