@@ -1870,7 +1870,7 @@ class injected:
     def __enter__(self):
         driver = self.browser.driver
         self.tab = driver.current_window_handle
-        self.added = self.browser.cdp("Page.addScriptToEvaluateOnNewDocument", {"source": self.source})
+        self.added = self.browser.add_page_script(self.source)
         return self
 
     def __exit__(self, *exc):
@@ -1885,7 +1885,7 @@ class injected:
         except Exception:  # the last tab was closed
             current = None
         driver.switch_to.window(self.tab)
-        self.browser.cdp("Page.removeScriptToEvaluateOnNewDocument", {"identifier": self.added["identifier"]})
+        self.browser.remove_page_script(self.added)
         if current and current != self.tab:
             driver.switch_to.window(current)
 
@@ -1922,7 +1922,7 @@ for _name, _without, _wasm in [
     ("plays_with_vector_instructions", False, "ordfange.wasm"),
     ("plays_without_vector_instructions", True, "ordfange-nosimd.wasm"),
 ]:
-    scenario(_name, only_on="web", not_on={**CDP_ONLY, **({} if _without else {
+    scenario(_name, only_on="web", not_on={**NO_PAGE_SCRIPT, **({} if _without else {
         "without-simd": "the whole run is without vector instructions"})})(plays_its_build(_without, _wasm))
 
 
@@ -1938,7 +1938,7 @@ CANNOT_RUN = [
 ]
 
 
-@scenario("cannot_run_is_told", only_on="web", not_on=CDP_ONLY)
+@scenario("cannot_run_is_told", only_on="web", not_on=NO_PAGE_SCRIPT)
 def cannot_run_is_told(s):
     for case, source, fetched in CANNOT_RUN:
         with injected(s, source):
