@@ -11,9 +11,9 @@ import unittest
 
 sys.dont_write_bytecode = True
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-spec = importlib.util.spec_from_file_location("weblists", os.path.join(ROOT, "scripts", "web-lists.py"))
-weblists = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(weblists)
+loading = importlib.util.spec_from_file_location("weblists", os.path.join(ROOT, "scripts", "web-lists.py"))
+weblists = importlib.util.module_from_spec(loading)
+loading.loader.exec_module(weblists)
 
 
 def folder_of(files):
