@@ -195,3 +195,6 @@ std::string RecordNotSavedUtf8(std::string_view record);
 // Neither HOME nor XDG_DATA_HOME tells where the player's folder is.
 inline constexpr std::string_view kNoPlayerFolder =
     "Din egen mappe med ordlister kan ikke findes: hverken HOME eller XDG_DATA_HOME er sat";
+// On Windows: APPDATA does not tell where the player's folder is.
+inline constexpr std::string_view kNoPlayerFolderWindows =
+    "Din egen mappe med ordlister kan ikke findes: APPDATA er ikke sat";

@@ -83,8 +83,12 @@ std::string HelpText() {
          "Tilvalg:\n"
          "      --ordlister MAPPE  brug ordlisterne i MAPPE\n"
          "      --egne-ordlister   brug dine egne ordlister i\n"
+#ifdef _WIN32
+         "                         %APPDATA%\\Ordfange\\ordlister; mappen oprettes\n"
+#else
          "                         $XDG_DATA_HOME/ordfange/ordlister (normalt\n"
          "                         ~/.local/share/ordfange/ordlister); mappen oprettes\n"
+#endif
          "                         ved første start med spillets eksempellister\n"
          "  -h, --help             vis denne hjælp og afslut\n"
          "      --version          vis versionsnummeret og afslut\n";
