@@ -46,15 +46,17 @@ module.exports = [
     },
   },
   {
-    // Page is made by core.js, ListStore by liststore.js and LinkPack by
-    // linkpack.js (both also CommonJS modules, for their tests under Node);
-    // the others use them.
+    // Page is made by core.js, ListStore by liststore.js, LinkPack by
+    // linkpack.js and ZipLists by ziplists.js (the last three also CommonJS
+    // modules, for their tests under Node); the others use them.
     files: ["src/web/js/*.js"],
-    ignores: ["src/web/js/core.js", "src/web/js/liststore.js", "src/web/js/linkpack.js"],
-    languageOptions: { globals: { Page: "readonly", ListStore: "readonly", LinkPack: "readonly" } },
+    ignores: ["src/web/js/core.js", "src/web/js/liststore.js", "src/web/js/linkpack.js", "src/web/js/ziplists.js"],
+    languageOptions: {
+      globals: { Page: "readonly", ListStore: "readonly", LinkPack: "readonly", ZipLists: "readonly" },
+    },
   },
   {
-    files: ["src/web/js/liststore.js", "src/web/js/linkpack.js"],
+    files: ["src/web/js/liststore.js", "src/web/js/linkpack.js", "src/web/js/ziplists.js"],
     languageOptions: { globals: { module: "writable" } },
   },
   {

@@ -206,6 +206,18 @@ std::string ListsStorageText(ListsKeeping keeping) {
   return "Listerne er gemt i browseren og bliver der, til du sletter dem.";
 }
 
+std::string_view SiteListsFaultText(SiteListsFault fault) {
+  switch (fault) {
+    case SiteListsFault::TooBig:
+      return "Sidens ordlister i lister/ordlister.zip bruges ikke: filen er for stor (h\xF8jst 16 MB, "
+             "1000 lister og 32 MB udpakket). Du spiller videre med de lister, du har";
+    case SiteListsFault::Unreadable:
+      break;
+  }
+  return "Sidens ordlister i lister/ordlister.zip kan ikke l\xE6ses: filen er ikke en hel .zip-fil. "
+         "Du spiller videre med de lister, du har";
+}
+
 std::string StorageFailedError(std::string_view reason) {
   return "Listerne kan ikke gemmes i browserens lager (" + std::string(reason) +
          "). Dine \xE6ndringer g\xE6lder, til siden lukkes";

@@ -167,6 +167,12 @@ inline constexpr std::string_view kNameEndsBadly = "navnet m\xE5 ikke ende med p
 // open page, where the browser may clear them when it needs room, or for good.
 enum class ListsKeeping { NotKept, MayBeCleared, KeptForGood };
 std::string ListsStorageText(ListsKeeping keeping);
+
+// Why the site's ordlister.zip gave no lists: it is no whole .zip, or it is
+// larger than the page takes.
+enum class SiteListsFault { Unreadable, TooBig };
+// The error box's text for it (the page plays on with the lists it has).
+std::string_view SiteListsFaultText(SiteListsFault fault);
 // The message when the browser lets the page keep nothing at all.
 inline constexpr std::string_view kNoStorageMessage =
     "Browseren lader ikke Ordfange gemme noget (m\xE5ske et privat vindue, eller lager sl\xE5" "et fra). "

@@ -200,6 +200,13 @@ EMSCRIPTEN_KEEPALIVE void web_site_lists(int current) {
   page::SetOfferedLists(record);
 }
 
+// The site's ordlister.zip gave no lists (fault: a SiteListsFault); the
+// player is told once, and plays on with the lists there are.
+EMSCRIPTEN_KEEPALIVE void web_site_lists_failed(int fault) {
+  // Before the start too: the window logic holds it until it can tell it.
+  if (pending_form1 != nullptr) pending_form1->Controller().SiteListsFailed(static_cast<SiteListsFault>(fault));
+}
+
 // The fonts are loaded and the stored lists taken in (web_list_loaded,
 // web_list_offered, and on a first visit web_site_lists): the game starts
 // (the page calls this once). stored: whether the browser's storage can

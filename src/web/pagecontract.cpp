@@ -19,6 +19,7 @@ PAGECONTRACT_TIE(PAGE_LIST_COMMAND, ListCommand, ListCommandValue)
 PAGECONTRACT_TIE(PAGE_STORAGE_FAILURE, StorageFailure, StorageFailureValue)
 PAGECONTRACT_TIE(PAGE_LISTS_KEEPING, ListsKeeping, ListsKeepingValue)
 PAGECONTRACT_TIE(PAGE_LINK_UNPACKING, LinkUnpacking, LinkUnpackingValue)
+PAGECONTRACT_TIE(PAGE_SITE_LISTS_FAULT, SiteListsFault, SiteListsFaultValue)
 
 // Every control the script names is a control of the main window's layout
 // (whose table checks each row's name against Form1Control).

@@ -77,6 +77,12 @@
   X(Full, 1)                    \
   X(Refused, 2)
 
+// SiteListsFault (catalogue.hpp): why the site's ordlister.zip gave no
+// lists (web_site_lists_failed).
+#define PAGE_SITE_LISTS_FAULT(X) \
+  X(Unreadable, 0)               \
+  X(TooBig, 1)
+
 // The main window's controls that the script handles itself, by their
 // layout names (their element ids).
 #define PAGE_CONTROL(X) \

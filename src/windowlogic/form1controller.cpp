@@ -235,11 +235,19 @@ void Form1Controller::StorageWorks() {
   untold_storage_.reset();
 }
 
+void Form1Controller::SiteListsFailed(SiteListsFault fault) {
+  untold_site_lists_ = ErrorDialog(SiteListsFaultText(fault), application_title_);
+  TellStorageFailure();
+}
+
 void Form1Controller::TellStorageFailure() {
-  // Not before the window's start, nor over another dialog or an editor.
-  if (!started_ || Waiting() || !untold_storage_) return;
-  const Dialog dialog = std::move(*untold_storage_);
-  untold_storage_.reset();
+  // Not before the window's start, nor over another dialog or an editor;
+  // one at a time, the next when the first is closed.
+  if (!started_ || Waiting()) return;
+  std::optional<Dialog>& untold = untold_storage_ ? untold_storage_ : untold_site_lists_;
+  if (!untold) return;
+  const Dialog dialog = std::move(*untold);
+  untold.reset();
   Notify(dialog);
 }
 

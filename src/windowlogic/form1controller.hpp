@@ -47,6 +47,8 @@
 //   the browser did not store the lists        StorageFailed(failure, detail)
 //     told once, when nothing else is awaited, until StorageWorks().
 //   the browser stored them again              StorageWorks()
+//   the site's ordlister.zip gave no lists     SiteListsFailed(fault)
+//     told once, when nothing else is awaited; the game plays on.
 //   the menu tells where the lists are kept    ListsStorageState(keeping)
 //   the page was opened by a link              LinkOpened(fragment)
 //     its fragment, as it is ("#liste=..."): a list it carries is offered
@@ -218,6 +220,7 @@ class Form1Controller {
   void FilesImported(std::vector<ImportedFile> files);
   void StorageFailed(StorageFailure failure, const std::string& detail);
   void StorageWorks();
+  void SiteListsFailed(SiteListsFault fault);
   void LinkOpened(const std::string& fragment);
   void LinkPacked(std::optional<std::string> packed, const std::string& page_address);
   void LinkUnpacked(LinkUnpacking result, std::string payload);
@@ -279,7 +282,8 @@ class Form1Controller {
   void ShowError(const std::string& message);
   // Shows a dialog after which nothing follows.
   void Notify(const Dialog& dialog);
-  // Tells the storage's failure once nothing else is awaited.
+  // Tells the storage's failure, and then the site's lists' failure, once
+  // nothing else is awaited.
   void TellStorageFailure();
   // Opens the link that waited for the dialogs before it, once nothing is awaited.
   void OpenWaitingLink();
@@ -308,6 +312,7 @@ class Form1Controller {
   unsigned lists_saved_ = 0;                 // the session's saves the view was told of
   bool storage_failing_ = false;             // a failure was reported, and no success since
   std::optional<Dialog> untold_storage_;     // its dialog, until it is shown
+  std::optional<Dialog> untold_site_lists_;  // the site's lists' failure, until it is shown
   std::optional<std::string> waiting_link_;  // a link's fragment, until nothing else is awaited
   std::array<std::string, kFields.size()> shown_fields_;
   int shown_stage_ = 0;  // none yet: the layout shows all seven

@@ -679,6 +679,28 @@ TEST_F(ListsTest, AStorageFailureIsToldOnceAndNeverOverAnotherDialog) {
   EXPECT_EQ(view.dialogs.back(), Error(std::string(kStorageFullError) + "."));
 }
 
+TEST_F(ListsTest, TheSiteListsFailureIsToldOnceAfterTheStartAndAfterAStorageFailure) {
+  controller.SiteListsFailed(SiteListsFault::TooBig);
+  EXPECT_TRUE(view.dialogs.empty()) << "not before the window's start";
+  Start();
+  Answer(Error(Ansi("Sidens ordlister i lister/ordlister.zip bruges ikke: filen er for stor (højst 16 MB, 1000 "
+                    "lister og 32 MB udpakket). Du spiller videre med de lister, du har.")),
+         true);
+  EXPECT_FALSE(controller.Waiting());
+
+  controller.ListCommandChosen(ListCommand::Delete);
+  controller.SiteListsFailed(SiteListsFault::Unreadable);
+  controller.StorageFailed(StorageFailure::Full, "");
+  EXPECT_EQ(view.dialogs.size(), 2U) << "held while the question is open";
+  Answer(QuestionDialog("Vil du slette listen \"Dyr.txt\"?"), false);
+  Answer(Error(std::string(kStorageFullError) + "."), true);
+  Answer(Error(Ansi("Sidens ordlister i lister/ordlister.zip kan ikke læses: filen er ikke en hel .zip-fil. Du "
+                    "spiller videre med de lister, du har.")),
+         true);
+  EXPECT_FALSE(controller.Waiting());
+  EXPECT_EQ(view.dialogs.size(), 4U) << "each told once";
+}
+
 // Sharing. The page's packing is left out: the tests hand the payload back
 // as if packed, which the link carries all the same.
 

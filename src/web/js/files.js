@@ -24,11 +24,7 @@
     try {
       const bytes = new Uint8Array(await file.arrayBuffer());
       if (!isZip(file.name)) return [{ name: file.name, bytes }];
-      const entries = (await zip()).unzipSync(bytes);
-      return Object.keys(entries)
-        .sort()
-        .filter((name) => !name.endsWith("/"))
-        .map((name) => ({ name, bytes: entries[name] }));
+      return ZipLists.read(await zip(), bytes);
     } catch (error) {
       return [{ name: file.name, unreadable: String((error && (error.name !== "Error" ? error.name : error.message)) || error) }];
     }

@@ -1,24 +1,39 @@
-// The site's lists: the word lists put beside the page (the game's sample
-// lists, or a school's: scripts/build-web.sh --lister), named in
-// lister/index.json (a static host lists no folders):
-//   {"lists": [{"name": "Fugle.txt", "file": "<hash of its bytes>.txt"}]}
+// The site's lists: the word lists put beside the page, in one of two ways.
+// - lister/ordlister.zip: the very file the page's "Gem alle lister..."
+//   writes, which a teacher puts beside the page as it is, with no build and
+//   no index to write. When the site has it, its lists are the site's lists.
+// - Otherwise those that scripts/build-web.sh put there (the game's sample
+//   lists, or a school's: --lister), named in lister/index.json (a static
+//   host lists no folders):
+//     {"lists": [{"name": "Fugle.txt", "file": "<hash of its bytes>.txt"}]}
 // They are fetched as soon as this script runs, while the WebAssembly is
 // still being compiled, and handed to the game (web_site_list,
 // web_site_lists), which decides what the player gets of them
 // (BrowserListStore::OfferSiteLists). Only a first visit (or one with no
 // storage) waits for them to start: a later one starts on the stored lists.
 //
-// The index is asked of the network first, so that a list new on the site
-// reaches the player at the next visit online; the service worker answers
-// from its copy when the network does not (sw.js), marking its answer as a
-// copy, which may be older than what the page got since: the game then
-// takes new lists from it but follows no list to its bytes. A list's file
-// is named by its bytes, so any copy of it is the right one. A list that
-// cannot be fetched is left out of this visit, and offered at the next.
+// Both are asked of the network first, so that a list new on the site
+// reaches the player at the next visit online. The service worker answers
+// for the index from its copy when the network does not (sw.js), marking its
+// answer as a copy, which may be older than what the page got since: the
+// game then takes new lists from it but follows no list to its bytes. A
+// list's file is named by its bytes, so any copy of it is the right one. A
+// list that cannot be fetched is left out of this visit, and offered at the
+// next; so is everything when ordlister.zip cannot be fetched (the host
+// must say that it has none before the index counts).
+//
+// An ordlister.zip that is no .zip, or larger than kArchiveBytes or
+// kArchiveLimits, gives nothing; the game tells the player once
+// (web_site_lists_failed), and plays on with the lists it has.
 
 (function () {
   const P = Page;
   const kFolder = "lister/";
+  const kArchive = "ordlister.zip";
+  const MB = 1024 * 1024;
+  // Far more than a school's lists ever take, far less than a browser holds.
+  const kArchiveBytes = 16 * MB;
+  const kArchiveLimits = { entries: 1000, fileBytes: 4 * MB, totalBytes: 32 * MB };
   // What the index may name: a list's file of the folder, and nothing else.
   const kFileName = /^[0-9a-f]{8,64}\.txt$/;
   // The service worker's mark on its copy of the index.
@@ -29,6 +44,7 @@
   const kWaitMs = 10000;
   const abort = typeof AbortController === "function" ? new AbortController() : null;
   const signal = abort ? abort.signal : undefined;
+  const Fault = PageContract.SiteListsFault;
 
   async function fetchList(list) {
     try {
@@ -41,36 +57,98 @@
     }
   }
 
-  async function fetchLists() {
+  async function fetchIndexed() {
     const answer = await fetch(kFolder + "index.json", { cache: "no-cache", signal });
     if (!answer.ok) throw new Error("HTTP " + answer.status);
-    current = answer.headers.get(kCopyHeader) === null;
+    const copy = answer.headers.get(kCopyHeader) !== null;
     const index = await answer.json();
     const named = index && Array.isArray(index.lists) ? index.lists : [];
     const lists = named.filter((list) => list && typeof list.name === "string" && kFileName.test(String(list.file)));
-    return (await Promise.all(lists.map(fetchList))).filter(Boolean);
+    return { lists: (await Promise.all(lists.map(fetchList))).filter(Boolean), current: !copy };
+  }
+
+  // A failure of the archive that the player is told of.
+  function faulty(fault, error) {
+    const failure = new Error(kArchive + " gives no lists");
+    failure.fault = fault;
+    failure.reason = error;
+    return failure;
+  }
+
+  function tooBig() {
+    const error = new Error(kArchive + " is larger than " + kArchiveBytes + " bytes");
+    error.name = "TooBig";
+    return error;
+  }
+
+  // The archive's lists; null when the host has no archive. Throws when it
+  // cannot be fetched (to be tried at the next visit), and an error with a
+  // SiteListsFault (faulty) when what it holds can give no lists.
+  async function fetchArchive() {
+    const answer = await fetch(kFolder + kArchive, { cache: "no-cache", signal });
+    if (answer.status === 404 || answer.status === 410) return null;
+    if (!answer.ok) throw new Error("HTTP " + answer.status);
+    let bytes = null;
+    try {
+      if (Number(answer.headers.get("Content-Length")) > kArchiveBytes) throw tooBig();
+      bytes = new Uint8Array(await answer.arrayBuffer());
+      if (bytes.length > kArchiveBytes) throw tooBig();
+    } catch (error) {
+      if (error.name === "TooBig") throw faulty(Fault.TooBig, error);
+      throw error;
+    }
+    const fflate = await P.library("fflate.js", "fflate");
+    let files;
+    try {
+      files = ZipLists.read(fflate, bytes, kArchiveLimits);
+    } catch (error) {
+      throw faulty(error && error.name === "TooBig" ? Fault.TooBig : Fault.Unreadable, error);
+    }
+    // Lists lie at the archive's top; a file in a folder, or a hidden one
+    // that some systems add ("._Fugle.txt"), is none of them.
+    const lists = files.filter((file) => !/[/\\]/.test(file.name) && !file.name.startsWith("."));
+    return { lists, current: true };
+  }
+
+  async function fetchLists() {
+    const indexed = fetchIndexed();
+    // Settled here, so that an index the archive makes needless fails unseen.
+    indexed.catch(() => {});
+    return (await fetchArchive()) || (await indexed);
   }
 
   let fetched = null; // once fetched: the lists (none when they could not be)
   let current = true;
+  let fault = null; // a SiteListsFault to tell, once
   let offerWhenFetched = false;
   P.mark("site-lists-open");
   const timer = abort ? setTimeout(() => abort.abort(), kWaitMs) : 0;
   P.siteListsReady = fetchLists().then(
-    (lists) => {
+    (got) => {
       clearTimeout(timer);
       P.mark("site-lists");
-      fetched = lists;
+      fetched = got.lists;
+      current = got.current;
       if (offerWhenFetched) offer();
     },
     (error) => {
       clearTimeout(timer);
-      console.warn("ordfange: the site's lists could not be fetched:", error);
+      if (error && error.fault !== undefined) {
+        console.warn("ordfange: the site's " + kArchive + " gives no lists:", error.reason);
+        fault = error.fault;
+      } else {
+        console.warn("ordfange: the site's lists could not be fetched:", error);
+      }
       fetched = [];
+      if (offerWhenFetched) offer();
     }
   );
 
   function offer() {
+    if (fault !== null) {
+      Module._web_site_lists_failed(fault);
+      fault = null;
+    }
     if (!fetched.length) return;
     for (const list of fetched) {
       P.handOver(list.bytes);
