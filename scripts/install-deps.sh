@@ -49,8 +49,9 @@ all_packages=(
   # another ANSI code page.
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix googletest
   wine wine64 wine32:i386 qemu-user locales zip unzip
-  # The Windows Installer package: wixl builds it, msiinfo reads its tables.
-  msitools
+  # The Windows Installer package: wixl builds it, msiinfo (msitools)
+  # reads its tables.
+  wixl msitools
 )
 
 groups=("$@")

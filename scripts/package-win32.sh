@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Builds the 32-bit Windows program and packs it with the sample word lists:
 # dist/ordfange-<version>-win32.zip holds one folder with ORDFANGE.EXE and
-# the lists beside it, ready to be copied anywhere and started.
+# the lists beside it, ready to be copied anywhere and started;
+# dist/ordfange-<version>.msi installs them for every user of a machine,
+# with a Start menu entry (scripts/make-msi.sh), as a school's device
+# management deploys programs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build-windows.sh win32
@@ -23,3 +26,5 @@ rm -f "dist/$name.zip"
 (cd "$staging" && TZ=UTC touch -t 200001010000 "$name" "$name"/* &&
   find "$name" | LC_ALL=C sort | TZ=UTC zip -q -X "$OLDPWD/dist/$name.zip" -@)
 unzip -l "dist/$name.zip"
+bash scripts/make-msi.sh "$(cat build-win32/program-path.txt)" "$version" "dist/ordfange-$version.msi"
+echo "dist/ordfange-$version.msi: $(stat -c %s "dist/ordfange-$version.msi") bytes"

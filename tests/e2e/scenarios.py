@@ -36,6 +36,7 @@ reason.
 
 import base64
 import hashlib
+import io
 import itertools
 import os
 import concurrent.futures
@@ -2072,6 +2073,94 @@ def site_lists_over_two_versions(s):
     game.wait_main(lambda v: v.text("Ordet") == ".......", "the new list's word with no network")
     game.type("jordbær")
     game.wait_main(lambda v: v.text("Udfald") == WON, "the win with no network")
+
+
+# Keeps every file the page offers for download (a Blob made into an
+# address), so that a scenario reads what "Gem alle lister..." wrote in every
+# browser, WebKit's too, whose driver sets no folder for downloads.
+KEEP_DOWNLOADS_JS = """
+window.ordfangeDownloads = [];
+const made = URL.createObjectURL;
+URL.createObjectURL = function (blob) { window.ordfangeDownloads.push(blob); return made.call(URL, blob); };
+"""
+LAST_DOWNLOAD_JS = """
+const done = arguments[arguments.length - 1];
+const wait = () => {
+  const kept = window.ordfangeDownloads;
+  if (!kept.length) return setTimeout(wait, 100);
+  kept[kept.length - 1].arrayBuffer().then((buffer) => {
+    let text = "";
+    for (const byte of new Uint8Array(buffer)) text += String.fromCharCode(byte);
+    done(btoa(text));
+  });
+};
+wait();
+"""
+
+
+def unpacked(archive):
+    with zipfile.ZipFile(io.BytesIO(archive)) as packed:
+        return {entry.filename: packed.read(entry) for entry in packed.infolist()}
+
+
+@scenario("site_lists_from_saved_zip", only_on="web", seconds=240)
+def site_lists_from_saved_zip(s):
+    # A teacher plays the page, changes a list and saves every list with
+    # "Gem alle lister..."; that one file, put beside the page as
+    # lister/ordlister.zip, gives a pupil's fresh browser those lists.
+    teacher = s.visitor().open(s.url)
+    teacher.wait_main(lambda v: v.text("Ordet"), "the teacher's first word")
+    teacher.editor_stand_in = False
+    teacher.script(KEEP_DOWNLOADS_JS)
+    play_category(teacher, "Frugt  ")
+    teacher.menu("menu-Lister", "menu-Edit")
+    teacher.edit("Kiwi\nMango\n")
+    teacher.wait_main()
+    teacher.menu("menu-Lister", "menu-SaveAll")
+    first = base64.b64decode(teacher.async_script(LAST_DOWNLOAD_JS))
+    lists = unpacked(first)
+    check_equal(lists["Frugt.txt"], b"Kiwi\r\nMango\r\n", "the teacher's list in the saved .zip")
+
+    # The school's next version: a new list, and new words in two lists, one
+    # of which the pupil changes meanwhile.
+    names = sorted(lists)
+    changed, untouched = names[0], names[-1]
+    second = dict(lists, **{"Dyr.txt": b"Ko\r\nHest\r\n", changed: lists[changed] + b"Nyt\r\n",
+                            untouched: lists[untouched] + b"Nyt\r\n"})
+    packed = io.BytesIO()
+    with zipfile.ZipFile(packed, "w", zipfile.ZIP_DEFLATED) as archive:
+        for name, data in second.items():
+            archive.writestr(name, data)
+    s.site_archives({"v1": first, "v2": packed.getvalue(), "v3": b"PK\x03\x04 no archive"})
+
+    game = s.game().start(first_visit=True)
+    view = game.wait_main(lambda v: v.text("Ordet"), "a word from the site's lists")
+    check_equal(categories(view), sorted(name[:-4] for name in lists), "the categories of the saved .zip")
+    check_equal(listed(game, s), lists, "the site's lists, byte for byte as saved")
+    game.editor_stand_in = False
+    play_category(game, changed[:-4] + "  ")
+    game.menu("menu-Lister", "menu-Edit")
+    game.edit("Mit\n")
+    mine = b"Mit\r\n"
+    game.wait_for("the edited list", lambda v: not v.dialogs and read_bytes(s.path(changed)) == mine)
+
+    s.serve_version("v2")
+    game.reload()
+    game.wait_main(lambda v: v.text("Ordet"), "a word after the site changed")
+    expected = dict(second, **{changed: mine})
+    game.wait_for("the new version's lists", lambda v: sorted(os.listdir(s.work)) == sorted(expected))
+    check_equal(listed(game, s), expected, "the lists after the site changed")
+
+    # A file that is no .zip is told once; the pupil plays on.
+    s.serve_version("v3")
+    game.reload()
+    game.wait_dialog("Ordfange", "Sidens ordlister i lister/ordlister.zip kan ikke læses: filen er ikke en hel "
+                                 ".zip-fil. Du spiller videre med de lister, du har.")
+    game.answer("Ordfange", "Return")
+    game.click("Nyt ord")
+    view = game.wait_main(lambda v: v.text("Ordet") and not v.dialogs, "a word after the broken file")
+    check_equal(categories(view), sorted(name[:-4] for name in expected), "the categories kept")
+    check_equal(listed(game, s), expected, "the lists kept")
 
 
 def open_second_tab(game, s):

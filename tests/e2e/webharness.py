@@ -1145,20 +1145,36 @@ class Scenario(ScenarioBase):
         makes them (scripts/web-lists.py): versions is {version: {file name:
         bytes}}, in order; the first is served until serve_version."""
         tree = self._tree()
-        sites = os.path.join(self.root, "sites")
-        os.makedirs(sites)
-        for version, lists in versions.items():
-            folder = os.path.join(sites, version + "-lists")
+
+        def make(site, version, lists):
+            folder = site + "-lists"
             os.makedirs(folder)
             for name, data in lists.items():
                 with open(os.path.join(folder, name), "wb") as out:
                     out.write(data)
-            site = os.path.join(sites, version)
-            shutil.copytree(os.path.realpath(self.site), site)
             made = subprocess.run([sys.executable, os.path.join(tree, "scripts", "web-lists.py"), site, folder],
                                   capture_output=True, text=True, timeout=120)
             if made.returncode != 0:
                 raise Failure(f"the site's version {version} could not be made: {made.stderr}")
+        self._site_versions(versions, make)
+
+    def site_archives(self, versions):
+        """Serves, from now on, versions of the built site that differ in
+        their lister/ordlister.zip alone, as a teacher puts that file beside
+        the page: versions is {version: the file's bytes}, in order; the
+        first is served until serve_version."""
+        def make(site, version, archive):
+            with open(os.path.join(site, "lister", "ordlister.zip"), "wb") as out:
+                out.write(archive)
+        self._site_versions(versions, make)
+
+    def _site_versions(self, versions, make):
+        sites = os.path.join(self.root, "sites")
+        os.makedirs(sites)
+        for version, content in versions.items():
+            site = os.path.join(sites, version)
+            shutil.copytree(os.path.realpath(self.site), site)
+            make(site, version, content)
         self._served = os.path.join(sites, "served")
         os.symlink(next(iter(versions)), self._served)
         _kill_group(self.server)

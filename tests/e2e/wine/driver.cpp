@@ -6,6 +6,9 @@
 // whole scenario.
 //
 //   start CWD EXE        starts EXE in CWD (UTF-8 words)   -> ok | error CODE
+//   run CWD EXE ARGS     the same with the command line's arguments, as a
+//                        shortcut gives them; each hex of its UTF-8 (a path
+//                        may hold spaces)                  -> ok | error CODE
 //   exit MS              waits up to MS ms for the end     -> exit CODE | running
 //   view                 every window of the program       -> window/control/item/dropped/focus/
 //                                                             label/button/icon lines
@@ -70,6 +73,15 @@ std::wstring Wide(const std::string& utf8) {
   const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, wide.data(), static_cast<int>(wide.size()));
   wide.resize(length > 0 ? static_cast<std::size_t>(length - 1) : 0);
   return wide;
+}
+
+// Bytes written as hex, two digits each ("-" for none).
+std::string FromHex(const std::string& hex) {
+  std::string bytes;
+  for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
+    bytes += static_cast<char>(std::strtoul(hex.substr(i, 2).c_str(), nullptr, 16));
+  }
+  return bytes;
 }
 
 std::wstring Text(HWND window, std::size_t limit, LRESULT* length_out = nullptr) {
@@ -331,10 +343,11 @@ void Click(HWND window) {
   Send(inputs);
 }
 
-std::string Start(const std::string& cwd, const std::string& exe) {
+std::string Start(const std::string& cwd, const std::string& exe, const std::string& arguments = {}) {
   const std::wstring wide_exe = Wide(exe);
   const std::wstring wide_cwd = Wide(cwd);
   std::wstring command = L"\"" + wide_exe + L"\"";
+  if (!arguments.empty()) command += L" " + Wide(arguments);
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   if (!CreateProcessW(wide_exe.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, wide_cwd.c_str(),
@@ -372,6 +385,10 @@ int main() {
       std::string cwd, exe;
       in >> cwd >> exe;
       std::cout << Start(cwd, exe) << '\n';
+    } else if (command == "run") {
+      std::string cwd, exe, arguments;
+      in >> cwd >> exe >> arguments;
+      std::cout << Start(FromHex(cwd), FromHex(exe), FromHex(arguments)) << '\n';
     } else if (command == "exit") {
       DWORD ms = 0;
       in >> ms;
