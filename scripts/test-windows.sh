@@ -5,7 +5,10 @@
 # scenario table, with the core's tests built for i686, under the 32-bit Wine,
 # which this kind of machine runs only through qemu-user. The same sources
 # built for 64-bit Windows run their tests under wine64, and the scenario
-# table once more with the ANSI code page 1250.
+# table once more with the ANSI code page 1250. The Windows Installer package
+# that ships is read, installed, upgraded and removed under wine64, and the
+# game it installs is played as its Start menu entry starts it
+# (tests/msi/installed_msi.py).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build-windows.sh -DORDFANGE_WERROR=ON win32 win64
@@ -43,4 +46,12 @@ for arch in win32 win64; do
   ctest --test-dir "build-$arch" -j2 --output-on-failure --timeout 600 || status=1
   echo "== $arch tests under Wine: $((SECONDS - start)) s"
 done
+
+if [[ -f build-win32/program-path.txt && -f build-win64/program-path.txt ]]; then
+  version=$(sed -n 's/^project(Ordfange VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+  start=$SECONDS
+  timeout 900 python3 tests/msi/installed_msi.py "dist/ordfange-$version.msi" \
+    "$(cat build-win64/program-path.txt)" build-win64/tests/e2e/wine || status=1
+  echo "== the .msi under Wine: $((SECONDS - start)) s"
+fi
 exit "$status"

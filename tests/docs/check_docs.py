@@ -50,7 +50,7 @@ PATH_SUFFIXES = {".sh", ".py", ".cpp", ".hpp", ".c", ".h", ".cmake", ".md", ".pn
 BARE_SUFFIXES = {".sh", ".py", ".cpp", ".hpp", ".c", ".h", ".cmake", ".md", ".js", ".css", ".json"}
 PRODUCED_FOLDERS = re.compile(r"^(build[^/]*|dist|node_modules)(/|$)")
 PRODUCED_NAMES = {"index.html", "ordfange.js", "fflate.js", "app-<hash>/", "LICENSES/", "icons/", "lister/",
-                  "lister/index.json"}
+                  "lister/index.json", "lister/ordlister.zip"}
 MEDIA_TYPE = re.compile(r"^(application|audio|font|image|text|video)/[\w.+-]+$")
 PROGRAM_SOURCES = (".cpp", ".c", ".py", ".sh")
 SKIPPED_FOLDERS = {".git", "node_modules"}
