@@ -20,10 +20,10 @@ Then, started by the Start menu entry's own command (its target, arguments
 and working folder, read from the .lnk): the first start makes the player's
 folder with the sample lists and plays; a list the player changed stays, one
 deleted does not come back. Removal leaves the player's lists. ORDLISTER
-must be a folder's full path (an option, a name that is no full path, or a
-"\\" at the end is refused, and nothing is installed); the folder it names is what the
-entry plays, also after an upgrade that does not name it again, and removal
-leaves its lists.
+must be a folder's full path: an option, a name that is no full path, or a
+"\\" at the end is refused, and nothing is installed. The folder it names
+is what the entry plays, also after an upgrade that does not name it again,
+and removal leaves its lists.
 """
 
 import os
