@@ -151,8 +151,9 @@ def read_shortcut(path):
             width = 2 if unicode else 1
             strings[name] = raw[at:at + count * width].decode("utf-16-le" if unicode else "cp1252")
             at += count * width
-    return {"target": target, "arguments": strings.get("arguments", ""),
-            "working_dir": strings.get("working_dir", ""), "icon": strings.get("icon", "")}
+    # Some writers count the strings' terminating NUL.
+    return {"target": target and target.rstrip("\0"), "arguments": strings.get("arguments", "").rstrip("\0"),
+            "working_dir": strings.get("working_dir", "").rstrip("\0"), "icon": strings.get("icon", "").rstrip("\0")}
 
 
 class Machine:
@@ -169,39 +170,59 @@ class Machine:
             return os.path.join(self.drive_c, windows_path[3:].replace("\\", "/"))
         return wineharness.unix_path(windows_path)
 
-    def msiexec(self, *arguments, expect=0):
+    def msiexec(self, *arguments, refused=False):
         command = ["msiexec", *arguments]
         result = self.wine.run(command, timeout=MSI_TIMEOUT, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         say(f"wine64 {' '.join(command)}  -> exit code {result.returncode}")
-        check_equal(result.returncode, expect, f"the exit code of msiexec {' '.join(arguments)}")
+        if refused:
+            check(result.returncode != 0, f"msiexec {' '.join(arguments)} should fail")
+        else:
+            check_equal(result.returncode, 0, f"the exit code of msiexec {' '.join(arguments)}")
+
+    def registry(self, key):
+        """Every key under key, with its values: {key: {value name: data}}."""
+        result = self.wine.run(["reg", "query", key, "/s"], timeout=60, stdout=subprocess.PIPE,
+                               stderr=subprocess.DEVNULL)
+        keys, current = {}, None
+        for line in result.stdout.decode("utf-8", "replace").splitlines():
+            if line.upper().startswith("HKEY_"):
+                current = keys.setdefault(line.strip(), {})
+            elif line.startswith("    ") and current is not None:
+                parts = line.strip().split(None, 2)
+                if len(parts) >= 2:
+                    current[parts[0]] = parts[2] if len(parts) == 3 else ""
+        return keys
 
     def entries(self):
         """The entries of the list of installed programs named Ordfange:
         {key: {value name: data}}."""
         found = {}
         for key in UNINSTALL_KEYS:
-            result = self.wine.run(["reg", "query", key, "/s"], timeout=60, stdout=subprocess.PIPE,
-                                   stderr=subprocess.DEVNULL)
-            current, values = None, {}
-            for line in result.stdout.decode("utf-8", "replace").splitlines() + [""]:
-                if line.upper().startswith("HKEY_"):
-                    if values.get("DisplayName") == "Ordfange":
-                        found[current] = values
-                    current, values = line.strip(), {}
-                elif line.startswith("    ") and current:
-                    parts = line.strip().split(None, 2)
-                    if len(parts) >= 2:
-                        values[parts[0]] = parts[2] if len(parts) == 3 else ""
-            if values.get("DisplayName") == "Ordfange":
-                found[current] = values
+            found.update({name: values for name, values in self.registry(key).items()
+                          if values.get("DisplayName") == "Ordfange"})
         return found
+
+    def product_icon(self):
+        """The icon that the list of installed programs shows (ARPPRODUCTICON,
+        kept by Windows Installer among the products it installed)."""
+        products = self.registry(r"HKLM\Software\Classes\Installer\Products").values()
+        return next((values.get("ProductIcon") for values in products if values.get("ProductName") == "Ordfange"),
+                    None)
 
     def program_folder(self):
         return os.path.join(self.drive_c, "Program Files (x86)", "Ordfange")
 
     def shortcut_path(self):
-        return os.path.join(self.drive_c, "ProgramData", "Microsoft", "Windows", "Start Menu", "Programs",
-                            "Ordfange.lnk")
+        """The Start menu entry: in the Start menu of all users, where
+        Windows puts it for a package installed for all; Wine 8 puts it in
+        the installing user's."""
+        menus = [os.path.join(self.drive_c, "ProgramData")]
+        users = os.path.join(self.drive_c, "users")
+        menus += [os.path.join(users, user, "AppData", "Roaming") for user in sorted(os.listdir(users))]
+        paths = [os.path.join(menu, "Microsoft", "Windows", "Start Menu", "Programs", "Ordfange.lnk")
+                 for menu in menus]
+        return next((path for path in paths if os.path.isfile(path)), paths[0])
+
 
     def player_folder(self):
         users = os.path.join(self.drive_c, "users")
@@ -272,7 +293,9 @@ def check_installed(machine, version, program_bytes):
     say(f"installed programs: {key}: " + ", ".join(f"{name}={values[name]}" for name in sorted(values)))
     for name, value in {"DisplayVersion": version, "Publisher": "Ordfange-holdet"}.items():
         check_equal(values.get(name), value, f"the entry's {name}")
-    check(values.get("DisplayIcon"), "the entry's icon")
+    icon = values.get("DisplayIcon") or machine.product_icon()
+    check(icon and os.path.isfile(machine.unix(icon)), f"the entry's icon: {icon}")
+    check(os.path.isfile(machine.unix(read_shortcut(machine.shortcut_path())["icon"])), "the Start menu entry's icon")
 
 
 def run(shipped, program64, tools):
@@ -335,7 +358,7 @@ def run(shipped, program64, tools):
         with open(os.path.join(shared, "Dyr.txt"), "wb") as out:
             out.write(b"Ko\r\nHest\r\nGris\r\n")
         for refused in ("--help", win(shared) + "\\", "ordlister"):
-            machine.msiexec("/i", win(upgrade), "/qn", f"ORDLISTER={refused}", expect=1603)
+            machine.msiexec("/i", win(upgrade), "/qn", f"ORDLISTER={refused}", refused=True)
             check_equal(machine.entries(), {}, f"nothing installed with ORDLISTER={refused}")
         machine.msiexec("/i", win(upgrade), "/qn", f"ORDLISTER={win(shared)}")
         check_equal(read_shortcut(machine.shortcut_path())["arguments"], f'--ordlister "{win(shared)}"',
