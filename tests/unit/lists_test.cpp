@@ -682,7 +682,8 @@ TEST_F(ListsTest, AStorageFailureIsToldOnceAndNeverOverAnotherDialog) {
 TEST_F(ListsTest, TheSiteListsFailureIsToldOnceAfterTheStartAndAfterAStorageFailure) {
   controller.SiteListsFailed(SiteListsFault::TooBig);
   EXPECT_TRUE(view.dialogs.empty()) << "not before the window's start";
-  Start();
+  store.Add("Dyr.txt", kKat);
+  controller.Init();
   Answer(Error(Ansi("Sidens ordlister i lister/ordlister.zip bruges ikke: filen er for stor (højst 16 MB, 1000 "
                     "lister og 32 MB udpakket). Du spiller videre med de lister, du har.")),
          true);
