@@ -2108,6 +2108,9 @@ def site_lists_from_saved_zip(s):
     # A teacher plays the page, changes a list and saves every list with
     # "Gem alle lister..."; that one file, put beside the page as
     # lister/ordlister.zip, gives a pupil's fresh browser those lists.
+    # The pupil's browser waits on a file of the site that is no page, where
+    # the harness reads its storage while the teacher plays.
+    s.browser.driver.get(s.storage_url)
     teacher = s.visitor().open(s.url)
     teacher.wait_main(lambda v: v.text("Ordet"), "the teacher's first word")
     teacher.editor_stand_in = False
