@@ -52,6 +52,7 @@ add_executable(platform_tests
   unit/browserliststore_test.cpp
   unit/directoryliststore_win32_test.cpp
   unit/liststore_contract_test.cpp
+  unit/playerlists_win32_test.cpp
 )
 target_link_libraries(platform_tests PRIVATE ordfange_windowlogic ordfange_platform ordfange_browserstore
                       GTest::gtest GTest::gtest_main)
