@@ -88,6 +88,8 @@
     const answer = await fetch(kFolder + kArchive, { cache: "no-cache", signal });
     if (answer.status === 404 || answer.status === 410) return null;
     if (!answer.ok) throw new Error("HTTP " + answer.status);
+    // A host that answers every address with a page of its own has none.
+    if (/^text\/html/i.test(answer.headers.get("Content-Type") || "")) return null;
     let bytes = null;
     try {
       if (Number(answer.headers.get("Content-Length")) > kArchiveBytes) throw tooBig();
