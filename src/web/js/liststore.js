@@ -65,6 +65,15 @@
 // store.close()      hears no more of other tabs, and closes the database
 //                    once the writes asked so far are done.
 //
+// ListStore.forCopy(pageUrl) -> {name, channelName, formerName}
+//   The options of open for the copy of the site whose page is at pageUrl.
+//   IndexedDB and BroadcastChannel are the origin's, and a host may serve
+//   several copies of the site in folders of their own: each has its own
+//   database and channel, named by its folder ("ordfange /a/"). The copy at
+//   the site's root keeps the names every copy had before ("ordfange"), so
+//   that its players' lists stay where they are; a copy in a folder takes in
+//   the lists of that database once (formerName).
+//
 // ListStore.persisted(navigator), ListStore.persist(navigator)
 //   -> Promise<bool|null>: whether the browser keeps the origin's storage
 //   for good (asking it to, for persist); null where the browser cannot
@@ -252,6 +261,59 @@ const ListStore = (() => {
       old.close();
     }
     await deleted(indexedDB, kOldDatabase);
+  }
+
+  // Takes in, once, the lists of the database every copy of the origin
+  // shared before each had its own; leaves that database as it is.
+  async function takeIn(indexedDB, db, formerName) {
+    const checking = db.transaction([kMeta], "readonly");
+    const mark = checking.objectStore(kMeta).get("takenIn");
+    await committed(checking);
+    if (mark.result === true) return;
+    const former = await openExisting(indexedDB, formerName);
+    let found = { lists: new Map(), offered: null, digests: {} };
+    if (former) {
+      try {
+        if (former.objectStoreNames.contains(kLists) && former.objectStoreNames.contains(kMeta)) {
+          found = await readAll(former, null);
+        }
+      } finally {
+        former.close();
+      }
+    }
+    const writing = db.transaction([kLists, kMeta], "readwrite");
+    const lists = writing.objectStore(kLists);
+    const meta = writing.objectStore(kMeta);
+    const saved = Date.now();
+    // Checked again inside the transaction: another tab of this copy may
+    // have taken them in meanwhile, and the player changed lists since.
+    const taken = meta.get("takenIn");
+    taken.onsuccess = () => {
+      if (taken.result === true) return;
+      const names = lists.getAllKeys();
+      const offered = meta.get("offered");
+      const digests = meta.get("offeredLists");
+      names.onsuccess = () => {
+        const have = new Set(names.result);
+        found.lists.forEach((bytes, name) => {
+          if (!have.has(name)) lists.put({ name, bytes, saved }, name);
+        });
+      };
+      offered.onsuccess = () => {
+        if (found.offered) {
+          const all = Array.isArray(offered.result) ? offered.result.slice() : [];
+          for (const name of found.offered) if (!all.includes(name)) all.push(name);
+          meta.put(all, "offered");
+        }
+        meta.put(true, "takenIn");
+      };
+      digests.onsuccess = () => {
+        if (Object.keys(found.digests).length === 0) return;
+        const had = digests.result && typeof digests.result === "object" ? digests.result : {};
+        meta.put(Object.assign({}, found.digests, had), "offeredLists");
+      };
+    };
+    await committed(writing);
   }
 
   async function readAll(db, names) {
@@ -464,6 +526,7 @@ const ListStore = (() => {
       store = new Store(db, channel);
       store._reading = true; // notices wait until the lists are read
       await upgrade(indexedDB, db);
+      if (options.formerName) await takeIn(indexedDB, db, options.formerName);
       const stored = await readAll(db, null);
       store.lists = stored.lists;
       store.offered = stored.offered;
@@ -528,8 +591,15 @@ const ListStore = (() => {
     }
   }
 
+  function forCopy(pageUrl) {
+    const folder = new URL(".", pageUrl).pathname;
+    if (folder === "/") return { name: "ordfange", channelName: "ordfange-lister" };
+    return { name: "ordfange " + folder, channelName: "ordfange-lister " + folder, formerName: "ordfange" };
+  }
+
   return {
     open,
+    forCopy,
     persisted: (navigator) => askStorage(navigator, "persisted"),
     persist: (navigator) => askStorage(navigator, "persist"),
   };

@@ -16,7 +16,8 @@
 
   let store = null;
   P.mark("storage-open");
-  P.listsReady = ListStore.open({}).then(
+  // Each copy of the site on a host keeps its own lists (ListStore.forCopy).
+  P.listsReady = ListStore.open(ListStore.forCopy(location.href)).then(
     (opened) => {
       P.mark("storage");
       store = opened;
