@@ -115,6 +115,12 @@ self.addEventListener("activate", (event) => {
   );
 });
 
+// A page has started (js/install.js): the windows of older versions that
+// were open before it may have gone, a reloaded one among them.
+self.addEventListener("message", (event) => {
+  if (event.data === "opened") event.waitUntil(dropUnneeded());
+});
+
 // The index of the site's lists (js/sitelists.js) is asked of the network
 // first, so that a list new on the site reaches the player at the next visit
 // online rather than the one after; this version's copy answers when the
@@ -209,8 +215,7 @@ self.addEventListener("fetch", (event) => {
   }
   if (request.mode === "navigate" && (bare === START || bare === INDEX)) {
     // The start page under either of its names, with whatever a link
-    // carries after it; a new page is a moment to let go of old versions.
-    event.waitUntil(dropUnneeded());
+    // carries after it.
     event.respondWith(ownFile(START));
     return;
   }

@@ -1765,16 +1765,84 @@ def requests_stay_on_the_origin(s):
     game.wait_main(lambda v: v.text("Ordet") == "K.", "a guess")
     asked = game.script("return [location.href].concat(performance.getEntriesByType('resource').map(e => e.name))")
     check(all(url.startswith(s.origin + "/") for url in asked), f"requests beyond the page's own files: {asked}")
-    # Its Content-Security-Policy allows no other origin and no inline script.
-    policy = game.script("const m = document.querySelector('meta[http-equiv=Content-Security-Policy]');"
-                         "return m ? m.content : null")
-    check(policy is not None, "the page should carry a Content-Security-Policy")
-    rules = {rule.split()[0]: rule.split()[1:] for rule in policy.split(";") if rule.strip()}
-    check_equal(rules.get("default-src"), ["'self'"], "default-src")
-    sources = [source for values in rules.values() for source in values]
-    check(not any("://" in source or source in ("*", "http:", "https:", "data:") for source in sources
-                  if source != "blob:"), f"sources beyond the page's own: {policy}")
-    check("'unsafe-inline'" not in rules.get("script-src", rules["default-src"]), f"inline script allowed: {policy}")
+
+
+# What the browser made of the page's markup: its mode, where it put the
+# page's head, and any text of the body outside an element.
+PARSED_JS = r"""
+const policy = document.querySelector('meta[http-equiv="Content-Security-Policy"]');
+const manifest = document.querySelector('link[rel="manifest"]');
+return {mode: document.compatMode,
+        policyInHead: !!policy && policy.parentNode === document.head,
+        manifestInHead: !!manifest && manifest.parentNode === document.head,
+        strayText: Array.from(document.body.childNodes).filter(n => n.nodeType === 3 && n.textContent.trim())
+                        .map(n => n.textContent.trim())};
+"""
+
+# Inserts an inline script into the page and gives what happened: whether
+# it ran, and the policy violations the document heard.
+INLINE_SCRIPT_JS = r"""
+const done = arguments[arguments.length - 1];
+const heard = [];
+document.addEventListener('securitypolicyviolation',
+    (e) => heard.push({directive: e.effectiveDirective || e.violatedDirective, blocked: e.blockedURI}));
+window.__inlineRan = false;
+const script = document.createElement('script');
+script.textContent = 'window.__inlineRan = true;';
+document.head.appendChild(script);
+setTimeout(() => done({ran: window.__inlineRan, heard}), 500);
+"""
+
+
+@scenario("page_in_standards_mode_with_its_policy", only_on="web")
+def page_in_standards_mode_with_its_policy(s):
+    s.write("Dyr.txt", b"Ko\r\n")
+    game = first_game(s)
+    parsed = game.script(PARSED_JS)
+    check_equal(parsed["mode"], "CSS1Compat", "the document's mode")
+    check(parsed["policyInHead"] and parsed["manifestInHead"], f"the page's head as the browser read it: {parsed}")
+    check_equal(parsed["strayText"], [], "text shown outside the page's elements")
+    # The policy is in force: a script written into the page does not run.
+    inserted = game.async_script(INLINE_SCRIPT_JS)
+    check(not inserted["ran"], "an inline script inserted into the page ran")
+    check(any(v["directive"].startswith("script-src") for v in inserted["heard"]),
+          f"the browser should report the refused script as a policy violation: {inserted['heard']}")
+
+
+NO_MANIFEST_VERDICT = {engine: "only Chromium's DevTools protocol tells the web app manifest the browser found "
+                               "and its installability errors" for engine in ("webkit", "firefox")}
+
+
+@scenario("manifest_found_and_installable", only_on="web", not_on=NO_MANIFEST_VERDICT)
+def manifest_found_and_installable(s):
+    s.write("Dyr.txt", b"Ko\r\n")
+    game = first_game(s)
+    game.service_worker_ready()
+    manifest = game.browser.cdp("Page.getAppManifest")
+    check(manifest.get("url", "").endswith("/manifest.webmanifest"), f"the manifest the browser found: {manifest}")
+    check_equal(manifest.get("errors"), [], "errors in the manifest")
+    check_equal(game.browser.cdp("Page.getInstallabilityErrors").get("installabilityErrors"), [],
+                "the browser's installability errors")
+
+
+@scenario("no_console_error_in_a_game", only_on="web",
+          not_on={"webkit": "WebKit's driver does not hand over what the console logged"})
+def no_console_error_in_a_game(s):
+    s.write("Dyr.txt", b"Ko\r\nHest\r\n")
+    game = s.game()
+    s.seed()
+    game.browser.console_errors()   # what came before this game
+    game.start(seeded=True)
+    game.wait_main(lambda v: v.text("Ordet"), "the first game")
+    play_out(game)
+    game.click("Nyt ord")
+    game.wait_main(lambda v: v.text("Udfald") == "", "the next game")
+    play_out(game)
+    game.key("alt+o")
+    game.wait_for("the about window", lambda v: v.windows.count("Ordfange") == 2)
+    game.close_about()
+    game.wait_for("the about window to hide", lambda v: v.windows.count("Ordfange") == 1)
+    check_equal(game.browser.console_errors(), [], "errors on the browser's console during the game")
 
 
 def make_list_in_page_editor(game, category, text):
@@ -2072,6 +2140,102 @@ def site_lists_over_two_versions(s):
     game.wait_main(lambda v: v.text("Ordet") == ".......", "the new list's word with no network")
     game.type("jordbær")
     game.wait_main(lambda v: v.text("Udfald") == WON, "the win with no network")
+
+
+CACHES_JS = "const done = arguments[0]; caches.keys().then(done, (e) => done(String(e)));"
+
+
+def worker_version(site):
+    """The version that the service worker of a site caches."""
+    with open(os.path.join(site, "sw.js"), encoding="utf-8") as f:
+        return re.search(r'const VERSION = "([^"]+)";', f.read()).group(1)
+
+
+@scenario("two_copies_on_one_host", only_on="web", seconds=180)
+def two_copies_on_one_host(s):
+    # Two copies of the site in two folders of one host, each with lists of
+    # its own: visiting one leaves the other's offline copy and lists alone.
+    copies = {"a": {"Alfa.txt": b"Ko\r\n"}, "b": {"Beta.txt": b"Ugle\r\n"}}
+    words = {"a": "ko", "b": "ugle"}
+    s.site_copies(copies)
+    game = s.game()
+    for folder in copies:
+        game.open(f"{s.origin}/{folder}/")
+        game.wait_main(lambda v: v.text("Ordet"), f"a word of /{folder}/")
+        game.service_worker_ready()
+    s.stop_server()
+    for folder, lists in copies.items():
+        game.open(f"{s.origin}/{folder}/")
+        view = game.wait_main(lambda v: v.text("Ordet") == "." * len(words[folder]), f"/{folder}/ with no network")
+        check_equal(categories(view), [name[:-4] for name in lists], f"the categories of /{folder}/")
+        game.type(words[folder])
+        game.wait_main(lambda v: v.text("Udfald") == WON, f"the win in /{folder}/ with no network")
+    names = game.async_script(CACHES_JS)
+    for folder in copies:
+        check(sum(name.startswith(f"ordfange {s.origin}/{folder}/ ") for name in names) == 1,
+              f"one cache of /{folder}/'s copy: {names}")
+
+
+@scenario("old_tab_keeps_every_feature_after_an_update", only_on="web", seconds=240)
+def old_tab_keeps_every_feature_after_an_update(s):
+    # A tab stays open while the host gets a new build: the tab fetches its
+    # libraries (the .zip's, the QR code's) only when first needed, from its
+    # own version's folder, which the host no longer has.
+    lists = {"Dyr.txt": b"Ko\r\nHest\r\n"}
+    s.site_versions({"v1": lists, "v2": lists}, new_apps=True)
+    game = s.game().start(first_visit=True)
+    game.wait_main(lambda v: v.text("Ordet"), "the first game")
+    game.service_worker_ready()
+    s.serve_version("v2")
+    new_cache = f"ordfange {s.url} {worker_version(os.path.join(s.root, 'sites', 'v2'))}"
+    game.async_script("const done = arguments[0];"
+                      "navigator.serviceWorker.getRegistration().then((r) => r.update()).then(() => done(), () => done());")
+    game.wait_for("the new version to take over", lambda v: game.script(
+        "return navigator.serviceWorker.controller && navigator.serviceWorker.controller.state") == "activated"
+        and new_cache in game.async_script(CACHES_JS))
+    state = share_list(game)
+    check(state["version"] is not None, f"the old tab's link with its QR code: {state}")
+    close_share(game)
+    if ENGINE != "webkit":   # WebKit's driver sets no folder for downloads
+        downloads = os.path.join(s.root, "downloads")
+        os.makedirs(downloads)
+        game.browser.download_to(downloads)
+        game.menu("menu-Lister", "menu-SaveAll")
+        wait_download(os.path.join(downloads, "ordlister.zip"), "the old tab's .zip of every list")
+    else:
+        game.menu("menu-Lister", "menu-SaveAll")
+        time.sleep(2)
+    check_equal(game.view().dialogs, [], "messages in the old tab")
+    # Once no page of the old version is open, its files go.
+    game.reload()
+    game.wait_main(lambda v: v.text("Ordet"), "the game of the new version")
+    game.wait_for("the old version's files to go", lambda v: [
+        name for name in game.async_script(CACHES_JS) if name.startswith("ordfange")] == [new_cache])
+
+
+@scenario("unknown_address_not_the_start_page", only_on="web")
+def unknown_address_not_the_start_page(s):
+    s.write("Dyr.txt", b"Ko\r\n")
+    game = first_game(s)
+    game.service_worker_ready()
+    unknown = s.origin + "/findes/ikke.html"
+    for network in ("online", "offline"):
+        if network == "offline":
+            s.stop_server()
+        game.open(unknown)
+        page = game.script(
+            "const entry = performance.getEntriesByType('navigation')[0];"
+            "return {game: !!document.getElementById('Form1'), text: document.body ? document.body.innerText : '',"
+            " status: entry && 'responseStatus' in entry ? entry.responseStatus : null};")
+        check(not page["game"], f"the start page at an unknown address ({network})")
+        if page["status"] is not None:   # where the browser tells it
+            check_equal(page["status"], 404, f"the status of an unknown address ({network})")
+        if network == "online":
+            status = game.async_script("const done = arguments[1];"
+                                       "fetch(arguments[0]).then((r) => done(r.status), (e) => done(String(e)));", unknown)
+            check_equal(status, 404, "the status of an unknown address fetched by a page of the site")
+        else:
+            check("Siden findes ikke" in page["text"], f"the answer with no network: {page['text']!r}")
 
 
 def open_second_tab(game, s):

@@ -26,6 +26,9 @@ import json
 import re
 import sys
 
+# Attributes whose presence is their value: written bare ("hidden"), as the
+# live page's setAttribute(name, "") makes them.
+BOOLEAN = {"checked", "disabled", "hidden", "inert", "multiple", "readonly", "required", "selected"}
 VOID = {"area", "base", "br", "col", "embed", "hr", "img", "input", "link", "meta", "source", "track", "wbr"}
 ID = re.compile(r"[A-Za-z][A-Za-z0-9_-]*\Z")
 
@@ -181,7 +184,8 @@ def write_html(steps_path, shell, out_path, assets, preloads, fit_path, styleshe
                 else len(parent.children)
             parent.children.insert(at, element)
         elif kind == "attribute":
-            find(element_id).set(*rest)
+            name, value = rest
+            find(element_id).set(name, None if value == "" and name in BOOLEAN else value)
         elif kind == "text":
             find(element_id).children = [html.escape(rest[0], quote=False)]
         elif kind == "value":
