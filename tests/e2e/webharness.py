@@ -1214,6 +1214,10 @@ class Scenario(ScenarioBase):
         os.makedirs(host)
         for folder, lists in copies.items():
             self._site_with_lists(os.path.join(host, folder), lists, os.path.join(self.root, folder + "-lists"))
+        # The host's own page, which links to the copies.
+        with open(os.path.join(host, "index.html"), "w", encoding="utf-8") as out:
+            out.write('<!DOCTYPE html><html lang="da"><title>Skolen</title>'
+                      + "".join(f'<p><a href="{folder}/">{folder}</a></p>' for folder in copies) + "</html>\n")
         _kill_group(self.server)
         self._serve(host)
 
