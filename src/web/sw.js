@@ -66,7 +66,6 @@ async function olderCaches() {
 self.addEventListener("install", (event) => {
   event.waitUntil(
     (async () => {
-      const cache = await caches.open(CACHE);
       // Every file first, then into the cache: a version is cached whole or
       // not at all, and a failed install leaves the version before in charge.
       const answers = await Promise.all(
@@ -76,7 +75,13 @@ self.addEventListener("install", (event) => {
           return [url, response];
         })
       );
-      await Promise.all(answers.map(([url, response]) => cache.put(url, response)));
+      try {
+        const cache = await caches.open(CACHE);
+        await Promise.all(answers.map(([url, response]) => cache.put(url, response)));
+      } catch (error) {
+        await caches.delete(CACHE);
+        throw error;
+      }
       await self.skipWaiting();
     })()
   );

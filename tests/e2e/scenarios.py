@@ -37,6 +37,7 @@ reason.
 import base64
 import hashlib
 import itertools
+import json
 import os
 import concurrent.futures
 import re
@@ -2211,6 +2212,34 @@ def old_tab_keeps_every_feature_after_an_update(s):
     game.wait_main(lambda v: v.text("Ordet"), "the game of the new version")
     game.wait_for("the old version's files to go", lambda v: [
         name for name in game.async_script(CACHES_JS) if name.startswith("ordfange")] == [new_cache])
+
+
+@scenario("a_file_not_the_builds_is_not_cached", only_on="web", seconds=180)
+def a_file_not_the_builds_is_not_cached(s):
+    # The host is half deployed: the new version's list holds bytes other
+    # than those its build named. The new version is not taken in, and the
+    # one before keeps the page playing with no network.
+    s.site_versions({"v1": {"Dyr.txt": b"Ko\r\n"}, "v2": {"Dyr.txt": b"Ko\r\n", "Fugle.txt": b"Ugle\r\n"}})
+    game = s.game().start(first_visit=True)
+    game.wait_main(lambda v: v.text("Ordet") == "..", "the first game")
+    game.service_worker_ready()
+    site = os.path.join(s.root, "sites", "v2")
+    with open(os.path.join(site, "lister", "index.json"), encoding="utf-8") as f:
+        changed = next(entry["file"] for entry in json.load(f)["lists"] if entry["name"] == "Fugle.txt")
+    with open(os.path.join(site, "lister", changed), "wb") as out:
+        out.write(b"Gribbe\r\n")
+    s.serve_version("v2")
+    game.async_script("const done = arguments[0];"
+                      "navigator.serviceWorker.getRegistration().then((r) => r.update()).then(() => done(), () => done());")
+    # The new worker, once it has given up.
+    game.wait_for("the new version's install to end", lambda v: game.async_script(
+        "const done = arguments[0]; navigator.serviceWorker.getRegistration()"
+        ".then((r) => done(!r.installing && !r.waiting), () => done(false));"))
+    names = game.async_script(CACHES_JS)
+    check(not any(worker_version(site) in name for name in names), f"the version with the changed file cached: {names}")
+    s.stop_server()
+    game.reload()
+    game.wait_main(lambda v: v.text("Ordet") == "..", "the version before, with no network")
 
 
 @scenario("unknown_address_not_the_start_page", only_on="web")
