@@ -2188,12 +2188,17 @@ def old_tab_keeps_every_feature_after_an_update(s):
     game.wait_main(lambda v: v.text("Ordet"), "the first game")
     game.service_worker_ready()
     s.serve_version("v2")
-    new_cache = f"ordfange {s.url} {worker_version(os.path.join(s.root, 'sites', 'v2'))}"
+    old, new = (worker_version(os.path.join(s.root, "sites", version)) for version in ("v1", "v2"))
+
+    def cached_versions():
+        names = game.async_script(CACHES_JS)
+        return [version for version in (old, new) if any(version in name for name in names)]
+
     game.async_script("const done = arguments[0];"
                       "navigator.serviceWorker.getRegistration().then((r) => r.update()).then(() => done(), () => done());")
     game.wait_for("the new version to take over", lambda v: game.script(
         "return navigator.serviceWorker.controller && navigator.serviceWorker.controller.state") == "activated"
-        and new_cache in game.async_script(CACHES_JS))
+        and new in cached_versions())
     state = share_list(game)
     check(state["version"] is not None, f"the old tab's link with its QR code: {state}")
     close_share(game)
@@ -2210,8 +2215,7 @@ def old_tab_keeps_every_feature_after_an_update(s):
     # Once no page of the old version is open, its files go.
     game.reload()
     game.wait_main(lambda v: v.text("Ordet"), "the game of the new version")
-    game.wait_for("the old version's files to go", lambda v: [
-        name for name in game.async_script(CACHES_JS) if name.startswith("ordfange")] == [new_cache])
+    game.wait_for("the old version's files to go", lambda v: cached_versions() == [new])
 
 
 @scenario("a_file_not_the_builds_is_not_cached", only_on="web", seconds=180)

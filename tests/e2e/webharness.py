@@ -1201,6 +1201,15 @@ class Scenario(ScenarioBase):
             if new_apps and at:
                 self._new_app(site, version)
                 self._lists_into(site, os.path.join(sites, version + "-lists"))
+            if new_apps:
+                # Deployed just now: the browser's own HTTP cache keeps none
+                # of its files fresh for long (as a host that tells browsers
+                # to ask again would), so what an old tab still fetches must
+                # come from the service worker's cache.
+                now = time.time()
+                for folder, _, names in os.walk(site):
+                    for name in names:
+                        os.utime(os.path.join(folder, name), (now, now))
         self._served = os.path.join(sites, "served")
         os.symlink(next(iter(versions)), self._served)
         _kill_group(self.server)
