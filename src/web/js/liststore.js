@@ -3,7 +3,8 @@
 // put in front of emscripten's code); defines the global ListStore, and is
 // also a CommonJS module for the tests under Node.
 //
-// The database "ordfange" holds two stores:
+// The database "ordfange" (a copy of the site in a folder: see forCopy)
+// holds two stores:
 // - "lists": one record per list, keyed by the list's file name as the
 //   desktop names it ("Fugle.txt", a string), valued
 //   {name, bytes: Uint8Array, saved: number} (saved: when this record was
@@ -14,7 +15,9 @@
 //   (an array; older pages read it as the sample lists offered),
 //   "offeredLists" = {file name: digest of the bytes offered} for those whose
 //   bytes were recorded (the game's BrowserListStore::Digest), "upgraded" =
-//   true once the lists of the page's former folder were taken in.
+//   true once the lists of the page's former folder were taken in,
+//   "takenIn" = true once a copy in a folder took in the lists of the
+//   database every copy shared before (formerName, see forCopy).
 //
 // ListStore.open({indexedDB, BroadcastChannel, name, channelName, timeoutMs})
 //   -> Promise<store>
