@@ -158,9 +158,9 @@ void TForm1::ConnectHandlers() {
   connect(controls_.Button1, &QPushButton::clicked, this, [this] { controller_.ButtonPressed(); });
   // Choosing an item gives the box its text first.
   connect(controls_.ComboBox1, &QComboBox::activated, this,
-          [this] { controller_.BoxItemPicked(FromQt(controls_.ComboBox1->currentText())); });
+          [this] { controller_.BoxItemPicked(FromQtBox(controls_.ComboBox1->currentText())); });
   connect(controls_.ComboBox1->lineEdit(), &QLineEdit::textEdited, this,
-          [this] { controller_.BoxEdited(FromQt(controls_.ComboBox1->currentText())); });
+          [this] { controller_.BoxEdited(FromQtBox(controls_.ComboBox1->currentText())); });
 }
 
 bool TForm1::ShowDialogBoxOf(const Dialog& dialog) { return ShowDialogBox(dialog); }
@@ -191,9 +191,10 @@ void TForm1::ShowStage(Form1Control picture, std::string_view) {
 void TForm1::FillBox(const std::vector<std::string>& items, const std::string& text) {
   QComboBox* box = controls_.ComboBox1;
   const QSignalBlocker blocker(box);
+  const QString shown = box->currentText();
   box->clear();
   for (const std::string& item : items) box->addItem(ToQt(item));
-  box->setEditText(ToQt(text));
+  box->setEditText(ToQtBox(text, shown));
 }
 
 void TForm1::LimitBoxTyping(int characters) { controls_.ComboBox1->lineEdit()->setMaxLength(characters); }

@@ -222,13 +222,13 @@ void TForm1::OnBoxCommand(WORD code) {
       const LRESULT copied =
           SendMessageW(box_, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(item.data()));
       item.resize(copied == CB_ERR ? 0 : static_cast<std::size_t>(copied));
-      controller_.BoxItemPicked(Narrow(item));
+      controller_.BoxItemPicked(NarrowBox(item));
       break;
     }
     case CBN_EDITCHANGE: {
       std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(box_)) + 1, L'\0');
       text.resize(static_cast<std::size_t>(GetWindowTextW(box_, text.data(), static_cast<int>(text.size()))));
-      controller_.BoxEdited(Narrow(text));
+      controller_.BoxEdited(NarrowBox(text));
       break;
     }
     default:
@@ -249,11 +249,13 @@ void TForm1::ShowStage(Form1Control picture, std::string_view description) {
 
 void TForm1::FillBox(const std::vector<std::string>& items, const std::string& text) {
   writing_box_ = true;
+  std::wstring shown(static_cast<std::size_t>(GetWindowTextLengthW(box_)) + 1, L'\0');
+  shown.resize(static_cast<std::size_t>(GetWindowTextW(box_, shown.data(), static_cast<int>(shown.size()))));
   SendMessageW(box_, CB_RESETCONTENT, 0, 0);
   for (const std::string& item : items) {
     SendMessageW(box_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(item).c_str()));
   }
-  SetWindowTextW(box_, Wide(text).c_str());
+  SetWindowTextW(box_, WideBox(text, shown).c_str());
   writing_box_ = false;
 }
 

@@ -30,8 +30,8 @@ TEST(EditorText, ShowsEachLineDecodedAsTheGameReadsIt) {
       {"empty and blank lines, and every byte below 32 ends a line", "\r\n  \r\nKo\tHest\x1A\n\nGris   ",
        "Ko\nHest\nGris   \n"},
       {"words keep their letter case", "kat\r\nSORT KAT\r\n", "kat\nSORT KAT\n"},
-      {"the mark only at the very start: later, a character Windows-1252 lacks", "Ko\r\n\xEF\xBB\xBF" "Ged",
-       "Ko\n?Ged\n"},
+      {"the mark at the start of a later line, where two files were joined", "Ko\r\n\xEF\xBB\xBF" "Ged",
+       "Ko\nGed\n"},
       {"nothing", "", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(EditorText(c.bytes), c.text) << c.what;
