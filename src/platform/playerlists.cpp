@@ -1,5 +1,6 @@
 #include "playerlists.hpp"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -7,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <set>
@@ -187,6 +189,23 @@ void PreparePlayerListFolder(const fs::path& folder, const fs::path& samples) {
   if (fresh.error() != 0) Fail(what, fresh.error());
   if (const int error = fresh.WriteAndClose(lines)) Fail(what, error);
   if (const int error = fresh.PlaceReplacing(record.string())) Fail(what, error);
+}
+
+void CheckWorkingFolder() {
+  if (DIR* dir = ::opendir(".")) {
+    ::closedir(dir);
+    return;
+  }
+  const int error = errno;
+  std::error_code unknown;
+  std::string name = fs::current_path(unknown).string();
+  if (unknown) {
+    // A folder deleted meanwhile has no path left; the shell's record of it
+    // still names it.
+    const char* shell = std::getenv("PWD");
+    name = shell != nullptr ? shell : ".";
+  }
+  Fail(FolderFailureUtf8(FolderOperation::Use, name), error);
 }
 
 void EnterListFolder(const fs::path& folder) {

@@ -223,6 +223,13 @@ class Game(GameBase):
             raise Failure(f"the program did not start: {answer}")
         return self
 
+    def hold(self, path):
+        """Keeps a file open for reading and writing, as another program that
+        shares it would, until the scenario ends."""
+        answer = self.driver.ask("hold", windows_path(path))
+        if answer != ["ok"]:
+            raise Failure(f"the file could not be held open: {answer}")
+
     def stop(self):
         pass  # the Wine session ends every process of the scenario
 
