@@ -197,7 +197,56 @@ bool HoldsWord(std::string_view raw) {
   return std::any_of(line.begin(), line.end(), [](char c) { return c != kSpace; });
 }
 
+// Appends the UTF-8 of UTF-16 bytes in a byte order to out. A unit split
+// between two blocks waits in odd_byte, the first half of a pair in
+// high_surrogate; a half without its other half is U+FFFD.
+void DecodeUtf16(std::string_view bytes, bool little_endian, std::string& odd_byte, char16_t& high_surrogate,
+                 std::string& out) {
+  auto take = [&](unsigned char first, unsigned char second) {
+    const auto unit = static_cast<char16_t>(little_endian ? first | second << 8 : first << 8 | second);
+    if (high_surrogate != 0) {
+      const char16_t high = std::exchange(high_surrogate, char16_t{0});
+      if (unit >= 0xDC00 && unit < 0xE000) {
+        cp1252::EncodeUtf8(out, 0x10000 + ((char32_t{high} - 0xD800) << 10) + (unit - 0xDC00));
+        return;
+      }
+      cp1252::EncodeUtf8(out, 0xFFFD);
+    }
+    if (unit >= 0xD800 && unit < 0xDC00) {
+      high_surrogate = unit;
+    } else {
+      cp1252::EncodeUtf8(out, unit >= 0xDC00 && unit < 0xE000 ? char32_t{0xFFFD} : char32_t{unit});
+    }
+  };
+  std::size_t at = 0;
+  if (!odd_byte.empty() && !bytes.empty()) {
+    take(static_cast<unsigned char>(odd_byte[0]), static_cast<unsigned char>(bytes[0]));
+    odd_byte.clear();
+    at = 1;
+  }
+  for (; at + 1 < bytes.size(); at += 2) take(static_cast<unsigned char>(bytes[at]), static_cast<unsigned char>(bytes[at + 1]));
+  if (at < bytes.size()) odd_byte.assign(1, bytes[at]);
+}
+
+// What is left at the end of a UTF-16 list: a cut-off unit or half a pair.
+void EndUtf16(std::string& odd_byte, char16_t& high_surrogate, std::string& out) {
+  if (odd_byte.empty() && high_surrogate == 0) return;
+  odd_byte.clear();
+  high_surrogate = 0;
+  cp1252::EncodeUtf8(out, 0xFFFD);
+}
+
 }  // namespace
+
+std::optional<std::string> Utf16ListAsUtf8(std::string_view bytes) {
+  if (!bytes.starts_with("\xFF\xFE") && !bytes.starts_with("\xFE\xFF")) return std::nullopt;
+  std::string out;
+  std::string odd_byte;
+  char16_t high_surrogate = 0;
+  DecodeUtf16(bytes.substr(2), bytes[0] == '\xFF', odd_byte, high_surrogate, out);
+  EndUtf16(odd_byte, high_surrogate, out);
+  return out;
+}
 
 unsigned char OemToAnsi(unsigned char byte) {
   switch (byte) {
@@ -264,35 +313,7 @@ void WordListReader::Feed(std::string_view bytes) {
 
 void WordListReader::FeedUtf16(std::string_view bytes) {
   utf8_.clear();
-  auto unit_at = [this](unsigned char first, unsigned char second) {
-    return static_cast<char16_t>(source_ == Source::Utf16Le ? first | second << 8 : first << 8 | second);
-  };
-  auto take = [this](char16_t unit) {
-    if (high_surrogate_ != 0) {
-      if (unit >= 0xDC00 && unit < 0xE000) {
-        cp1252::EncodeUtf8(utf8_, 0x10000 + ((char32_t{high_surrogate_} - 0xD800) << 10) + (unit - 0xDC00));
-        high_surrogate_ = 0;
-        return;
-      }
-      cp1252::EncodeUtf8(utf8_, 0xFFFD);
-      high_surrogate_ = 0;
-    }
-    if (unit >= 0xD800 && unit < 0xDC00) {
-      high_surrogate_ = unit;
-    } else {
-      cp1252::EncodeUtf8(utf8_, unit >= 0xDC00 && unit < 0xE000 ? char32_t{0xFFFD} : char32_t{unit});
-    }
-  };
-  std::size_t at = 0;
-  if (!odd_byte_.empty() && !bytes.empty()) {
-    take(unit_at(static_cast<unsigned char>(odd_byte_[0]), static_cast<unsigned char>(bytes[0])));
-    odd_byte_.clear();
-    at = 1;
-  }
-  for (; at + 1 < bytes.size(); at += 2) {
-    take(unit_at(static_cast<unsigned char>(bytes[at]), static_cast<unsigned char>(bytes[at + 1])));
-  }
-  if (at < bytes.size()) odd_byte_.assign(1, bytes[at]);
+  DecodeUtf16(bytes, source_ == Source::Utf16Le, odd_byte_, high_surrogate_, utf8_);
   FeedBytes(utf8_);
 }
 
@@ -370,14 +391,9 @@ WordTable WordListReader::Finish() {
     source_ = Source::Bytes;
     FeedBytes(head_);
   }
-  if (!odd_byte_.empty() || high_surrogate_ != 0) {
-    // A unit cut off at the end, or half a pair: a character the code page lacks.
-    odd_byte_.clear();
-    high_surrogate_ = 0;
-    utf8_.clear();
-    cp1252::EncodeUtf8(utf8_, 0xFFFD);
-    FeedBytes(utf8_);
-  }
+  utf8_.clear();
+  EndUtf16(odd_byte_, high_surrogate_, utf8_);
+  FeedBytes(utf8_);
   if (table_.WordCount >= max_words_) {
     if (line_has_text_ || (!line_.empty() && HoldsWord(line_))) ++table_.WordCount;
     line_.clear();

@@ -40,6 +40,7 @@
 // Lists the game writes are Windows-1252 with CR LF (WriteWordLine).
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -68,6 +69,11 @@ unsigned char OemToAnsi(unsigned char byte);
 // OemToAnsi, by the rule above, with the blank characters as spaces. Not
 // normalised.
 std::string DecodeLine(std::string_view raw);
+
+// A whole list in UTF-16, recognised by its byte-order mark (FF FE or FE FF),
+// as the UTF-8 of its characters, by the rule above; nothing for any other
+// list.
+std::optional<std::string> Utf16ListAsUtf8(std::string_view bytes);
 
 // Builds a WordTable from a list's bytes, handed over in blocks of any size;
 // the result is the same however the bytes are split. Holds only the stored

@@ -32,6 +32,8 @@ TEST(EditorText, ShowsEachLineDecodedAsTheGameReadsIt) {
       {"words keep their letter case", "kat\r\nSORT KAT\r\n", "kat\nSORT KAT\n"},
       {"the mark at the start of a later line, where two files were joined", "Ko\r\n\xEF\xBB\xBF" "Ged",
        "Ko\nGed\n"},
+      {"UTF-16 with its mark, as Notepad saves \"Unicode\"", std::string("\xFF\xFEG\0r\0\xE6\0s\0\r\0\n\0\xA0\0", 16),
+       "Gr\xE6s\n"},
       {"nothing", "", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(EditorText(c.bytes), c.text) << c.what;
