@@ -192,11 +192,18 @@ void PreparePlayerListFolder(const fs::path& folder, const fs::path& samples) {
 }
 
 void CheckWorkingFolder() {
-  if (DIR* dir = ::opendir(".")) {
+  int error = 0;
+  struct stat info {};
+  if (::stat(".", &info) != 0) {
+    error = errno;
+  } else if (info.st_nlink == 0) {
+    error = ENOENT;  // deleted, though still open as the working directory
+  } else if (DIR* dir = ::opendir(".")) {
     ::closedir(dir);
     return;
+  } else {
+    error = errno;
   }
-  const int error = errno;
   std::error_code unknown;
   std::string name = fs::current_path(unknown).string();
   if (unknown) {

@@ -266,11 +266,12 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   const Form1Controller::KeyRoute route = controller_.KeyTyped(PressOf(*key_event, text), in_box);
   if (route == Form1Controller::KeyRoute::Nothing) return true;
   if (route == Form1Controller::KeyRoute::NotTyped) return false;
-  // A character the code page lacks reaches the control as "?", the game's
-  // text for it. In the open list, a character other than Enter and Esc
-  // (which choose or close) goes into the box's text, as when the list is
-  // closed.
-  const bool as_question_mark = route == Form1Controller::KeyRoute::AsQuestionMark;
+  // A character the code page lacks reaches a field as "?", the game's text
+  // for it; the category box keeps it as typed, since its text may name a
+  // list, which must then be refused rather than taken as "?" (FromQtBox).
+  // In the open list, a character other than Enter and Esc (which choose or
+  // close) goes into the box's text, as when the list is closed.
+  const bool as_question_mark = route == Form1Controller::KeyRoute::AsQuestionMark && !in_box;
   if (in_list && (key_event->key() == Qt::Key_Escape || IsEnter(*key_event))) return false;
   if (!in_list && !as_question_mark) return false;
   QKeyEvent copy(QEvent::KeyPress, as_question_mark ? Qt::Key_Question : key_event->key(), key_event->modifiers(),

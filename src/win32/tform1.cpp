@@ -124,19 +124,21 @@ bool TForm1::OnCharacter(const MSG& message) {
   // once, before the control with the focus gets it. A character Windows-1252
   // lacks is no guess, and goes on as "?", the game's text for it; a
   // character beyond the basic plane comes as two halves, and is one "?".
+  // The category box keeps such a character as typed, since its text may
+  // name a list, which must then be refused rather than taken as "?"
+  // (NarrowBox).
   const auto unit = static_cast<char16_t>(message.wParam);
+  const bool in_box = ControlOf(message.hwnd) == Form1Control::ComboBox1;
   if (IsLowSurrogate(unit) && high_surrogate_typed_) {
     high_surrogate_typed_ = false;
-    return true;
+    return !in_box;
   }
   high_surrogate_typed_ = IsHighSurrogate(unit);
   // A lone half of a pair is no character the code page has.
   const std::u32string text(1, static_cast<char32_t>(unit));
-  const Form1Controller::KeyRoute route =
-      controller_.KeyTyped({.key = KeyOf(unit), .text = text, .shortcut = false},
-                           ControlOf(message.hwnd) == Form1Control::ComboBox1);
+  const Form1Controller::KeyRoute route = controller_.KeyTyped({.key = KeyOf(unit), .text = text, .shortcut = false}, in_box);
   if (route == Form1Controller::KeyRoute::Nothing) return true;
-  if (route != Form1Controller::KeyRoute::AsQuestionMark) return false;
+  if (route != Form1Controller::KeyRoute::AsQuestionMark || in_box) return false;
   MSG question_mark = message;
   question_mark.wParam = '?';
   DispatchMessageW(&question_mark);
