@@ -1256,7 +1256,7 @@ def start_folder_gone(s):
     game.program = wrapper
     game.start()
     box = check_error_box(game, s.work)
-    game.answer(ERROR_CAPTION, "Return")
+    game.key("Return", title=ERROR_CAPTION, main=None)
     check_equal(game.wait_exit(), 1, "exit code")
     check("Dyr.txt" not in box.text, f"no list is offered: {box.text!r}")
 
