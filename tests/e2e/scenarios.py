@@ -1261,22 +1261,17 @@ def start_folder_gone(s):
     check("Dyr.txt" not in box.text, f"no list is offered: {box.text!r}")
 
 
-@scenario("start_folder_too_long", only_on="wine")
-def start_folder_too_long(s):
-    """Windows cannot give a working folder longer than 259 characters to a
-    program (Wine gives it its own system folder instead): the game then uses
-    the folder of ORDFANGE.EXE, as the README says, and writes nothing into
-    the system's folder."""
-    folder = s.work
-    while len(folder) < 300:
-        folder = os.path.join(folder, "mappe-med-et-langt-navn-" + str(len(folder)))
-    os.makedirs(folder)
-    with open(os.path.join(folder, "Dyr.txt"), "wb") as out:
-        out.write(b"Ged\r\n")
+@scenario("start_folder_unusable", only_on="wine")
+def start_folder_unusable(s):
+    """A folder with no path Windows can give (under Wine one longer than
+    259 characters) leaves a program in the system's own folder, as if
+    started there: the game then uses the folder of ORDFANGE.EXE, as the
+    README says, and writes nothing into the system's folder. (The driver
+    starts it there itself: Wine's own start of a program in such a folder
+    fails before the program runs.)"""
     with open(os.path.join(os.path.dirname(s.exe), "Dyr.txt"), "wb") as out:
         out.write(b"Ko\r\n")
-    s.work = folder
-    game = s.game().start()
+    game = s.game().start("C:\\windows")
     view = game.wait_main(lambda v: v.text("Ordet") or v.dialogs, "a game or a message")
     check(not view.dialogs, f"no message: {view.dialogs}")
     check_equal(view.text("Ordet"), "..", "the game on the list beside the program")

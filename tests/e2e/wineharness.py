@@ -217,8 +217,11 @@ class Game(GameBase):
 
     # -- process ------------------------------------------------------------
 
-    def start(self):
-        answer = self.driver.ask("start", windows_path(self.work), windows_path(self.scenario.exe))
+    def start(self, windows_folder=None):
+        """Starts the program in the working directory, or in a folder named
+        as Windows names it (one without spaces)."""
+        folder = windows_folder or windows_path(self.work)
+        answer = self.driver.ask("start", folder, windows_path(self.scenario.exe))
         if answer != ["ok"]:
             raise Failure(f"the program did not start: {answer}")
         return self
