@@ -1185,8 +1185,7 @@ def huge_sparse_and_lying_lists(s):
         asked = time.monotonic()
         game.click("Nyt ord")
         game.wait_dialog(QUESTION, told.format(category))
-        if category == "Stor":
-            print(f"    the 1 TiB list was answered in {time.monotonic() - asked:.2f} s", flush=True)
+        print(f"    {category}.txt was answered in {time.monotonic() - asked:.2f} s", flush=True)
         game.answer(QUESTION, "Return")
     if PLATFORM == "linux":
         type_category(game, "Kort")
@@ -1194,8 +1193,10 @@ def huge_sparse_and_lying_lists(s):
         check_error_box(game, "Kort.txt")
         game.answer(ERROR_CAPTION, "Return")
     type_category(game, "Ko")
+    asked = time.monotonic()
     game.click("Nyt ord")
     game.wait_main(lambda v: v.text("Ordet") == "..", "a game on the list that is one")
+    print(f"    a list of one word, for comparison: {time.monotonic() - asked:.2f} s", flush=True)
     close_normally(game)
 
 
