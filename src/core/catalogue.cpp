@@ -120,6 +120,16 @@ std::string TooBigListMessage(std::string_view category) {
   return ListFilePhrase(category) + " er for stor (2 GB eller mere)";
 }
 
+std::string TooLongListMessage(std::string_view category) {
+  return ListFilePhrase(category) + " er for stor: en ordliste kan h\xF8jst fylde " +
+         std::to_string(kMaxListBytes >> 20) + " MB. Der er ikke valgt et nyt ord";
+}
+
+const char* const kCategoryNotInCodePage =
+    "Navnet kan ikke bruges til en ordliste. En listes navn kan kun have bogstaverne A-Z, \xC6, \xD8, \xC5 "
+    "og de andre bogstaver fra vesteurop\xE6iske sprog (som \xC9, \xDC og \xD1), tal, mellemrum og "
+    "almindelige tegn; ikke bogstaver fra fx det gr\xE6ske, russiske eller arabiske alfabet";
+
 std::string FileErrorText(FileError error) {
   switch (error) {
     case FileError::NotFound: return "filen findes ikke";
@@ -219,6 +229,14 @@ std::string QuotedUtf8(std::string_view path) {
 }
 
 }  // namespace
+
+std::string NoFolderForListsMessage(std::string_view start_folder, std::string_view own_folder,
+                                    std::string_view reason) {
+  std::string text = "Spillet kan ikke bruge mappen";
+  text += start_folder.empty() ? std::string(",") : " \"" + std::string(start_folder) + "\",";
+  text += " det er startet i, og heller ikke sin egen mappe \"" + std::string(own_folder) + "\": ";
+  return text + std::string(reason);
+}
 
 std::string FolderFailureUtf8(FolderOperation operation, std::string_view folder) {
   const char* verb = "";

@@ -64,9 +64,15 @@ std::string EmptyListQuestion(std::string_view category);
 // of them in all.
 std::string TooManyWordsMessage(std::string_view category, std::int64_t word_count);
 // The message shown when a category's list is there but too big to be read
-// (the low 32 bits of its length are 2 GiB or more), instead of the
-// missing-list question.
+// (2 GiB or more), instead of the missing-list question.
 std::string TooBigListMessage(std::string_view category);
+// The message shown, instead of a game, when a category's list is longer
+// than kMaxListBytes: no list that long is read.
+std::string TooLongListMessage(std::string_view category);
+// The message shown, instead of the missing-list question, when the category
+// typed holds characters that Windows-1252 lacks, and so could name no list:
+// which letters a list's name may hold.
+extern const char* const kCategoryNotInCodePage;
 
 // What was being done to a list when it failed.
 enum class ListOperation { Open, Read, Create, Write, Save, Delete };
@@ -184,6 +190,13 @@ std::string StorageFailedError(std::string_view reason);
 // their paths in the file system's encoding, put in as they are, each
 // between "»" and "«"; the system's reason follows after ": ".
 enum class FolderOperation { Create, Read, Use };
+// Windows: the message shown, and the program ended, when the folder it was
+// started in cannot hold lists and its own folder (where ORDFANGE.EXE is)
+// cannot either, in Windows-1252: Spillet kan ikke bruge mappen, det er
+// startet i, og heller ikke sin egen mappe "own": reason. The start folder
+// is named too when it is known.
+std::string NoFolderForListsMessage(std::string_view start_folder, std::string_view own_folder,
+                                    std::string_view reason);
 // Mappen »folder« kan ikke oprettes / læses / bruges
 std::string FolderFailureUtf8(FolderOperation operation, std::string_view folder);
 // Eksempellisterne i »samples« kan ikke læses

@@ -359,6 +359,13 @@ for _name, _listed, _hidden, _typed, _shown in [
     ("dos_letters", b"bl\x86b\x91r gr\x9bd\r\n", "...... ....", "blåærgød", "Blåbær Grød"),
     # As a current editor saves it: UTF-8, here with a byte-order mark and LF.
     ("utf8_list", "\ufeffbjørn\n".encode("utf-8"), ".....", "bjørn", "Bjørn"),
+    # As Notepad saves "Unicode": UTF-16 with its mark, in either byte order.
+    ("utf16_list", "\ufeffbjørn\r\n".encode("utf-16-le"), ".....", "bjørn", "Bjørn"),
+    ("utf16_big_endian_list", "\ufeffål\r\n".encode("utf-16-be"), "..", "ål", "Ål"),
+    # Hard spaces, zero-width and ideographic spaces and DEL are blank: the
+    # lines of nothing else are no words, and no word ends in them.
+    ("blank_characters_are_spaces", b"\xa0\xa0\r\n\x7f\r\n" + "\u200b\u3000\r\nko\u00a0\r\n".encode("utf-8"),
+     "..", "ko", "Ko"),
 ]:
     scenario(_name)(won_from_list(_listed, _hidden, _typed, _shown))
 
@@ -633,7 +640,9 @@ def characters_the_code_page_lacks(s):
     game.click("box")
     game.key("ctrl+a")
     game.type("\u0142\U0001F600o")
-    view = game.wait_main(lambda v: v.box_text == "??o", "the box to read \"??o\"")
+    # The Windows game keeps what was typed; the page's box shows "?".
+    typed = "??o" if PLATFORM == "web" else "\u0142\U0001F600o"
+    view = game.wait_main(lambda v: v.box_text == typed, f"the box to read {typed!r}")
     check_equal((view.text("Ordet"), view.text("Forkerte bogstaver")), ("..", "x"),
                 "the game ended by the first character, so \"o\" revealed nothing")
     close_normally(game)
@@ -1066,6 +1075,7 @@ def empty_list(data, key):
 for _name, _data, _key in [
     ("zero_byte_list", b"", "Return"),
     ("control_bytes_list", bytes(range(32)) + b"   \r\n\x1a", "Escape"),
+    ("blank_characters_list", b"\xa0\xa0\r\n\x7f\x7f\r\n" + "\u200b\u3000\r\n\ufeff\u2060".encode("utf-8"), "Escape"),
 ]:
     scenario(_name)(empty_list(_data, _key))
 
@@ -1140,10 +1150,148 @@ def disk_full_on_creation(s):
     game.answer(ERROR_CAPTION, "Return")
     view = game.wait_main()
     check_equal(view.text("Ordet"), "", "the word field without a game")
-    written = read_bytes(s.path("Dyr.txt"))
-    check(len(written) <= limit and ANIMAL_LIST.startswith(written),
-          f"Dyr.txt should hold the start of the list, at most {limit} bytes: {written!r}")
+    # No list cut off or empty, which the next start would call empty, and
+    # no file half written under another name either.
+    check_equal(tree(s.work), {}, "the working directory")
     check_equal(game.editor_calls(), [], "editor launches")
+    close_normally(game)
+
+
+TOO_BIG = 'Filen "{}.txt" er for stor (2 GB eller mere)'
+TOO_LONG = 'Filen "{}.txt" er for stor: en ordliste kan højst fylde 128 MB. Der er ikke valgt et nyt ord'
+NOT_IN_CODE_PAGE = "Navnet kan ikke bruges til en ordliste. En listes navn kan kun have bogstaverne A-Z, Æ, Ø, Å"
+
+
+@scenario("huge_sparse_and_lying_lists",
+          not_on={"web": "a browser's storage has no sparse files; huge_line plays a list of 50 MB"})
+def huge_sparse_and_lying_lists(s):
+    """Lists no game could read to the end, all sparse: 1 TiB and 16 GiB + 10
+    bytes (whose low 32 bits look small) are too big to be lists at all; a
+    sparse Dyr.txt of 1 GiB is longer than any list is read, as is a link to
+    a file of the system that reports no size (Linux). The window answers
+    each at once; the time it took for the 1 TiB list is printed."""
+    s.write("Ko.txt", b"Ko\r\n")
+    for name, size in [("Stor.txt", 1 << 40), ("Seksten.txt", (16 << 30) + 10), ("Dyr.txt", 1 << 30)]:
+        with open(s.path(name), "wb") as out:
+            out.truncate(size)
+    if PLATFORM == "linux":
+        os.symlink("/proc/self/pagemap", s.path("Kort.txt"))
+    game = s.game().start()
+    game.wait_dialog(QUESTION, TOO_LONG.format("Dyr"))
+    game.answer(QUESTION, "Return")
+    view = game.wait_main()
+    check_equal(view.text("Ordet"), "", "the word field without a game")
+    for category, told in [("Stor", TOO_BIG), ("Seksten", TOO_BIG), ("Dyr", TOO_LONG)]:
+        type_category(game, category)
+        asked = time.monotonic()
+        game.click("Nyt ord")
+        game.wait_dialog(QUESTION, told.format(category))
+        print(f"    {category}.txt was answered in {time.monotonic() - asked:.2f} s", flush=True)
+        game.answer(QUESTION, "Return")
+    if PLATFORM == "linux":
+        type_category(game, "Kort")
+        game.click("Nyt ord")
+        check_error_box(game, "Kort.txt")
+        game.answer(ERROR_CAPTION, "Return")
+    type_category(game, "Ko")
+    asked = time.monotonic()
+    game.click("Nyt ord")
+    game.wait_main(lambda v: v.text("Ordet") == "..", "a game on the list that is one")
+    print(f"    a list of one word, for comparison: {time.monotonic() - asked:.2f} s", flush=True)
+    close_normally(game)
+
+
+@scenario("two_copies_create_one_list", only_on="linux")
+def two_copies_create_one_list(s):
+    """Two copies of the game started in one folder both ask for Dyr.txt
+    and are both answered OK: one creates the list and opens it in the
+    editor, the other finds it made meanwhile and plays from the whole list;
+    neither calls it empty. (Under Wine the driver runs one program.)"""
+    games = [s.game().start() for _ in range(2)]
+    for game in games:
+        game.wait_dialog(QUESTION, MISSING.format("Dyr"))
+    for window in s.environment.x.windows(QUESTION):
+        games[0]._xdotool("windowfocus", "--sync", str(window.id))
+        games[0]._xdotool("key", "Return")
+    for game in games:
+        view = game.wait_main(lambda v: not v.dialogs and v.text("Ordet") and set(v.text("Ordet")) == {"."},
+                              "a game on one of the animals")
+    check_equal(len(game.wait_editor_calls(1)), 1, "editor launches of both copies")
+    time.sleep(1)
+    check_equal(len(game.editor_calls()), 1, "editor launches of both copies, a while later")
+    check_equal(read_bytes(s.path("Dyr.txt")), ANIMAL_LIST, "the list")
+    check_equal(sorted(os.listdir(s.work)), ["Dyr.txt"], "files left behind")
+    for game in games:
+        close_normally(game)
+
+
+@scenario("category_in_another_script", not_on={"web": "the page's box is the page's own"})
+def category_in_another_script(s):
+    """A category typed in letters Windows-1252 lacks names no list: it is
+    refused with the letters a list's name may have, nothing is created, and
+    the box keeps what was typed."""
+    s.write("Dyr.txt", b"Ko\r\n")
+    s.write("???.txt", b"Hest\r\n")
+    game = first_game(s)
+    type_category(game, "Ζώα")
+    game.click("Nyt ord")
+    box = game.wait_dialog(QUESTION)
+    check(box.text.startswith(NOT_IN_CODE_PAGE), f"the message should say which letters a name may have: {box.text!r}")
+    game.answer(QUESTION, "Return")
+    view = game.wait_main()
+    check_equal(view.box_text, "Ζώα  ", "the category box")
+    check_equal(view.text("Ordet"), "..", "the game on screen")
+    check_equal(game.editor_calls(), [], "editor launches")
+    close_normally(game)
+    check_equal(sorted(os.listdir(s.work)), ["???.txt", "Dyr.txt"], "files left behind")
+
+
+@scenario("start_folder_gone", only_on="linux")
+def start_folder_gone(s):
+    """Started in a folder deleted meanwhile, the game says so by its name
+    and ends, rather than offer lists it could never keep."""
+    game = s.game()
+    wrapper = os.path.join(s.root, "start-in-gone-folder")
+    with open(wrapper, "w") as script:
+        script.write(f'#!/bin/sh\nrmdir "$PWD" || exit 9\nexec "{s.program}" "$@"\n')
+    os.chmod(wrapper, 0o755)
+    game.program = wrapper
+    game.start()
+    box = check_error_box(game, s.work)
+    game.key("Return", title=ERROR_CAPTION, main=None)
+    check_equal(game.wait_exit(), 1, "exit code")
+    check("Dyr.txt" not in box.text, f"no list is offered: {box.text!r}")
+
+
+@scenario("start_folder_unusable", only_on="wine")
+def start_folder_unusable(s):
+    """A folder with no path Windows can give (under Wine one longer than
+    259 characters) leaves a program in the system's own folder, as if
+    started there: the game then uses the folder of ORDFANGE.EXE, as the
+    README says, and writes nothing into the system's folder. (The driver
+    starts it there itself: Wine's own start of a program in such a folder
+    fails before the program runs.)"""
+    with open(os.path.join(os.path.dirname(s.exe), "Dyr.txt"), "wb") as out:
+        out.write(b"Ko\r\n")
+    game = s.game().start("C:\\windows")
+    view = game.wait_main(lambda v: v.text("Ordet") or v.dialogs, "a game or a message")
+    check(not view.dialogs, f"no message: {view.dialogs}")
+    check_equal(view.text("Ordet"), "..", "the game on the list beside the program")
+    close_normally(game)
+    check(not os.path.exists(os.path.join(s.wine.prefix, "drive_c", "windows", "Dyr.txt")),
+          "nothing written into the system's folder")
+
+
+@scenario("list_held_open_by_another_program", only_on="wine")
+def list_held_open_by_another_program(s):
+    """A list another program holds open for writing, sharing it, is read:
+    the game only reads."""
+    s.write("Dyr.txt", b"Ko\r\n")
+    game = s.game()
+    game.hold(s.path("Dyr.txt"))
+    game.start()
+    game.wait_main(lambda v: v.text("Ordet") == ".." or v.dialogs, "the first game")
+    check_equal(game.view().dialogs, [], "messages")
     close_normally(game)
 
 

@@ -30,8 +30,10 @@ TEST(EditorText, ShowsEachLineDecodedAsTheGameReadsIt) {
       {"empty and blank lines, and every byte below 32 ends a line", "\r\n  \r\nKo\tHest\x1A\n\nGris   ",
        "Ko\nHest\nGris   \n"},
       {"words keep their letter case", "kat\r\nSORT KAT\r\n", "kat\nSORT KAT\n"},
-      {"the mark only at the very start: later, a character Windows-1252 lacks", "Ko\r\n\xEF\xBB\xBF" "Ged",
-       "Ko\n?Ged\n"},
+      {"the mark at the start of a later line, where two files were joined", "Ko\r\n\xEF\xBB\xBF" "Ged",
+       "Ko\nGed\n"},
+      {"UTF-16 with its mark, as Notepad saves \"Unicode\"", std::string("\xFF\xFEG\0r\0\xE6\0s\0\r\0\n\0\xA0\0", 16),
+       "Gr\xE6s\n"},
       {"nothing", "", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(EditorText(c.bytes), c.text) << c.what;
