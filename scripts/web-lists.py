@@ -20,8 +20,9 @@ case. A name that breaks a rule stops the build with the reason; other
 files (no ".txt"; hidden ones, such as the "._Fugle.txt" that some systems
 leave beside a copied file) are left out, and said so.
 
-sw.js then caches exactly the site's files, under a version made of the
-app's and the lists' hashes, so that new lists alone make a new version.
+sw.js then caches exactly the site's files (the scripts' source maps aside),
+under a version made of the app's and the lists' hashes, so that new lists
+alone make a new version.
 """
 
 import base64
@@ -136,7 +137,9 @@ def write_worker(site, lists_index):
         folders.sort()
         for name in sorted(names):
             path = os.path.relpath(os.path.join(folder, name), site).replace(os.sep, "/")
-            if path != "sw.js":
+            # The scripts' source maps are for a developer's tools, which
+            # fetch them when asked: no player's cache holds them.
+            if path != "sw.js" and not path.endswith(".map"):
                 with open(os.path.join(folder, name), "rb") as f:
                     files[path] = base64.b64encode(hashlib.sha256(f.read()).digest()).decode()
     # The start page by its folder's name too, as a player's address has it.
