@@ -51,8 +51,9 @@ EM_JS(void, js_show_window, (const char* id, int id_len, int shown), {
 EM_JS(void, js_focus, (const char* id, int id_len), { Page.el(UTF8ToString(id, id_len)).focus(); });
 EM_JS(void, js_clear_options, (), { Page.clearOptions(); });
 EM_JS(void, js_add_option, (const char* text, int text_len), { Page.addOption(UTF8ToString(text, text_len)); });
-EM_JS(void, js_show_dialog, (int kind, const char* caption, int caption_len, const char* text, int text_len), {
-  Page.showDialog(kind, UTF8ToString(caption, caption_len), UTF8ToString(text, text_len));
+EM_JS(void, js_show_dialog, (int kind, const char* caption, int caption_len, const char* text, int text_len,
+                             int safe_default), {
+  Page.showDialog(kind, UTF8ToString(caption, caption_len), UTF8ToString(text, text_len), !!safe_default);
 });
 EM_JS(void, js_open_editor, (const char* name, int name_len, const char* text, int text_len), {
   Page.openEditor(UTF8ToString(name, name_len), UTF8ToString(text, text_len));
@@ -65,6 +66,8 @@ EM_JS(void, js_set_offered, (const char* record, int record_len), {
   Page.setOffered(UTF8ToString(record, record_len));
 });
 EM_JS(void, js_keep_for_good, (), { Page.keepForGood(); });
+EM_JS(void, js_await_writes, (), { Page.awaitWrites(); });
+EM_JS(void, js_stopped_text, (const char* text, int text_len), { Page.stoppedText = UTF8ToString(text, text_len); });
 EM_JS(void, js_choose_files, (), { Page.chooseFiles(); });
 EM_JS(void, js_download, (const char* name, int name_len, const char* bytes, int length), {
   Page.download(UTF8ToString(name, name_len), HEAPU8.slice(bytes, bytes + length));
@@ -161,8 +164,9 @@ void ClearOptions() { js_clear_options(); }
 
 void AddOption(std::string_view text) { js_add_option(text.data(), Length(text)); }
 
-void ShowDialog(DialogKind kind, std::string_view caption, std::string_view text) {
-  js_show_dialog(static_cast<int>(kind), caption.data(), Length(caption), text.data(), Length(text));
+void ShowDialog(DialogKind kind, std::string_view caption, std::string_view text, bool safe_default) {
+  js_show_dialog(static_cast<int>(kind), caption.data(), Length(caption), text.data(), Length(text),
+                 safe_default ? 1 : 0);
 }
 
 void OpenEditor(std::string_view file_name, std::string_view text) {
@@ -178,6 +182,10 @@ void RemoveList(std::string_view file_name) { js_remove_list(file_name.data(), L
 void SetOfferedLists(std::string_view record) { js_set_offered(record.data(), Length(record)); }
 
 void KeepStorageForGood() { js_keep_for_good(); }
+
+void AwaitWrites() { js_await_writes(); }
+
+void SetStoppedText(std::string_view text) { js_stopped_text(text.data(), Length(text)); }
 
 void ChooseFiles() { js_choose_files(); }
 

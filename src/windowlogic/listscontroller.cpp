@@ -31,6 +31,7 @@ void ListsView::ShowShare(const ListShare&) {}
 void ListsView::ForgetLink() {}
 void ListsView::PackForLink(const std::string&) {}
 void ListsView::UnpackLink(const std::string&, std::size_t) {}
+bool ListsView::AwaitWrites() { return false; }
 
 ListsController::ListsController(ListStore& store, ListsView& view, std::string application_title)
     : store_(store), view_(view), application_title_(std::move(application_title)) {}
@@ -60,7 +61,8 @@ ListsStop ListsController::Edit(const std::string& category) {
     const DirEntry list = CurrentList(category);
     ListsStop stop;
     stop.waits = ListsStop::Waits::Editor;
-    stop.text = EditorText(ReadWholeList(store_, category_));
+    opened_bytes_ = ReadWholeList(store_, category_);
+    stop.text = EditorText(opened_bytes_);
     stop.caption = list.Name;
     step_ = Step::SaveEdited;
     return stop;
@@ -103,6 +105,10 @@ ListsStop ListsController::Share(const std::string& category) {
     shared_words_ = PreviewList(bytes).word_count;
     // The list's name as the store has it, in its letter case.
     category_ = list.Name.substr(0, list.Name.size() - kListExtension.size());
+    // The receiver's own check: a name it would refuse gets no link.
+    if (const std::optional<std::string> fault = ListLinkNameFault(category_)) {
+      return Ask(Step::End, MessageDialog(NoLinkForNameMessage(category_, *fault)));
+    }
     if (shared_words_ == 0) return Ask(Step::End, MessageDialog(NothingToShareMessage(category_)));
     return Await(Step::ShareLink, ListsStop::Waits::Pack, ListLinkPayload(category_, bytes));
   });
@@ -133,6 +139,12 @@ ListsStop ListsController::Unpacked(LinkUnpacking result, std::string payload) {
   return Run([this] { return Go(false, std::nullopt); });
 }
 
+ListsStop ListsController::Written(const std::vector<std::string>& unsaved) {
+  if (step_ != Step::TellImported) return {};
+  unsaved_ = unsaved;
+  return Run([this] { return Go(false, std::nullopt); });
+}
+
 ListsStop ListsController::Answer(bool ok) {
   return Run([this, ok] { return Go(ok, std::nullopt); });
 }
@@ -154,7 +166,10 @@ ListsStop ListsController::Go(bool ok, const std::optional<std::string>& edited)
         if (next_ == files_.size()) {
           if (stored_.empty()) return Finish();
           view_.KeepListsForGood();
-          return Ask(Step::End, MessageDialog(ListsImportedMessage(stored_)));
+          // Told only once they are written: the page writes in the background.
+          if (view_.AwaitWrites()) return Await(Step::TellImported, ListsStop::Waits::Written, {});
+          step_ = Step::TellImported;
+          continue;
         }
         // Taken out of the files, so that each file's bytes are let go of
         // once it is stored.
@@ -195,12 +210,26 @@ ListsStop ListsController::Go(bool ok, const std::optional<std::string>& edited)
         if (ok) store_.DeleteList(category_);
         return Finish();
 
-      case Step::SaveEdited:
-        if (edited) {
-          store_.ReplaceList(category_, ListBytes(*edited));
-          view_.KeepListsForGood();
+      case Step::SaveEdited: {
+        if (!edited) return Finish();
+        edited_bytes_ = ListBytes(*edited);
+        // Another tab may have saved the list since the editor opened: its
+        // words are not overwritten unasked.
+        if (const std::optional<DirEntry> now = FindList(store_, category_)) {
+          if (ReadWholeList(store_, category_) != opened_bytes_) {
+            const std::string name = now->Name.substr(0, now->Name.size() - kListExtension.size());
+            free_name_ = FreeListName(name, [this](const std::string& taken) { return FindList(store_, taken).has_value(); });
+            return Ask(Step::ReplaceOrKeepEdited, SafeQuestionDialog(ListChangedElsewhereQuestion(now->Name, free_name_)));
+          }
         }
-        return Finish();
+        return StoreEdited(category_);
+      }
+
+      case Step::TellImported:
+        return Ask(Step::End, MessageDialog(ListsImportedMessage(stored_, std::exchange(unsaved_, {}))));
+
+      case Step::ReplaceOrKeepEdited:
+        return StoreEdited(ok ? category_ : free_name_);
 
       case Step::ShareLink: {
         if (!packed_) return Fail(Step::End, kLinkNotMade);
@@ -233,9 +262,8 @@ ListsStop ListsController::Go(bool ok, const std::optional<std::string>& edited)
         linked_ = std::get<LinkedList>(std::move(read));
         // A name the store cannot take is told before the player is asked.
         store_.CheckName(linked_.name);
-        const ListPreview preview = PreviewList(linked_.bytes);
         return Ask(Step::AddIfAsked,
-                   QuestionDialog(AddLinkedListQuestion(linked_.name, preview.word_count, preview.first_words)));
+                   SafeQuestionDialog(AddLinkedListQuestion(linked_.name, PreviewList(linked_.bytes).word_count)));
       }
 
       case Step::AddIfAsked: {
@@ -243,7 +271,7 @@ ListsStop ListsController::Go(bool ok, const std::optional<std::string>& edited)
         const std::optional<DirEntry> existing = FindList(store_, linked_.name);
         if (!existing) return StoreLinked(linked_.name);
         free_name_ = FreeListName(linked_.name, [this](const std::string& name) { return FindList(store_, name).has_value(); });
-        return Ask(Step::ReplaceOrKeepBoth, QuestionDialog(ReplaceLinkedListQuestion(existing->Name, free_name_)));
+        return Ask(Step::ReplaceOrKeepBoth, SafeQuestionDialog(ReplaceLinkedListQuestion(existing->Name, free_name_)));
       }
 
       case Step::ReplaceOrKeepBoth:
@@ -279,6 +307,9 @@ ListsStop ListsController::Finish() {
   payload_.clear();
   linked_ = {};
   free_name_.clear();
+  opened_bytes_.clear();
+  edited_bytes_.clear();
+  unsaved_.clear();
   if (std::exchange(from_link_, false)) view_.ForgetLink();
   return {};
 }
@@ -298,6 +329,12 @@ ListsStop ListsController::StoreLinked(const std::string& category) {
   ListsStop stop = Finish();
   stop.play = std::move(play);
   return stop;
+}
+
+ListsStop ListsController::StoreEdited(const std::string& category) {
+  store_.ReplaceList(category, edited_bytes_);
+  view_.KeepListsForGood();
+  return Finish();
 }
 
 DirEntry ListsController::CurrentList(const std::string& category) {

@@ -60,7 +60,9 @@
   // The dialogs: one at a time, each waiting for the one before.
   let dialogChain = Promise.resolve();
   let dialog = null; // the open one: {kind, finish}
-  P.dialog = (kind, caption, text) => {
+  // safe: a question whose Annuller has the focus, so that Enter or Space
+  // pressed without reading never answers OK.
+  P.dialog = (kind, caption, text, safe) => {
     // A question the player cannot see is answered as Esc answers it.
     const unseen = kind !== DialogKind.Question;
     const shown = P.waitFor(() =>
@@ -73,7 +75,7 @@
             el("dialog-icon").hidden = kind !== DialogKind.Error;
             el("dialog-cancel").hidden = kind !== DialogKind.Question;
             P.fit();
-            el("dialog-ok").focus();
+            el(safe && kind === DialogKind.Question ? "dialog-cancel" : "dialog-ok").focus();
             P.ready();
             dialog = {
               kind,
@@ -91,8 +93,8 @@
     return shown;
   };
   // The same for the C++, which does not wait: it hears of the answer.
-  P.showDialog = (kind, caption, text) => {
-    P.dialog(kind, caption, text).then((ok) => Module._web_dialog_closed(ok ? 1 : 0));
+  P.showDialog = (kind, caption, text, safe) => {
+    P.dialog(kind, caption, text, safe).then((ok) => Module._web_dialog_closed(ok ? 1 : 0));
   };
   function dialogKey(event) {
     const ok = el("dialog-ok");
