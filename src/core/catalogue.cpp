@@ -198,6 +198,7 @@ std::string BrowserErrorText(std::string_view kind) {
       {"TypeError", "browseren kunne ikke behandle filen"},
       {"CorruptZip", "den er ikke en hel .zip-fil; den er \xF8" "delagt eller af en anden slags"},
       {"UnsupportedZip", "den er pakket p\xE5 en m\xE5" "de, som Ordfange ikke kan pakke ud"},
+      {"FileTooBig", "filen er for stor til at v\\xE6re ordlister"},
       {"ZipNotLoaded", "browseren kunne ikke hente det, der skal til for at pakke den ud; pr\xF8v igen senere"},
   };
   for (const Reason& reason : kReasons) {
@@ -208,6 +209,28 @@ std::string BrowserErrorText(std::string_view kind) {
 
 std::string UnreadableFileError(std::string_view file_name, std::string_view kind) {
   return "Filen " + Quoted(file_name) + " kan ikke l\xE6ses: " + BrowserErrorText(kind);
+}
+
+std::string TooManyListsInArchiveError(std::string_view archive_name, std::size_t lists, std::size_t most) {
+  return "Filen " + Quoted(archive_name) + " har " + std::to_string(lists) + " lister, og Ordfange henter h\xF8jst " +
+         std::to_string(most) + " fra \xE9n fil. Ingen af dem er hentet. Del dem op i flere, mindre filer";
+}
+
+std::string ArchiveTooBigError(std::string_view archive_name, std::size_t largest_mb) {
+  return "Listerne i filen " + Quoted(archive_name) + " fylder mere end " + std::to_string(largest_mb) +
+         " MB tilsammen, n\xE5r de er pakket ud, og det kan browseren ikke have. Ingen af dem er hentet, der "
+         "ikke allerede var";
+}
+
+std::string ListTooBigToImportError(std::string_view file_name, std::size_t largest_mb) {
+  return "Filen " + Quoted(file_name) + " er for stor til en ordliste: over " + std::to_string(largest_mb) +
+         " MB. Den er ikke hentet";
+}
+
+std::string NotListsSkippedMessage(std::string_view archive_name, std::size_t count) {
+  return (count == 1 ? std::string("1 fil") : std::to_string(count) + " filer") + " i " + Quoted(archive_name) + " " +
+         (count == 1 ? "er ikke en ordliste og er" : "er ikke ordlister og er") +
+         " sprunget over: kun filer, hvis navn ender p\xE5 .txt, kan hentes.";
 }
 
 std::string ReplaceListQuestion(std::string_view file_name) {

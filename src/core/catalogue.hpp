@@ -129,6 +129,15 @@ std::string BrowserErrorText(std::string_view kind);
 // The error box's text for a file to import that could not be read (or a
 // .zip that could not be unpacked), with the kind of error (BrowserErrorText).
 std::string UnreadableFileError(std::string_view file_name, std::string_view kind);
+// An imported .zip whose lists are refused whole: more than `most` lists
+// (it holds `lists`), or more than `largest_mb` MB of them unpacked.
+std::string TooManyListsInArchiveError(std::string_view archive_name, std::size_t lists, std::size_t most);
+std::string ArchiveTooBigError(std::string_view archive_name, std::size_t largest_mb);
+// An imported list (a file, or an entry of a .zip) larger than `largest_mb`
+// MB, unpacked; nothing of it is stored.
+std::string ListTooBigToImportError(std::string_view file_name, std::size_t largest_mb);
+// The message that `count` files of a .zip were no lists and were skipped.
+std::string NotListsSkippedMessage(std::string_view archive_name, std::size_t count);
 // The question before an imported file replaces the list of that name.
 std::string ReplaceListQuestion(std::string_view file_name);
 // The message after an import, naming every list stored (at least one), in
@@ -144,6 +153,9 @@ std::string ListChangedElsewhereQuestion(std::string_view file_name, std::string
 std::string DeleteListQuestion(std::string_view file_name);
 // The message when there is no list to save on the computer.
 inline constexpr std::string_view kNoListsToSave = "Der er ingen lister at gemme.";
+// The error box's text when the page could not make the archive of every list.
+inline constexpr std::string_view kArchiveNotMade =
+    "Filen med listerne kan ikke laves her: browseren kunne ikke hente det, der skal til. Pr\xF8v igen senere";
 // The name of the archive that holds every list saved on the computer.
 inline constexpr std::string_view kListsArchiveName = "ordlister.zip";
 

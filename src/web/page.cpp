@@ -75,8 +75,9 @@ EM_JS(void, js_download, (const char* name, int name_len, const char* bytes, int
 EM_JS(void, js_archive_add, (const char* name, int name_len, const char* bytes, int length), {
   Page.archiveAdd(UTF8ToString(name, name_len), HEAPU8.slice(bytes, bytes + length));
 });
-EM_JS(void, js_archive_offer, (const char* name, int name_len), {
-  Page.archiveOffer(UTF8ToString(name, name_len));
+EM_JS(void, js_archive_offer, (const char* name, int name_len, const char* caption, int caption_len, const char* text,
+                               int text_len), {
+  Page.archiveOffer(UTF8ToString(name, name_len), UTF8ToString(caption, caption_len), UTF8ToString(text, text_len));
 });
 EM_JS(void, js_pack_link, (const char* bytes, int length), {
   Page.packLink(HEAPU8.slice(bytes, bytes + length));
@@ -197,7 +198,10 @@ void AddToArchive(std::string_view file_name, std::string_view bytes) {
   js_archive_add(file_name.data(), Length(file_name), bytes.data(), Length(bytes));
 }
 
-void OfferArchive(std::string_view archive_name) { js_archive_offer(archive_name.data(), Length(archive_name)); }
+void OfferArchive(std::string_view archive_name, std::string_view error_caption, std::string_view error_text) {
+  js_archive_offer(archive_name.data(), Length(archive_name), error_caption.data(), Length(error_caption),
+                   error_text.data(), Length(error_text));
+}
 
 void Ready() { js_ready(); }
 

@@ -88,9 +88,10 @@ void ChooseFiles();
 // Offers bytes for download as a file of this name.
 void OfferDownload(std::string_view file_name, std::string_view bytes);
 // Offers the files added (name, bytes) for download together in one .zip of
-// this name.
+// this name; if the page cannot make it, it shows the error box with this
+// caption and text.
 void AddToArchive(std::string_view file_name, std::string_view bytes);
-void OfferArchive(std::string_view archive_name);
+void OfferArchive(std::string_view archive_name, std::string_view error_caption, std::string_view error_text);
 
 // A list's link (js/share.js): a payload packed (raw deflate), or a link's
 // data unpacked, stopping past `limit` bytes; the page answers with

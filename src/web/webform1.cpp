@@ -189,7 +189,8 @@ void WebForm1::OfferDownload(const std::string& file_name, std::string_view byte
 
 void WebForm1::OfferArchive(const std::string& archive_name, const std::vector<ArchivedList>& lists) {
   for (const ArchivedList& list : lists) page::AddToArchive(cp1252::ToUtf8(list.file_name), list.bytes);
-  page::OfferArchive(cp1252::ToUtf8(archive_name));
+  const Dialog error = ErrorDialog(kArchiveNotMade, kProgramTitle);
+  page::OfferArchive(cp1252::ToUtf8(archive_name), cp1252::ToUtf8(error.Caption), cp1252::ToUtf8(error.Text));
 }
 
 void WebForm1::KeepListsForGood() { page::KeepStorageForGood(); }

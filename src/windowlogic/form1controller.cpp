@@ -105,7 +105,7 @@ void Form1Controller::FollowLists(ListsStop stop) {
         return;
       case ListsStop::Waits::Unpack:
         awaited_ = Awaiting::ListsPacking;
-        view_.UnpackLink(stop.bytes, kMaxLinkPayload);
+        view_.UnpackLink(stop.bytes, stop.limit);
         return;
       case ListsStop::Waits::Written:
         awaited_ = Awaiting::ListsWriting;

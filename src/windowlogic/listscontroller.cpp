@@ -3,6 +3,8 @@
 #include <utility>
 #include <variant>
 
+#include <algorithm>
+
 #include "../core/catalogue.hpp"
 #include "../core/ioerror.hpp"
 #include "../core/listlink.hpp"
@@ -128,12 +130,12 @@ ListsStop ListsController::OpenLink(const std::string& fragment) {
     if (!packed) return ListsStop{};
     from_link_ = true;
     if (const LinkFault* fault = std::get_if<LinkFault>(&*packed)) return Fail(Step::End, BadLinkError({*fault}));
-    return Await(Step::AskToAdd, ListsStop::Waits::Unpack, std::get<std::string>(std::move(*packed)));
+    return Await(Step::AskToAdd, ListsStop::Waits::Unpack, std::get<std::string>(std::move(*packed)), kMaxLinkPayload);
   });
 }
 
 ListsStop ListsController::Unpacked(LinkUnpacking result, std::string payload) {
-  if (step_ != Step::AskToAdd) return {};
+  if (step_ != Step::AskToAdd && step_ != Step::ImportUnpacked) return {};
   unpacking_ = result;
   payload_ = std::move(payload);
   return Run([this] { return Go(false, std::nullopt); });
@@ -163,6 +165,18 @@ ListsStop ListsController::Go(bool ok, const std::optional<std::string>& edited)
         return Finish();
 
       case Step::ImportNext: {
+        if (next_entry_ < entries_.size()) {
+          std::optional<ListsStop> stop = NextArchiveList();
+          if (stop) return std::move(*stop);
+          continue;
+        }
+        if (!entries_.empty()) {
+          // Its last list is in: the .zip's memory is given back.
+          archive_name_.clear();
+          std::string().swap(archive_);
+          entries_.clear();
+          next_entry_ = 0;
+        }
         if (next_ == files_.size()) {
           if (stored_.empty()) return Finish();
           view_.KeepListsForGood();
@@ -175,19 +189,31 @@ ListsStop ListsController::Go(bool ok, const std::optional<std::string>& edited)
         // once it is stored.
         ImportedFile file = std::move(files_[next_++]);
         if (!file.unreadable.empty()) return Fail(Step::ImportNext, UnreadableFileError(file.name, file.unreadable));
-        const std::optional<std::string> category = ImportedCategory(file.name);
-        if (!category) return Fail(Step::ImportNext, NotAListFileError(file.name));
-        try {
-          store_.CheckName(*category);
-          if (const std::optional<DirEntry> existing = FindList(store_, *category)) {
-            asked_category_ = *category;
-            asked_bytes_ = std::move(file.bytes);
-            return Ask(Step::ReplaceIfAsked, QuestionDialog(ReplaceListQuestion(existing->Name)));
-          }
-          StoreImported(*category, file.bytes);
-        } catch (const IoError& failure) {
-          return Fail(Step::ImportNext, failure.what());
+        std::optional<ListsStop> stop = IsArchiveName(file.name) ? OpenArchive(std::move(file)) : ImportFile(std::move(file));
+        if (stop) return std::move(*stop);
+        continue;
+      }
+
+      case Step::ImportUnpacked: {
+        step_ = Step::ImportNext;
+        std::string payload = std::exchange(payload_, {});
+        switch (unpacking_) {
+          case LinkUnpacking::Unpacked: break;
+          case LinkUnpacking::TooBig:
+            if (entry_limit_ < kLargestImportedList) {
+              // The .zip's lists hold more than they declared: the rest is
+              // refused.
+              entries_.resize(next_entry_);
+              return Fail(Step::ImportNext, ArchiveTooBigError(archive_name_, kLargestArchiveContents >> 20));
+            }
+            return Fail(Step::ImportNext, ListTooBigToImportError(entry_name_, kLargestImportedList >> 20));
+          case LinkUnpacking::CutShort:
+          case LinkUnpacking::NotPacked: return Fail(Step::ImportNext, UnreadableFileError(entry_name_, "CorruptZip"));
+          case LinkUnpacking::Failed: return Fail(Step::ImportNext, UnreadableFileError(entry_name_, "ZipNotLoaded"));
         }
+        unpacked_ += payload.size();
+        std::optional<ListsStop> stop = ImportFile({entry_name_, std::move(payload)});
+        if (stop) return std::move(*stop);
         continue;
       }
 
@@ -310,15 +336,23 @@ ListsStop ListsController::Finish() {
   opened_bytes_.clear();
   edited_bytes_.clear();
   unsaved_.clear();
+  archive_name_.clear();
+  std::string().swap(archive_);
+  entries_.clear();
+  next_entry_ = 0;
+  unpacked_ = 0;
+  entry_name_.clear();
+  entry_limit_ = 0;
   if (std::exchange(from_link_, false)) view_.ForgetLink();
   return {};
 }
 
-ListsStop ListsController::Await(Step next, ListsStop::Waits waits, std::string bytes) {
+ListsStop ListsController::Await(Step next, ListsStop::Waits waits, std::string bytes, std::size_t limit) {
   step_ = next;
   ListsStop stop;
   stop.waits = waits;
   stop.bytes = std::move(bytes);
+  stop.limit = limit;
   return stop;
 }
 
@@ -345,6 +379,66 @@ DirEntry ListsController::CurrentList(const std::string& category) {
   store_.OpenList(category_);
   std::optional<DirEntry> entry = FindList(store_, category_);
   return entry ? std::move(*entry) : DirEntry{ListFileName(category_), 0};
+}
+
+std::optional<ListsStop> ListsController::ImportFile(ImportedFile file) {
+  const std::optional<std::string> category = ImportedCategory(file.name);
+  if (!category) return Fail(Step::ImportNext, NotAListFileError(file.name));
+  if (file.bytes.size() > kLargestImportedList) {
+    return Fail(Step::ImportNext, ListTooBigToImportError(file.name, kLargestImportedList >> 20));
+  }
+  try {
+    store_.CheckName(*category);
+    if (const std::optional<DirEntry> existing = FindList(store_, *category)) {
+      asked_category_ = *category;
+      asked_bytes_ = std::move(file.bytes);
+      return Ask(Step::ReplaceIfAsked, QuestionDialog(ReplaceListQuestion(existing->Name)));
+    }
+    StoreImported(*category, file.bytes);
+  } catch (const IoError& failure) {
+    return Fail(Step::ImportNext, failure.what());
+  }
+  return std::nullopt;
+}
+
+std::optional<ListsStop> ListsController::OpenArchive(ImportedFile file) {
+  std::variant<std::vector<ArchiveEntry>, ArchiveFault> read = ReadArchiveDirectory(file.bytes);
+  if (const ArchiveFault* fault = std::get_if<ArchiveFault>(&read)) {
+    return Fail(Step::ImportNext,
+                UnreadableFileError(file.name, *fault == ArchiveFault::Corrupt ? "CorruptZip" : "UnsupportedZip"));
+  }
+  ArchiveContents contents = SortArchive(std::get<std::vector<ArchiveEntry>>(std::move(read)));
+  if (contents.too_many_lists) {
+    return Fail(Step::ImportNext, TooManyListsInArchiveError(file.name, contents.lists.size(), kMostArchiveLists));
+  }
+  if (contents.too_big) return Fail(Step::ImportNext, ArchiveTooBigError(file.name, kLargestArchiveContents >> 20));
+  archive_name_ = file.name;
+  archive_ = std::move(file.bytes);
+  entries_ = std::move(contents.lists);
+  next_entry_ = 0;
+  unpacked_ = 0;
+  if (contents.not_lists > 0) return Ask(Step::ImportNext, MessageDialog(NotListsSkippedMessage(file.name, contents.not_lists)));
+  return std::nullopt;
+}
+
+std::optional<ListsStop> ListsController::NextArchiveList() {
+  const ArchiveEntry& entry = entries_[next_entry_++];
+  entry_name_ = entry.name;
+  if (entry.size > kLargestImportedList) {
+    return Fail(Step::ImportNext, ListTooBigToImportError(entry.name, kLargestImportedList >> 20));
+  }
+  if (entry.encrypted || (entry.method != 0 && entry.method != 8)) {
+    return Fail(Step::ImportNext, UnreadableFileError(entry.name, "UnsupportedZip"));
+  }
+  entry_limit_ = static_cast<std::size_t>(
+      std::min<std::uint64_t>(kLargestImportedList, kLargestArchiveContents - std::min(unpacked_, kLargestArchiveContents)));
+  std::string packed = archive_.substr(entry.data_offset, entry.packed_size);
+  if (entry.method == 8) return Await(Step::ImportUnpacked, ListsStop::Waits::Unpack, std::move(packed), entry_limit_);
+  // Stored as it is: nothing to unpack.
+  step_ = Step::ImportUnpacked;
+  unpacking_ = packed.size() > entry_limit_ ? LinkUnpacking::TooBig : LinkUnpacking::Unpacked;
+  payload_ = std::move(packed);
+  return std::nullopt;
 }
 
 void ListsController::StoreImported(const std::string& category, const std::string& bytes) {

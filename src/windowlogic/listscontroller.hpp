@@ -22,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "../core/archive.hpp"
 #include "../core/dialogs.hpp"
 #include "../core/listlink.hpp"
 #include "../core/liststore.hpp"
@@ -136,6 +137,7 @@ struct ListsStop {
   std::string caption;  // the editor's caption (the list's file name), when it waits for the editor
   std::string text;     // the words the editor shows, one a line
   std::string bytes;    // what to pack or unpack, when it waits for that
+  std::size_t limit = 0;  // when it unpacks: where the front end stops
   std::string play;     // when done: the category of a list just added, to be played now
 };
 
@@ -157,7 +159,12 @@ class ListsController {
   // Stores each file as the list of the category its name stands for
   // (ImportedCategory), one after another: a file that is no list is
   // refused; a list of that name (in any letter case) is replaced only when
-  // the player agrees, and keeps its name. Then, once the front end has
+  // the player agrees, and keeps its name. A .zip (IsArchiveName) is read
+  // by its central directory and refused whole past its limits
+  // (archive.hpp), each told; else its lists are imported one by one, each
+  // unpacked by the front end (UnpackLink) up to the limit left for it,
+  // and one message tells how many of its files were no lists. Then, once
+  // the front end has
   // written them (Written), one message names every list stored, and those
   // not saved apart.
   ListsStop Import(std::vector<ImportedFile> files);
@@ -210,6 +217,7 @@ class ListsController {
     AddIfAsked,      // the linked list is added, if the player agreed
     ReplaceOrKeepBoth,  // it replaces the list of its name (OK) or is added beside it
     TellImported,    // the import's message, once its lists are written
+    ImportUnpacked,  // a list of a .zip, unpacked by the front end, is imported
     ReplaceOrKeepEdited,  // what the editor saved replaces the list another tab changed (OK) or goes beside it
   };
 
@@ -224,10 +232,18 @@ class ListsController {
   // The current category's list, which must exist: its entry as the store
   // names it. Throws IoError.
   DirEntry CurrentList(const std::string& category);
+  // Imports one file as a list: a stop when it asks or fails, else nothing.
+  std::optional<ListsStop> ImportFile(ImportedFile file);
+  // Opens a .zip for its lists to be imported: a stop when it is refused or
+  // something is told, else nothing.
+  std::optional<ListsStop> OpenArchive(ImportedFile file);
+  // The next list of the open .zip: a stop when it is refused or waits for
+  // the front end to unpack it, else nothing (the step unpacked is next).
+  std::optional<ListsStop> NextArchiveList();
   // Writes an imported file as its category's list and notes the list stored.
   void StoreImported(const std::string& category, const std::string& bytes);
   // Waits for the front end to pack or unpack these bytes.
-  ListsStop Await(Step next, ListsStop::Waits waits, std::string bytes);
+  ListsStop Await(Step next, ListsStop::Waits waits, std::string bytes, std::size_t limit = 0);
   // Writes what the editor saved under this category; the action ends.
   ListsStop StoreEdited(const std::string& category);
   // Stores the linked list under this name; the action ends, playing it.
@@ -254,4 +270,11 @@ class ListsController {
   std::string opened_bytes_;          // the edited list's bytes when the editor opened
   std::string edited_bytes_;          // and what the editor saved
   std::vector<std::string> unsaved_;  // the lists the front end could not write
+  std::string archive_name_;          // the .zip whose lists are being imported
+  std::string archive_;               // its bytes, until its last list is imported
+  std::vector<ArchiveEntry> entries_; // its lists
+  std::size_t next_entry_ = 0;        // the next of them
+  std::uint64_t unpacked_ = 0;        // the bytes of its lists imported so far
+  std::string entry_name_;            // the list being unpacked
+  std::size_t entry_limit_ = 0;       // and the limit it was unpacked to
 };

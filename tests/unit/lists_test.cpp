@@ -16,6 +16,7 @@
 #include "core/text.hpp"
 #include "memory_store.hpp"
 #include "scripted_services.hpp"
+#include "zip_maker.hpp"
 #include "windowlogic/form1controller.hpp"
 
 namespace {
@@ -229,6 +230,129 @@ TEST(ListsStorageState, TheMenuNamesTheListsNotSavedAndSaysNothingIsSavedThatIsN
             "er gemt.");
   EXPECT_EQ(StoppedText(ListsKeeping::NotKept, {}),
             Ansi("Ordfange stoppede med en fejl. Browseren gemmer ikke listerne, så dine ændringer er væk."));
+}
+
+// A .zip: its directory read by the game, what is no list skipped with one
+// message, each deflated list unpacked by the page up to the limit left.
+TEST_F(ListsTest, AZipsListsAreImportedAndWhatIsNoListIsSkippedWithOneMessage) {
+  Start();
+  const std::string zip = MakeZip({
+      {"Fugle.txt", "Ugle\r\n"},
+      {"__MACOSX/._Fugle.txt", "mac"},
+      {"mappe/", ""},
+      {"mappe/._Kasus.txt", "mac"},
+      {"noter.md", "x"},
+      {"billede.png", "x"},
+      {"mappe/Fisk.txt", "packed", 8, 7},
+      {"FUGLE.txt", "Stork\r\n"},
+  });
+  controller.FilesImported({{"lister.ZIP", zip}});
+  Answer(MessageDialog(Ansi("2 filer i \"lister.ZIP\" er ikke ordlister og er sprunget over: kun filer, hvis navn ender "
+                            "på .txt, kan hentes.")),
+         true);
+  ASSERT_EQ(view.to_unpack, std::vector<std::string>{"packed"}) << "Fugle.txt was stored as it is";
+  controller.LinkUnpacked(LinkUnpacking::Unpacked, "Gedde\r\n");
+  // Two entries of one name: the second is asked about.
+  Answer(QuestionDialog("Listen \"Fugle.txt\" findes allerede. Vil du erstatte den med den hentede fil?"), false);
+  Answer(MessageDialog("Listerne \"Fugle.txt\", \"Fisk.txt\" er hentet."), true);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"Dyr.txt", "Fugle.txt", "Fisk.txt"}));
+  EXPECT_EQ(Bytes("Fugle"), "Ugle\r\n");
+  EXPECT_EQ(Bytes("Fisk"), "Gedde\r\n");
+}
+
+TEST_F(ListsTest, AZipPastItsLimitsIsToldInDanishAndNothingOfWhatIsRefusedIsStored) {
+  struct Case {
+    const char* what;
+    std::string zip;
+    std::vector<std::pair<LinkUnpacking, std::string>> unpacked;  // the page's answers, in turn
+    std::vector<std::string> told;  // every dialog, in order
+    std::vector<std::string> stored;
+  };
+  std::vector<ZipEntry> many;
+  for (int i = 0; i < 301; ++i) many.push_back({"L" + std::to_string(i) + ".txt", "Ko\r\n"});
+  std::vector<ZipEntry> big;
+  for (int i = 0; i < 9; ++i) big.push_back({"L" + std::to_string(i) + ".txt", "p", 8, 1024 * 1024});
+  const std::string none = "";
+  const Case cases[] = {
+      {"301 lists", MakeZip(many), {},
+       {"Filen \"a.zip\" har 301 lister, og Ordfange henter højst 300 fra én fil. Ingen af dem er hentet. Del dem op i "
+        "flere, mindre filer."},
+       {}},
+      {"9 MB declared in all", MakeZip(big), {},
+       {"Listerne i filen \"a.zip\" fylder mere end 8 MB tilsammen, når de er pakket ud, og det kan browseren ikke "
+        "have. Ingen af dem er hentet, der ikke allerede var."},
+       {}},
+      {"an entry of 2 GB declared", MakeZip({{"Stor.txt", "p", 8, 0x80000000U}, {"Fugle.txt", "Ugle\r\n"}}), {},
+       {"Filen \"Stor.txt\" er for stor til en ordliste: over 1 MB. Den er ikke hentet.",
+        "Listen \"Fugle.txt\" er hentet."},
+       {"Fugle.txt"}},
+      {"an entry that grows past what it declared", MakeZip({{"Bombe.txt", "p", 8, 10}, {"Fugle.txt", "Ugle\r\n"}}),
+       {{LinkUnpacking::TooBig, ""}},
+       {"Filen \"Bombe.txt\" er for stor til en ordliste: over 1 MB. Den er ikke hentet.",
+        "Listen \"Fugle.txt\" er hentet."},
+       {"Fugle.txt"}},
+      {"broken data", MakeZip({{"Fugle.txt", "p", 8}}), {{LinkUnpacking::NotPacked, ""}},
+       {"Filen \"Fugle.txt\" kan ikke læses: den er ikke en hel .zip-fil; den er ødelagt eller af en anden slags."},
+       {}},
+      {"no zip at all", "PK\x03\x04 nothing more", {},
+       {"Filen \"a.zip\" kan ikke læses: den er ikke en hel .zip-fil; den er ødelagt eller af en anden slags."}, {}},
+      {"an unknown method", MakeZip({{"Fugle.txt", "p", 12}}), {},
+       {"Filen \"Fugle.txt\" kan ikke læses: den er pakket på en måde, som Ordfange ikke kan pakke ud."}, {}},
+      {"a list of 1 MB and a byte, stored", MakeZip({{"Fugle.txt", std::string(1024 * 1024 + 1, 'a')}}), {},
+       {"Filen \"Fugle.txt\" er for stor til en ordliste: over 1 MB. Den er ikke hentet."}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MemoryStore store;
+    PageView view;
+    Form1Controller controller(view, store, services, "Ordfange");
+    store.Add("Dyr.txt", kKat);
+    controller.Init();
+    controller.FilesImported({{"a.zip", c.zip}});
+    std::size_t answered = 0;
+    std::vector<std::string> told;
+    while (controller.Waiting()) {
+      if (controller.Awaited() == Awaiting::ListsPacking) {
+        ASSERT_LT(answered, c.unpacked.size());
+        controller.LinkUnpacked(c.unpacked[answered].first, c.unpacked[answered].second);
+        ++answered;
+        continue;
+      }
+      ASSERT_EQ(controller.Awaited(), Awaiting::ListsAnswer);
+      told.push_back(view.dialogs.back().Text);
+      controller.DialogClosed(true);
+    }
+    std::vector<std::string> expected;
+    for (const std::string& text : c.told) expected.push_back(Ansi(text));
+    EXPECT_EQ(told, expected);
+    EXPECT_EQ(answered, c.unpacked.size());
+    std::vector<std::string> names;
+    for (const MemoryStore::File& file : store.Files) names.push_back(file.name);
+    std::vector<std::string> stored = {"Dyr.txt"};
+    stored.insert(stored.end(), c.stored.begin(), c.stored.end());
+    EXPECT_EQ(names, stored);
+    EXPECT_EQ(controller.Session().game().CurrentWord(), "Kat") << "the game plays on";
+  }
+}
+
+TEST(ListsArchive, TheDirectoryIsReadAsDeclaredAndEveryEntryLiesInsideTheFile) {
+  const std::string zip = MakeZip({{"a.txt", "xy"}, {"b/c.txt", "packed", 8, 100}});
+  const auto read = ReadArchiveDirectory(zip);
+  ASSERT_TRUE(std::holds_alternative<std::vector<ArchiveEntry>>(read));
+  const auto& entries = std::get<std::vector<ArchiveEntry>>(read);
+  ASSERT_EQ(entries.size(), 2U);
+  EXPECT_EQ(zip.substr(entries[0].data_offset, entries[0].packed_size), "xy");
+  EXPECT_EQ(entries[1].name, "b/c.txt");
+  EXPECT_EQ(entries[1].size, 100U);
+  EXPECT_EQ(entries[1].method, 8);
+  EXPECT_EQ(zip.substr(entries[1].data_offset, entries[1].packed_size), "packed");
+  // Every shorter file, and the directory pointing past the data, is refused.
+  for (std::size_t length = 0; length < zip.size(); ++length) {
+    EXPECT_TRUE(std::holds_alternative<ArchiveFault>(ReadArchiveDirectory(zip.substr(0, length)))) << length;
+  }
+  std::string lying = zip;
+  lying[lying.size() - 22 + 16] = 0x7F;  // the directory's offset
+  EXPECT_EQ(std::get<ArchiveFault>(ReadArchiveDirectory(lying)), ArchiveFault::Corrupt);
 }
 
 TEST_F(ListsTest, AListOfTheSameNameInAnyLetterCaseIsReplacedOnlyAfterTheQuestion) {

@@ -76,7 +76,7 @@
       if (!failure) {
         Module._web_storage_works();
         // What failed before is tried again, unless it is being written.
-        for (const [other, kept] of unsaved) if (!latest.has(other)) save(other, kept);
+        unsaved.forEach((kept, other) => latest.has(other) || save(other, kept));
       }
       tellUnsaved();
       if (!pending) calmed();

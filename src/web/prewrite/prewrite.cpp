@@ -109,7 +109,7 @@ void SetStoppedText(std::string_view) { NotWhileWriting("SetStoppedText"); }
 void ChooseFiles() { NotWhileWriting("ChooseFiles"); }
 void OfferDownload(std::string_view, std::string_view) { NotWhileWriting("OfferDownload"); }
 void AddToArchive(std::string_view, std::string_view) { NotWhileWriting("AddToArchive"); }
-void OfferArchive(std::string_view) { NotWhileWriting("OfferArchive"); }
+void OfferArchive(std::string_view, std::string_view, std::string_view) { NotWhileWriting("OfferArchive"); }
 void PackForLink(std::string_view) { NotWhileWriting("PackForLink"); }
 void UnpackLink(std::string_view, std::size_t) { NotWhileWriting("UnpackLink"); }
 void ShowShare(const Share&) { NotWhileWriting("ShowShare"); }
