@@ -74,6 +74,11 @@
             el("dialog-text").textContent = text;
             el("dialog-icon").hidden = kind !== DialogKind.Error;
             el("dialog-cancel").hidden = kind !== DialogKind.Question;
+            // A text too long for the dialog scrolls, and can be reached by
+            // Tab to be scrolled with the keys.
+            const body = el("dialog-text");
+            body.scrollTop = 0;
+            body.tabIndex = body.scrollHeight > body.clientHeight ? 0 : -1;
             P.fit();
             el(safe && kind === DialogKind.Question ? "dialog-cancel" : "dialog-ok").focus();
             P.ready();
@@ -107,7 +112,9 @@
       dialog.finish(dialog.kind !== DialogKind.Question);
     } else if (event.key === "Tab") {
       event.preventDefault();
-      if (!cancel.hidden) (doc.activeElement === ok ? cancel : ok).focus();
+      const order = [el("dialog-text"), ok, cancel].filter((element) => !element.hidden && element.tabIndex >= 0);
+      const at = order.indexOf(doc.activeElement);
+      order[(at + (event.shiftKey ? order.length - 1 : 1)) % order.length].focus();
     }
   }
 
