@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "cp1252.hpp"
 #include "listtext.hpp"
 #include "text.hpp"
 
@@ -56,7 +57,8 @@ std::variant<std::vector<ArchiveEntry>, ArchiveFault> ReadArchiveDirectory(std::
   for (std::uint32_t i = 0; i < count; ++i) {
     if (at + kEntrySize > directory_end || Read32(zip, at) != kEntrySignature) return ArchiveFault::Corrupt;
     ArchiveEntry entry;
-    entry.encrypted = (Read16(zip, at + 8) & 1) != 0;
+    const std::uint32_t flags = Read16(zip, at + 8);
+    entry.encrypted = (flags & 1) != 0;
     entry.method = static_cast<std::uint16_t>(Read16(zip, at + 10));
     const std::uint32_t packed = Read32(zip, at + 20);
     const std::uint32_t size = Read32(zip, at + 24);
@@ -67,7 +69,10 @@ std::variant<std::vector<ArchiveEntry>, ArchiveFault> ReadArchiveDirectory(std::
     const std::size_t next = at + kEntrySize + name_length + extra_length + comment_length;
     if (next > directory_end) return ArchiveFault::Corrupt;
     if (packed == kZip64Mark || local == kZip64Mark) return ArchiveFault::Unsupported;
-    entry.name = std::string(zip.substr(at + kEntrySize, name_length));
+    // A name marked as UTF-8 (as today's tools write any name beyond ASCII)
+    // is taken into Windows-1252; another is taken as its bytes are.
+    const std::string_view name = zip.substr(at + kEntrySize, name_length);
+    entry.name = (flags & 0x800) != 0 ? cp1252::FromUtf8Lossy(name) : std::string(name);
     entry.packed_size = packed;
     entry.size = size == kZip64Mark ? std::numeric_limits<std::uint64_t>::max() : size;
     // The data follows the entry's local header, whose own name and extra

@@ -32,7 +32,7 @@ inline constexpr std::uint64_t kLargestArchiveContents = 8 * 1024 * 1024;
 
 // One entry of a .zip, as its central directory declares it.
 struct ArchiveEntry {
-  std::string name;          // its path in the archive, as stored ("mappe/Fugle.txt")
+  std::string name;          // its path in the archive ("mappe/Fugle.txt"), Windows-1252
   std::uint16_t method = 0;  // 0: stored as it is; 8: deflated
   bool encrypted = false;
   std::uint64_t packed_size = 0;  // its data's size in the file

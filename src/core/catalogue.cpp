@@ -198,7 +198,7 @@ std::string BrowserErrorText(std::string_view kind) {
       {"TypeError", "browseren kunne ikke behandle filen"},
       {"CorruptZip", "den er ikke en hel .zip-fil; den er \xF8" "delagt eller af en anden slags"},
       {"UnsupportedZip", "den er pakket p\xE5 en m\xE5" "de, som Ordfange ikke kan pakke ud"},
-      {"FileTooBig", "filen er for stor til at v\\xE6re ordlister"},
+      {"FileTooBig", "filen er for stor til at v\xE6re ordlister"},
       {"ZipNotLoaded", "browseren kunne ikke hente det, der skal til for at pakke den ud; pr\xF8v igen senere"},
   };
   for (const Reason& reason : kReasons) {

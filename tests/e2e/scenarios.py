@@ -1323,7 +1323,8 @@ def import_a_hundred_megabytes(s):
 
 def zip_of(entries):
     """A .zip of (name, data, declared size or None) entries, the data put in
-    as deflated, the size declared as given (a hostile file may lie)."""
+    as deflated, the size declared as given (a hostile file may lie), the
+    names in UTF-8, marked so."""
     out = io.BytesIO()
     directory = b""
     for name, data, declared in entries:
@@ -1332,9 +1333,9 @@ def zip_of(entries):
         packed = packer.compress(data) + packer.flush()
         size = len(data) if declared is None else declared
         at = out.tell()
-        head = struct.pack("<HHHHHIII", 20, 0, 8, 0, 0, 0, len(packed), size)
+        head = struct.pack("<HHHHHIII", 20, 0x800, 8, 0, 0, 0, len(packed), size)
         out.write(b"PK\x03\x04" + head + struct.pack("<HH", len(raw), 0) + raw + packed)
-        directory += (b"PK\x01\x02" + struct.pack("<HHHHHHIII", 20, 20, 0, 8, 0, 0, 0, len(packed), size) +
+        directory += (b"PK\x01\x02" + struct.pack("<HHHHHHIII", 20, 20, 0x800, 8, 0, 0, 0, len(packed), size) +
                       struct.pack("<HHHHHII", len(raw), 0, 0, 0, 0, 0, at) + raw)
     start = out.tell()
     out.write(directory)
@@ -1896,13 +1897,25 @@ def make_list_in_page_editor(game, category, text):
     game.edit(text)
 
 
-@scenario("failed_write_written_again", only_on="web", not_on=CDP_ONLY)
+# The browser's storage full while window.__full is set: every write of a
+# list is refused as a full storage refuses it.
+STORAGE_FULL_JS = """
+    const put = IDBObjectStore.prototype.put;
+    window.__full = true;
+    IDBObjectStore.prototype.put = function (...args) {
+        if (window.__full) throw new DOMException("The quota has been exceeded.", "QuotaExceededError");
+        return put.apply(this, args);
+    };
+"""
+
+
+@scenario("failed_write_written_again", only_on="web")
 def failed_write_written_again(s):
     """A list whose write the browser refused stays in the page, the menu
     names it, and it is written at the next write that succeeds."""
     s.write("Dyr.txt", b"Ko\r\n")
     game = first_game(s)
-    s.browser.cdp("Storage.overrideQuotaForOrigin", {"origin": s.origin, "quotaSize": 1})
+    game.script(STORAGE_FULL_JS)
     make_list_in_page_editor(game, "bær", "kiwi\n")
     full = game.wait_dialog(ERROR_CAPTION)
     check(full.text.startswith("Browserens lager er fuldt"), f"the message of a full storage: {full.text!r}")
@@ -1910,7 +1923,7 @@ def failed_write_written_again(s):
     state = game.script("return document.getElementById('menu-State').textContent")
     check(state.startswith('Listen "Bær.txt" er ikke gemt') and "gemt i browseren" not in state,
           f"the menu names the list not saved: {state!r}")
-    s.browser.cdp("Storage.overrideQuotaForOrigin", {"origin": s.origin})
+    game.script("window.__full = false")
     make_list_in_page_editor(game, "fisk", "gedde\n")
     game.wait_for("the refused list written again",
                   lambda view: sorted(game.stored_lists()) == ["Bær.txt", "Dyr.txt", "Fisk.txt"], timeout=20)
