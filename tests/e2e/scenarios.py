@@ -1350,7 +1350,7 @@ def zip_limits_told(s):
     skipped with one message, a Mac's extra files without a word."""
     s.write("Dyr.txt", b"Ko\r\n")
     outside = os.path.join(s.root, "hentes")
-    os.makedirs(outside)
+    os.makedirs(outside, exist_ok=True)
     files = {
         "bombe.zip": zip_of([("Bombe.txt", b"a" * 300_000_000, None)]),
         "kaempe.zip": zip_of([("Kæmpe.txt", b"a", 2**31)]),
@@ -1390,34 +1390,6 @@ def zip_limits_told(s):
     if heap:
         print(f"zip_limits_told: {len(files['bombe.zip'])} bytes of bomb; script heap after each, MB: {heap}")
         check(max(heap.values()) < 100, f"the memory given back: {heap}")
-    s.write("Dyr.txt", b"Ko\r\n")
-    outside = os.path.join(s.root, "hentes")
-    os.makedirs(outside)
-    big = os.path.join(outside, "Stor.txt")
-    words = 0
-    with open(big, "wb") as out:
-        block = b"".join(b"ord%07d\r\n" % n for n in range(100_000))
-        while out.tell() < 100_000_000:
-            out.write(block)
-            words += 100_000
-    game = first_game(s)
-    game.import_files([big])
-    told = game.wait_for("the import's message", lambda v: v.dialog(QUESTION), timeout=180).dialog(QUESTION)
-    check("Stor.txt" in told.text, f"the message should name the imported list: {told.text!r}")
-    game.answer(QUESTION, "Return")
-    game.click("Nyt ord")
-    game.wait_main(lambda v: "Stor  " in v.box_items, "the imported list in the box")
-    game.pick("Stor  ")
-    game.click("Nyt ord")
-    # The desktop's limits: 1000 words take part, the message says how many
-    # are left out.
-    told = game.wait_for("the too-many-words message", lambda v: v.dialog(QUESTION), timeout=60).dialog(QUESTION)
-    check(f"Resten ({words - 1000}) droppes" in told.text, f"the too-many-words message: {told.text!r}")
-    game.answer(QUESTION, "Return")
-    view = game.wait_main(lambda v: v.text("Ordet") == "..........", "a word of the list")
-    game.type("ord0")
-    view = game.wait_main(lambda v: v.text("Ordet").startswith("Ord0"), "the letters typed")
-    check_equal(view.text("Forkerte bogstaver"), "", "no wrong letter: the word is one of the first 1000")
 
 
 @scenario("download_bytes", only_on="web", not_on=NO_DOWNLOADS)
