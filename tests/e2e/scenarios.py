@@ -1514,8 +1514,9 @@ def link_to_a_list_that_exists(s):
     close_editor(game, "editor-save")
 
     # Two presses of Enter, or of Space, replace nothing: each question's
-    # default is its safe answer.
-    for key in ("Return", " "):
+    # default is its safe answer. (Space only where the driver presses it on
+    # the focused button: Firefox's bridge delivers it to the page's box.)
+    for key in ("Return", " ") if ENGINE == "chromium" else ("Return",):
         game.open(link)
         asked = game.wait_dialog(QUESTION).text
         check('listen "Fugle" med 1 ord.\n' in asked and "Ugle" not in asked, f"the question of the link: {asked!r}")
