@@ -77,6 +77,11 @@
   X(Full, 1)                    \
   X(Refused, 2)
 
+// The largest file the page reads to import (kLargestImportedFile,
+// archive.hpp): a larger one is reported unread, as "FileTooBig".
+#define PAGE_IMPORT_LIMIT(X) \
+  X(LargestFile, 16777216)
+
 // The main window's controls that the script handles itself, by their
 // layout names (their element ids).
 #define PAGE_CONTROL(X) \
@@ -121,6 +126,9 @@
 namespace pagecontract {
 namespace focus {
 PAGE_FOCUS(PAGECONTRACT_NUMBER)
+}
+namespace importlimit {
+PAGE_IMPORT_LIMIT(PAGECONTRACT_NUMBER)
 }
 namespace control {
 PAGE_CONTROL(PAGECONTRACT_CONTROL_ID)

@@ -36,6 +36,7 @@ reason.
 
 import base64
 import hashlib
+import io
 import itertools
 import json
 import os
@@ -43,6 +44,7 @@ import concurrent.futures
 import re
 import signal
 import stat
+import struct
 import subprocess
 import sys
 import time
@@ -1449,34 +1451,94 @@ def import_three_encodings(s):
 
 @scenario("import_a_hundred_megabytes", only_on="web", seconds=240)
 def import_a_hundred_megabytes(s):
+    """A list file of 100 MB is no list a class types: it is refused unread,
+    in Danish, and the game plays on."""
     s.write("Dyr.txt", b"Ko\r\n")
     outside = os.path.join(s.root, "hentes")
     os.makedirs(outside)
     big = os.path.join(outside, "Stor.txt")
-    words = 0
     with open(big, "wb") as out:
         block = b"".join(b"ord%07d\r\n" % n for n in range(100_000))
         while out.tell() < 100_000_000:
             out.write(block)
-            words += 100_000
     game = first_game(s)
     game.import_files([big])
-    told = game.wait_for("the import's message", lambda v: v.dialog(QUESTION), timeout=180).dialog(QUESTION)
-    check("Stor.txt" in told.text, f"the message should name the imported list: {told.text!r}")
-    game.answer(QUESTION, "Return")
-    game.click("Nyt ord")
-    game.wait_main(lambda v: "Stor  " in v.box_items, "the imported list in the box")
-    game.pick("Stor  ")
-    game.click("Nyt ord")
-    # The desktop's limits: 1000 words take part, the message says how many
-    # are left out.
-    told = game.wait_for("the too-many-words message", lambda v: v.dialog(QUESTION), timeout=60).dialog(QUESTION)
-    check(f"Resten ({words - 1000}) droppes" in told.text, f"the too-many-words message: {told.text!r}")
-    game.answer(QUESTION, "Return")
-    view = game.wait_main(lambda v: v.text("Ordet") == "..........", "a word of the list")
-    game.type("ord0")
-    view = game.wait_main(lambda v: v.text("Ordet").startswith("Ord0"), "the letters typed")
-    check_equal(view.text("Forkerte bogstaver"), "", "no wrong letter: the word is one of the first 1000")
+    told = game.wait_dialog(ERROR_CAPTION).text
+    check_equal(told, 'Filen "Stor.txt" kan ikke læses: filen er for stor til at være ordlister.', "the message")
+    game.answer(ERROR_CAPTION, "Return")
+    game.wait_main(lambda v: v.text("Ordet") == "..", "the game playing on")
+    check_equal(sorted(game.stored_lists()), ["Dyr.txt"], "nothing stored")
+
+
+def zip_of(entries):
+    """A .zip of (name, data, declared size or None) entries, the data put in
+    as deflated, the size declared as given (a hostile file may lie), the
+    names in UTF-8, marked so."""
+    out = io.BytesIO()
+    directory = b""
+    for name, data, declared in entries:
+        raw = name.encode("utf-8")
+        packer = zlib.compressobj(9, zlib.DEFLATED, -15)
+        packed = packer.compress(data) + packer.flush()
+        size = len(data) if declared is None else declared
+        at = out.tell()
+        head = struct.pack("<HHHHHIII", 20, 0x800, 8, 0, 0, 0, len(packed), size)
+        out.write(b"PK\x03\x04" + head + struct.pack("<HH", len(raw), 0) + raw + packed)
+        directory += (b"PK\x01\x02" + struct.pack("<HHHHHHIII", 20, 20, 0x800, 8, 0, 0, 0, len(packed), size) +
+                      struct.pack("<HHHHHII", len(raw), 0, 0, 0, 0, 0, at) + raw)
+    start = out.tell()
+    out.write(directory)
+    out.write(b"PK\x05\x06" + struct.pack("<HHHHIIH", 0, 0, len(entries), len(entries), len(directory), start, 0))
+    return out.getvalue()
+
+
+@scenario("zip_limits_told", only_on="web", seconds=240)
+def zip_limits_told(s):
+    """A .zip past the page's limits is told in Danish, one message each,
+    nothing of it stored and the game playing on; what is no list is
+    skipped with one message, a Mac's extra files without a word."""
+    s.write("Dyr.txt", b"Ko\r\n")
+    outside = os.path.join(s.root, "hentes")
+    os.makedirs(outside, exist_ok=True)
+    files = {
+        "bombe.zip": zip_of([("Bombe.txt", b"a" * 300_000_000, None)]),
+        "kaempe.zip": zip_of([("Kæmpe.txt", b"a", 2**31)]),
+        "mange.zip": zip_of([(f"L{n}.txt", b"Ko\r\n", None) for n in range(10_000)]),
+        "noter.zip": zip_of([(f"noter{n}.md", b"x", None) for n in range(10_000)] +
+                            [("__MACOSX/._Kasus.txt", b"mac", None), ("Kasus.txt", b"Kasus\r\n", None)]),
+    }
+    told = {
+        "bombe.zip": 'Filen "Bombe.txt" er for stor til en ordliste: over 1 MB. Den er ikke hentet.',
+        "kaempe.zip": 'Filen "Kæmpe.txt" er for stor til en ordliste: over 1 MB. Den er ikke hentet.',
+        "mange.zip": 'Filen "mange.zip" har 10000 lister, og Ordfange henter højst 300 fra én fil. Ingen af dem er '
+                     'hentet. Del dem op i flere, mindre filer.',
+    }
+    game = first_game(s)
+    heap = {}
+    for name, data in files.items():
+        path = os.path.join(outside, name)
+        with open(path, "wb") as out:
+            out.write(data)
+        game.import_files([path])
+        if name in told:
+            check_equal(game.wait_dialog(ERROR_CAPTION).text, told[name], f"{name}: the message")
+            game.answer(ERROR_CAPTION, "Return")
+        else:
+            check_equal(game.wait_dialog(QUESTION).text,
+                        '10000 filer i "noter.zip" er ikke ordlister og er sprunget over: kun filer, hvis navn ender '
+                        'på .txt, kan hentes.', f"{name}: one message for what is no list")
+            game.answer(QUESTION, "Return")
+            game.wait_dialog(QUESTION, 'Listen "Kasus.txt" er hentet.')
+            game.answer(QUESTION, "Return")
+        game.wait_main(lambda v: v.text("Ordet") == "..", f"{name}: the game playing on")
+        if ENGINE == "chromium":
+            s.browser.cdp("HeapProfiler.collectGarbage")
+            heap[name] = s.browser.cdp("Runtime.getHeapUsage")["usedSize"] // 1_000_000
+        del data
+    check_equal(sorted(game.stored_lists()), ["Dyr.txt", "Kasus.txt"], "nothing stored of what was refused")
+    if heap:
+        print(f"zip_limits_told: {len(files['bombe.zip'])} bytes of bomb; script heap after each, MB: {heap}")
+        check(max(heap.values()) < 100, f"the memory given back: {heap}")
 
 
 @scenario("download_bytes", only_on="web", not_on=NO_DOWNLOADS)
@@ -1566,8 +1628,9 @@ def share_list_by_link(s):
     # Another device, with nothing stored, follows the link.
     other = s.visitor().open(link)
     asked = other.wait_dialog(QUESTION).text
-    check('Linket giver listen "Fugle" med 2 ord:\nGrågås, Stær\n' in asked, f"the question of the link: {asked!r}")
-    other.answer(QUESTION, "Return")
+    check('Linket giver listen "Fugle" med 2 ord.\n' in asked and "Grågås" not in asked and "Stær" not in asked,
+          f"the question of the link, naming no word it is to hide: {asked!r}")
+    add_linked_list(other)
     other.wait_main(lambda v: v.box_text.startswith("Fugle") and v.text("Ordet") in ("......", "...."),
                     "the linked list in play at once")
     other.type("gråsæt")
@@ -1576,6 +1639,14 @@ def share_list_by_link(s):
     check_equal(other.stored_lists().get("Fugle.txt"), birds, "the linked list, byte for byte")
     other.reload()
     other.wait_main(lambda v: v.text("Ordet"), "the page again, asking nothing")
+
+
+def add_linked_list(game):
+    """Answers OK to the question a link asks, whose default is Annuller."""
+    asked = game.wait_dialog(QUESTION).text
+    check_equal(game.script("return document.activeElement.id"), "dialog-cancel", "the default of the link's question")
+    game.click("#dialog-ok")
+    game.wait_for("the link's question to close", lambda view: all(d.text != asked for d in view.dialogs))
 
 
 @scenario("link_to_a_list_that_exists", only_on="web")
@@ -1591,12 +1662,24 @@ def link_to_a_list_that_exists(s):
     fill_editor(game, "Ravn\n")
     close_editor(game, "editor-save")
 
+    # Two presses of Enter, or of Space, replace nothing: each question's
+    # default is its safe answer. (Space only where the driver presses it on
+    # the focused button: Firefox's bridge delivers it to the page's box.)
+    for key in ("Return", " ") if ENGINE == "chromium" else ("Return",):
+        game.open(link)
+        asked = game.wait_dialog(QUESTION).text
+        check('listen "Fugle" med 1 ord.\n' in asked and "Ugle" not in asked, f"the question of the link: {asked!r}")
+        game.key(key, title=QUESTION, main=None)
+        game.wait_main(lambda v: not v.dialogs, f"{key}: the question answered")
+        game.key(key, title=None, main=None)
+        check_equal(game.stored_lists().get("Fugle.txt"), b"Ravn\r\n", f"{key} twice: the list as it was")
+        check_equal(sorted(game.stored_lists()), ["Dyr.txt", "Fugle.txt"], f"{key} twice: nothing added")
+
     # Annuller keeps both, the linked list under a free name.
     game.open(link)
+    add_linked_list(game)
     asked = game.wait_dialog(QUESTION).text
-    check('listen "Fugle" med 1 ord:\nUgle\n' in asked, f"the question of the link: {asked!r}")
-    game.answer(QUESTION, "Return")
-    asked = game.wait_dialog(QUESTION).text
+    check_equal(game.script("return document.activeElement.id"), "dialog-cancel", "the default of the name's question")
     check('allerede en liste "Fugle.txt"' in asked and '"Fugle 2"' in asked, f"the question of the name: {asked!r}")
     game.answer(QUESTION, "Escape")
     game.wait_main(lambda v: v.box_text.startswith("Fugle 2") and v.text("Ordet") == "....", "the new list in play")
@@ -1606,10 +1689,10 @@ def link_to_a_list_that_exists(s):
 
     # OK replaces it.
     game.open(link)
-    game.answer(QUESTION, "Return")
+    add_linked_list(game)
     asked = game.wait_dialog(QUESTION).text
     check('"Fugle 3"' in asked, f"the question of the name: {asked!r}")
-    game.answer(QUESTION, "Return")
+    add_linked_list(game)
     view = game.wait_main(lambda v: v.box_text.startswith("Fugle") and v.text("Ordet") == "....", "the list in play")
     check_equal(view.box_text.rstrip(), "Fugle", "the replaced list in play")
     game.type("ugle")
@@ -2002,6 +2085,41 @@ def make_list_in_page_editor(game, category, text):
     game.click("Nyt ord")
     game.answer(QUESTION, "Return")
     game.edit(text)
+
+
+# The browser's storage full while window.__full is set: every write of a
+# list is refused as a full storage refuses it.
+STORAGE_FULL_JS = """
+    const put = IDBObjectStore.prototype.put;
+    window.__full = true;
+    IDBObjectStore.prototype.put = function (...args) {
+        if (window.__full) throw new DOMException("The quota has been exceeded.", "QuotaExceededError");
+        return put.apply(this, args);
+    };
+"""
+
+
+@scenario("failed_write_written_again", only_on="web")
+def failed_write_written_again(s):
+    """A list whose write the browser refused stays in the page, the menu
+    names it, and it is written at the next write that succeeds."""
+    s.write("Dyr.txt", b"Ko\r\n")
+    game = first_game(s)
+    game.script(STORAGE_FULL_JS)
+    make_list_in_page_editor(game, "bær", "kiwi\n")
+    full = game.wait_dialog(ERROR_CAPTION)
+    check(full.text.startswith("Browserens lager er fuldt"), f"the message of a full storage: {full.text!r}")
+    game.answer(ERROR_CAPTION, "Return")
+    state = game.script("return document.getElementById('menu-State').textContent")
+    check(state.startswith('Listen "Bær.txt" er ikke gemt') and "gemt i browseren" not in state,
+          f"the menu names the list not saved: {state!r}")
+    game.script("window.__full = false")
+    make_list_in_page_editor(game, "fisk", "gedde\n")
+    game.wait_for("the refused list written again",
+                  lambda view: sorted(game.stored_lists()) == ["Bær.txt", "Dyr.txt", "Fisk.txt"], timeout=20)
+    check_equal(game.stored_lists()["Bær.txt"], b"kiwi\r\n", "the list written again")
+    state = game.script("return document.getElementById('menu-State').textContent")
+    check("ikke gemt" not in state, f"the menu once every list is saved: {state!r}")
 
 
 @scenario("second_tab_sees_saved_lists", only_on="web")
@@ -2679,7 +2797,8 @@ def a_broken_zip_is_told(s):
     game = first_game(s)
     game.import_files([os.path.join(outside, "lister.zip"), os.path.join(outside, "Heste.txt")])
     told = game.wait_dialog(ERROR_CAPTION)
-    check(told.text.startswith('Filen "lister.zip" kan ikke læses ('), f"the error: {told.text!r}")
+    check_equal(told.text, 'Filen "lister.zip" kan ikke læses: den er ikke en hel .zip-fil; den er ødelagt eller af en '
+                'anden slags.', "the error, in Danish words only")
     game.answer(ERROR_CAPTION, "Return")
     # The import goes on with the next file.
     game.wait_dialog(QUESTION, 'Listen "Heste.txt" er hentet.')

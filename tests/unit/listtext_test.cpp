@@ -118,7 +118,17 @@ TEST(ListsTexts, ReadAsThePlayerReadsThem) {
        "Browserens lager er fuldt, så listerne kan ikke gemmes. Dine ændringer gælder, til siden lukkes. "
        "Slet lister, du ikke bruger, eller giv plads i browseren, og prøv igen"},
       {StorageFailedError("InvalidStateError"),
-       "Listerne kan ikke gemmes i browserens lager (InvalidStateError). Dine ændringer gælder, til siden lukkes"},
+       "Listerne kan ikke gemmes i browserens lager: browserens lager er lukket eller ikke klar; genindlæs siden. "
+       "Dine ændringer gælder, til siden lukkes"},
+      {UnreadableFileError("Fugle.zip", "CorruptZip"),
+       "Filen \"Fugle.zip\" kan ikke læses: den er ikke en hel .zip-fil; den er ødelagt eller af en anden slags"},
+      {UnreadableFileError("Fugle.txt", "NotReadableError"),
+       "Filen \"Fugle.txt\" kan ikke læses: browseren kan ikke læse filen; den er måske flyttet, slettet eller i brug"},
+      {UnreadableFileError("Fugle.txt", "RangeError"),
+       "Filen \"Fugle.txt\" kan ikke læses: filen er for stor til, at browseren kan have den i hukommelsen"},
+      {StorageFailedError("invalid zip data"),
+       "Listerne kan ikke gemmes i browserens lager: en ukendt fejl i browseren. Dine ændringer gælder, til siden "
+       "lukkes"},
       {ListsStorageText(ListsKeeping::KeptForGood), "Listerne er gemt i browseren og bliver der, til du sletter dem."},
       {ListsStorageText(ListsKeeping::MayBeCleared),
        "Listerne er gemt i browseren, men browseren kan slette dem, hvis den mangler plads. "
