@@ -14,6 +14,14 @@ measured in the same run and the same browser:
     page's controls and emscripten's smallest module, which writes a word
     into the word field (built here with em++), to that word, against the
     same static page;
+  - fairer floors, from the page's own index.html with every script taken
+    out (the same style sheet, faces and pictures: the script-less twin):
+    the twin's whole window painted (its faces in), against which the
+    page's window painted is set; the twin with emscripten's smallest
+    module writing a word into the field "Ordet", against which the page's
+    first word is set; and the twin's return visit (from the browser's
+    cache) to its window painted, against which the page's return visit is
+    set;
   - a return visit: the page installed (its service worker has the site)
     and visited once more, so that the browser has compiled its code
     before, to the first word, against the static page's return visit
@@ -48,6 +56,7 @@ figures are printed, not checked.
 import base64
 import gzip
 import os
+import re
 import shutil
 import statistics
 import subprocess
@@ -306,15 +315,60 @@ def empty_page(folder):
     return True
 
 
-def empty_ms(session, folder):
+def empty_ms(session, folder, page="empty.html"):
     server, url = serve(folder)
     try:
-        ready = ready_ms(session, url + "empty.html")
+        ready = ready_ms(session, url + page)
     finally:
         _kill_group(server)
     if ready is None:
-        raise webharness.Failure("the empty WebAssembly page showed no word")
+        raise webharness.Failure(f"the smallest WebAssembly page ({page}) showed no word")
     return ready
+
+
+# The elements by which a page runs a script: every script, and what is
+# fetched for one before it is asked for (the WebAssembly's preload).
+SCRIPTS = re.compile(r"<script\b[^>]*>.*?</script>\s*"
+                     r"|<link\b(?=[^>]*\brel=\"modulepreload\"|[^>]*\bas=\"(?:script|fetch)\")[^>]*>\s*",
+                     re.DOTALL | re.IGNORECASE)
+
+
+def twin_pages(site, folder, with_empty):
+    """Puts the script-less twin of the site's index.html into folder beside
+    a copy of the site (twin.html: its window, style sheet, faces and
+    pictures, every script taken out) and, with the smallest module
+    (empty_page), twin-empty.html: the twin with that module."""
+    shutil.copytree(site, folder, dirs_exist_ok=True, ignore=shutil.ignore_patterns("sw.js"))
+    with open(os.path.join(site, "index.html"), encoding="utf-8") as page:
+        html = page.read()
+    twin, taken = SCRIPTS.subn("", html)
+    if not taken or "</head>" not in twin or 'id="Edit1"' not in twin:
+        raise webharness.Failure(f"{site}/index.html: no scripts to take out, or no head or word field")
+    with open(os.path.join(folder, "twin.html"), "w", encoding="utf-8") as out:
+        out.write(twin)
+    if with_empty:
+        with open(os.path.join(folder, "twin-empty.html"), "w", encoding="utf-8") as out:
+            out.write(twin.replace("</head>", EMPTY_HEAD, 1))
+
+
+# The twin's window painted whole, once it has been.
+TWIN_PAINTED = "window.__painted || null"
+
+
+def twin_ms(session, folder, visits=1):
+    """The twin's window painted whole (its faces in), on the last of
+    visits to one origin: a first visit, or a return from the browser's
+    cache."""
+    server, url = serve(folder)
+    try:
+        for _ in range(visits - 1):
+            probed_ms(session, url + "twin.html", TWIN_PAINTED, (PAINT_PROBE,))
+        painted = probed_ms(session, url + "twin.html", TWIN_PAINTED, (PAINT_PROBE,))
+    finally:
+        _kill_group(server)
+    if painted is None:
+        raise webharness.Failure("the script-less twin's window was not painted whole")
+    return painted
 
 
 def heap(session):
@@ -412,6 +466,7 @@ def main(argv):
         out.write(STATIC_PAGE)
     shutil.copy(os.path.join(root, "resources", "stage1.bmp"), static)
     with_empty = empty_page(static)
+    twin_pages(site, static, with_empty)
     session = webharness.Session("chromium")
     try:
         session.browser.cdp("Runtime.enable")
@@ -421,7 +476,7 @@ def main(argv):
             # in the machine's load falls on all of them alike.
             session.browser.cdp("Emulation.setCPUThrottlingRate", {"rate": rate})
             rows = {name: [] for name in ("painted", "page", "plain", "plain painted", "empty", "return",
-                                          "plain return", "scalar")}
+                                          "plain return", "scalar", "twin", "twin empty", "twin return")}
             marks = {}
             for _ in range(runs):
                 painted, ready, requests, marked = first_word_ms(session, site)
@@ -436,15 +491,19 @@ def main(argv):
                 rows["plain painted"].append(plain_painted)
                 if with_empty:
                     rows["empty"].append(empty_ms(session, static))
+                rows["twin"].append(twin_ms(session, static))
+                if with_empty:
+                    rows["twin empty"].append(empty_ms(session, static, "twin-empty.html"))
                 rows["return"].append(return_word_ms(session, site))
                 rows["plain return"].append(static_return_ms(session, static))
+                rows["twin return"].append(twin_ms(session, static, visits=3))
             median = {name: statistics.median(values) for name, values in rows.items() if values}
             slowed = "" if rate == 1 else f", CPU slowed {rate}x"
             print(f"start (ms, median of {runs}{slowed})")
 
-            def row(label, value, against, against_label):
+            def row(label, value, against, against_label, aim=None):
                 print(f"  {label:46} {median[value]:9.1f}   {against_label + ':':28} {median[against]:7.1f}   "
-                      f"ratio {median[value] / median[against]:.2f}")
+                      f"ratio {median[value] / median[against]:.2f}" + (f"   (aim {aim})" if aim else ""))
             row("window painted, fonts in", "painted", "plain", "static page loaded")
             row("first word shown", "page", "plain", "static page loaded")
             if "scalar" in median:
@@ -456,6 +515,13 @@ def main(argv):
                 print("  no em++: the rows of the empty WebAssembly page are left out")
             print(f"  {'  (the static page painted whole)':46} {median['plain painted']:9.1f}")
             row("return visit (service worker), first word", "return", "plain return", "static page's return")
+            # The fair floors: the page's own window without its scripts.
+            print("  against the script-less twin (index.html, its scripts taken out):")
+            row("window painted, fonts in", "painted", "twin", "twin painted", "1.2")
+            if with_empty:
+                row("first word shown", "page", "twin empty", "twin, smallest module", "1.5")
+                row("  the twin with the smallest module, its word", "twin empty", "twin", "twin painted")
+            row("return visit (service worker), first word", "return", "twin return", "twin's return painted", "2")
             print("  the page's marks (ordfange:*), ms from navigation: " + ", ".join(
                 f"{name} {statistics.median(at):.1f}" for name, at in sorted(marks.items(), key=lambda m: min(m[1]))))
         session.browser.cdp("Emulation.setCPUThrottlingRate", {"rate": 1})

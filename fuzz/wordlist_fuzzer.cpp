@@ -3,7 +3,9 @@
 // The whole input is one list file. The reader's table is checked against a
 // plain reference reading, against the rules every stored word obeys, and
 // against the same bytes handed over in other blocks; the same list saved in
-// UTF-8 must give the same words. The normaliser is checked on the raw input
+// UTF-8 must give the same words, and so must the UTF-8 saved again in
+// UTF-16 (either byte order, with its mark), which the reader recognises by
+// its mark. The normaliser is checked on the raw input
 // as one text. The reference reading has its own decoder and normaliser, so
 // that a fault in the game's is not hidden by using it twice.
 
@@ -108,10 +110,20 @@ void ReferenceNormalize(std::string_view text, std::string& normal) {
   }
 }
 
-// One line read the simplest way, into text: decoded when it is UTF-8 with a
-// character above U+007F, through the inverse of the code page's own table,
-// "?" for the rest; otherwise byte by byte with the DOS letters converted.
+// The characters that are read as spaces, from their description.
+bool ReferenceBlank(char32_t code) {
+  static constexpr char32_t kBlanks[] = {0x20,   0x7F,   0xA0,   0x2000, 0x2001, 0x2002, 0x2003, 0x2004,
+                                         0x2005, 0x2006, 0x2007, 0x2008, 0x2009, 0x200A, 0x200B, 0x200C,
+                                         0x200D, 0x200E, 0x200F, 0x202F, 0x205F, 0x2060, 0x3000, 0xFEFF};
+  return std::find(std::begin(kBlanks), std::end(kBlanks), code) != std::end(kBlanks);
+}
+
+// One line read the simplest way, into text: a UTF-8 byte-order mark at its
+// start dropped; decoded when it is UTF-8 with a character above U+007F,
+// through the inverse of the code page's own table, "?" for the rest;
+// otherwise byte by byte with the DOS letters converted; blanks as spaces.
 void ReferenceDecode(std::string_view line, std::string& text) {
+  if (line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);
   // The code page inverted: for each code point, its byte, or -1.
   static const std::vector<int> kCodePage = [] {
     std::vector<int> table;
@@ -127,11 +139,70 @@ void ReferenceDecode(std::string_view line, std::string& text) {
   if (Utf8CodePoints(line, codes) && std::any_of(codes.begin(), codes.end(), [](char32_t c) { return c > 0x7F; })) {
     for (const char32_t code : codes) {
       const int byte = code < kCodePage.size() ? kCodePage[code] : -1;
-      text += byte < 0 ? '?' : static_cast<char>(byte);
+      text += ReferenceBlank(code) ? ' ' : byte < 0 ? '?' : static_cast<char>(byte);
     }
   } else {
-    for (const char c : line) text += static_cast<char>(OemToAnsi(static_cast<unsigned char>(c)));
+    for (const char c : line) {
+      const unsigned char byte = OemToAnsi(static_cast<unsigned char>(c));
+      text += ReferenceBlank(byte) ? ' ' : static_cast<char>(byte);
+    }
   }
+}
+
+// A code point as UTF-8, written from the table of forms.
+void AppendReferenceUtf8(std::string& out, char32_t code) {
+  if (code < 0x80) {
+    out += static_cast<char>(code);
+    return;
+  }
+  const int length = code < 0x800 ? 2 : code < 0x10000 ? 3 : 4;
+  static constexpr unsigned char kLeads[] = {0, 0, 0xC0, 0xE0, 0xF0};
+  out += static_cast<char>(kLeads[length] | (code >> (6 * (length - 1))));
+  for (int k = length - 2; k >= 0; --k) out += static_cast<char>(0x80 | ((code >> (6 * k)) & 0x3F));
+}
+
+// A UTF-16 list after its mark as the UTF-8 of the same characters: a lone
+// surrogate, or an odd last byte, as U+FFFD.
+std::string ReferenceUtf16ToUtf8(std::string_view bytes, bool little_endian) {
+  std::vector<char32_t> units;
+  for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+    const auto first = static_cast<unsigned char>(bytes[i]);
+    const auto second = static_cast<unsigned char>(bytes[i + 1]);
+    units.push_back(little_endian ? first | second << 8 : first << 8 | second);
+  }
+  std::string out;
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    const char32_t unit = units[i];
+    if (unit >= 0xD800 && unit < 0xDC00 && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] < 0xE000) {
+      AppendReferenceUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (units[i + 1] - 0xDC00));
+      ++i;
+    } else {
+      AppendReferenceUtf8(out, unit >= 0xD800 && unit < 0xE000 ? 0xFFFD : unit);
+    }
+  }
+  if (bytes.size() % 2 != 0) AppendReferenceUtf8(out, 0xFFFD);
+  return out;
+}
+
+// Text as UTF-16 in a byte order, with its mark first.
+std::string ReferenceUtf16(std::string_view utf8, bool little_endian) {
+  std::string out = little_endian ? "\xFF\xFE" : "\xFE\xFF";
+  std::u32string codes;
+  Utf8CodePoints(utf8, codes);
+  auto unit = [&](char32_t u) {
+    const char low = static_cast<char>(u & 0xFF), high = static_cast<char>(u >> 8);
+    out += little_endian ? low : high;
+    out += little_endian ? high : low;
+  };
+  for (const char32_t code : codes) {
+    if (code >= 0x10000) {
+      unit(0xD800 + ((code - 0x10000) >> 10));
+      unit(0xDC00 + ((code - 0x10000) & 0x3FF));
+    } else {
+      unit(code);
+    }
+  }
+  return out;
 }
 
 // Checks a table against the reading a list should give: each line decoded
@@ -161,9 +232,14 @@ void CheckTable(const WordTable& table, std::int64_t max_words, std::string_view
   }
 }
 
-// The reference reading: a byte-order mark at the start skipped, every line
-// decoded by itself.
+// The reference reading: a UTF-16 list as the UTF-8 of its characters; a
+// byte-order mark at the start skipped, every line decoded by itself.
 void CheckReading(const WordTable& table, std::int64_t max_words, std::string_view bytes) {
+  std::string utf8;
+  if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
+    utf8 = ReferenceUtf16ToUtf8(bytes.substr(2), bytes[0] == '\xFF');
+    bytes = utf8;
+  }
   if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
   CheckTable(table, max_words, bytes, ReferenceDecode);
 }
@@ -256,7 +332,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // table. Read in blocks that cut its sequences anywhere.
   const std::string utf8 = cp1252::ToUtf8(bytes);
   const WordTable utf8_table = ReadInBlocks(utf8, max_words, Cuts(utf8.size(), draws));
-  CheckTable(utf8_table, max_words, bytes, [](std::string_view line, std::string& text) { text.assign(line); });
+  CheckTable(utf8_table, max_words, bytes, [](std::string_view line, std::string& text) {
+    text.clear();
+    for (const char c : line) text += ReferenceBlank(static_cast<unsigned char>(c)) ? ' ' : c;
+  });
+
+  // The same text saved once more in UTF-16, found by its mark.
+  const std::string utf16_text = ReferenceUtf16(utf8, draws.Below(2) == 0);
+  Check(SameTable(ReadInBlocks(utf16_text, max_words, Cuts(utf16_text.size(), draws)), utf8_table),
+        "the list saved in UTF-16 gives the words of the list saved in UTF-8");
 
   CheckNormaliser(bytes);
   return 0;

@@ -4,7 +4,8 @@
 # (scripts/serve-web.sh serves it on this machine).
 #
 #   index.html, sw.js, manifest.webmanifest, icons/, LICENSES/
-#   app-<hash>/   start.js, ordfange.js, ordfange.wasm, ordfange-nosimd.wasm,
+#   app-<hash>/   start.js, ordfange.js (minified, each with its .map),
+#                 ordfange.wasm, ordfange-nosimd.wasm,
 #                 ordfange.css, fonts/, pictures/
 #
 #   lister/       the site's lists and their index (scripts/web-lists.py)
@@ -31,8 +32,10 @@ done
 cd "$(dirname "$0")/.."
 out=build-web
 # npm's pinned packages (package-lock.json): the page takes its .zip library
-# and its QR code library from there.
-[[ -f node_modules/fflate/umd/index.js && -f node_modules/qrcode-generator/dist/qrcode.js ]] ||
+# and its QR code library from there, and its scripts are minified by
+# esbuild from there.
+[[ -f node_modules/fflate/umd/index.js && -f node_modules/qrcode-generator/dist/qrcode.js &&
+   -f node_modules/esbuild/package.json ]] ||
   timeout 600 npm ci --no-audit --no-fund
 # emscripten's optimizer finds its JavaScript parser through NODE_PATH.
 export NODE_PATH=/usr/share/nodejs
@@ -56,8 +59,14 @@ python3 scripts/web-lists.py --check "$lister"
 # without them for browsers that lack them (Safari before 16.4). Their
 # scripts are the same; start.js picks the WebAssembly that the browser can
 # compile, and the page loads only that one.
+# Both built for size, as the module is fetched and compiled before the
+# first word: -Oz when compiling and linking (the link runs Binaryen's
+# optimizer at that level), and link-time optimisation, which lets the
+# linker drop and fold across the game's libraries what a library by
+# itself must keep (a module about a tenth smaller).
 for build in cmake:ON cmake-nosimd:OFF; do
   emcmake cmake -S . -B "$out/${build%:*}" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel -DORDFANGE_TESTS=OFF \
+    -DCMAKE_CXX_FLAGS_MINSIZEREL="-Oz -flto -DNDEBUG" \
     -DORDFANGE_FRONTEND=web -DORDFANGE_WASM_SIMD="${build#*:}" >/dev/null
   cmake --build "$out/${build%:*}" -j2 --target ordfange
 done
@@ -76,7 +85,19 @@ cmake --build "$out/host" -j2 --target ordfange_prewrite
 app=$out/app
 rm -rf "$app"
 mkdir -p "$app/fonts" "$app/pictures"
-cp "$out/cmake/src/web/ordfange.js" "$out/cmake/src/web/ordfange.wasm" src/web/start.js src/web/ordfange.css "$app/"
+# The page's scripts minified (npm's pinned esbuild), each with its source
+# map beside it for a developer's tools: the game's script (the page's own
+# code joined in front of emscripten's) in the syntax of the oldest browsers
+# the page plays in, as the linter holds src/web/js/ to; start.js in ES5, as
+# it must run in browsers too old for the game to tell their players so.
+# Top-level names stay as they are: they are the scripts' globals.
+minify() { # SOURCE TARGET OUT
+  timeout 120 npx --no-install esbuild "$1" --minify --sourcemap --target="$2" --charset=utf8 \
+    --log-level=warning --outfile="$3"
+}
+minify "$out/cmake/src/web/ordfange.js" es2021 "$app/ordfange.js"
+minify src/web/start.js es5 "$app/start.js"
+cp "$out/cmake/src/web/ordfange.wasm" src/web/ordfange.css "$app/"
 cp "$out/cmake-nosimd/src/web/ordfange.wasm" "$app/ordfange-nosimd.wasm"
 python3 src/web/prewrite/writepage.py css "$out/form1.steps" "$app/ordfange.css"
 cp resources/stage[1-7].bmp src/web/error.svg "$app/pictures/"

@@ -58,6 +58,8 @@ stage_web() {
   timeout 300 npx --no-install eslint eslint.config.js src/web tests/web tests/e2e/firefox-bridge.mjs || return 1
   bash scripts/build-web.sh || return 1
   local failed=0
+  # The page as the build wrote it, by the rules of .htmlvalidate.cjs.
+  timeout 120 npx --no-install html-validate --config .htmlvalidate.cjs build-web/site/index.html || failed=1
   bash scripts/test-wasm.sh || failed=1
   # Each browser scenario has a time limit of its own (tests/e2e/scenarios.py).
   for engine in web webkit firefox; do

@@ -20,10 +20,12 @@ case. A name that breaks a rule stops the build with the reason; other
 files (no ".txt"; hidden ones, such as the "._Fugle.txt" that some systems
 leave beside a copied file) are left out, and said so.
 
-sw.js then caches exactly the site's files, under a version made of the
-app's and the lists' hashes, so that new lists alone make a new version.
+sw.js then caches exactly the site's files (the scripts' source maps aside),
+under a version made of the app's and the lists' hashes, so that new lists
+alone make a new version.
 """
 
+import base64
 import hashlib
 import json
 import os
@@ -130,17 +132,24 @@ def write_worker(site, lists_index):
     if len(apps) != 1:
         raise ListError(f"{site}: not one app-<hash>/ folder but {len(apps)}: is it a site that build-web.sh made?")
     version = apps[0][len("app-"):] + "-" + hashlib.sha256(lists_index).hexdigest()[:8]
-    files = ["./"]
+    files = {}
     for folder, folders, names in os.walk(site):
         folders.sort()
         for name in sorted(names):
             path = os.path.relpath(os.path.join(folder, name), site).replace(os.sep, "/")
-            if path != "sw.js":
-                files.append(path)
+            # The scripts' source maps are for a developer's tools, which
+            # fetch them when asked: no player's cache holds them. The site's
+            # lister/ordlister.zip is the school's to replace at any time,
+            # and the worker always asks the network for it.
+            if path not in ("sw.js", "lister/ordlister.zip") and not path.endswith(".map"):
+                with open(os.path.join(folder, name), "rb") as f:
+                    files[path] = base64.b64encode(hashlib.sha256(f.read()).digest()).decode()
+    # The start page by its folder's name too, as a player's address has it.
+    files = {"./": files["index.html"], **files}
     with open(os.path.join(REPO, "src", "web", "sw.js"), encoding="utf-8") as f:
         worker = f.read()
-    assert "@VERSION@" in worker and "[/* @FILES@ */]" in worker
-    worker = worker.replace("@VERSION@", version).replace("[/* @FILES@ */]", json.dumps(files, indent=2))
+    assert "@VERSION@" in worker and "{/* @FILES@ */}" in worker
+    worker = worker.replace("@VERSION@", version).replace("{/* @FILES@ */}", json.dumps(files, indent=2))
     with open(os.path.join(site, "sw.js"), "w", encoding="utf-8") as out:
         out.write(worker)
     return version

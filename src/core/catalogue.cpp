@@ -120,6 +120,16 @@ std::string TooBigListMessage(std::string_view category) {
   return ListFilePhrase(category) + " er for stor (2 GB eller mere)";
 }
 
+std::string TooLongListMessage(std::string_view category) {
+  return ListFilePhrase(category) + " er for stor: en ordliste kan h\xF8jst fylde " +
+         std::to_string(kMaxListBytes >> 20) + " MB. Der er ikke valgt et nyt ord";
+}
+
+const char* const kCategoryNotInCodePage =
+    "Navnet kan ikke bruges til en ordliste. En listes navn kan kun have bogstaverne A-Z, \xC6, \xD8, \xC5 "
+    "og de andre bogstaver fra vesteurop\xE6iske sprog (som \xC9, \xDC og \xD1), tal, mellemrum og "
+    "almindelige tegn; ikke bogstaver fra fx det gr\xE6ske, russiske eller arabiske alfabet";
+
 std::string FileErrorText(FileError error) {
   switch (error) {
     case FileError::NotFound: return "filen findes ikke";
@@ -174,27 +184,120 @@ std::string NotAListFileError(std::string_view file_name) {
   return "Filen " + Quoted(file_name) + " er ikke en ordliste: kun filer, hvis navn ender p\xE5 .txt, kan hentes";
 }
 
-std::string UnreadableFileError(std::string_view file_name, std::string_view reason) {
-  return "Filen " + Quoted(file_name) + " kan ikke l\xE6ses (" + std::string(reason) + ")";
+std::string BrowserErrorText(std::string_view kind) {
+  struct Reason {
+    std::string_view kind;
+    std::string_view text;
+  };
+  static constexpr Reason kReasons[] = {
+      {"QuotaExceededError", "browserens lager er fuldt"},
+      {"InvalidStateError", "browserens lager er lukket eller ikke klar; genindl\xE6s siden"},
+      {"NotFoundError", "filen eller lageret findes ikke l\xE6ngere"},
+      {"NotReadableError", "browseren kan ikke l\xE6se filen; den er m\xE5ske flyttet, slettet eller i brug"},
+      {"NotAllowedError", "browseren tillader det ikke"},
+      {"SecurityError", "browseren tillader det ikke her"},
+      {"AbortError", "det blev afbrudt"},
+      {"UnknownError", "browseren kunne ikke skrive til sit lager"},
+      {"VersionError", "lageret er lavet af en nyere udgave af Ordfange; genindl\xE6s siden"},
+      {"DataCloneError", "browseren kunne ikke gemme dataene"},
+      {"ConstraintError", "browserens lager afviste det"},
+      {"TransactionInactiveError", "browserens lager afviste det"},
+      {"ReadOnlyError", "browserens lager kan kun l\xE6ses"},
+      {"EncodingError", "filen kan ikke l\xE6ses som tekst"},
+      {"RangeError", "filen er for stor til, at browseren kan have den i hukommelsen"},
+      {"TypeError", "browseren kunne ikke behandle filen"},
+      {"CorruptZip", "den er ikke en hel .zip-fil; den er \xF8" "delagt eller af en anden slags"},
+      {"UnsupportedZip", "den er pakket p\xE5 en m\xE5" "de, som Ordfange ikke kan pakke ud"},
+      {"FileTooBig", "filen er for stor til at v\xE6re ordlister"},
+      {"ZipNotLoaded", "browseren kunne ikke hente det, der skal til for at pakke den ud; pr\xF8v igen senere"},
+  };
+  for (const Reason& reason : kReasons) {
+    if (reason.kind == kind) return std::string(reason.text);
+  }
+  return "en ukendt fejl i browseren";
+}
+
+std::string UnreadableFileError(std::string_view file_name, std::string_view kind) {
+  return "Filen " + Quoted(file_name) + " kan ikke l\xE6ses: " + BrowserErrorText(kind);
+}
+
+std::string TooManyListsInArchiveError(std::string_view archive_name, std::size_t lists, std::size_t most) {
+  return "Filen " + Quoted(archive_name) + " har " + std::to_string(lists) + " lister, og Ordfange henter h\xF8jst " +
+         std::to_string(most) + " fra \xE9n fil. Ingen af dem er hentet. Del dem op i flere, mindre filer";
+}
+
+std::string ArchiveTooBigError(std::string_view archive_name, std::size_t largest_mb) {
+  return "Listerne i filen " + Quoted(archive_name) + " fylder mere end " + std::to_string(largest_mb) +
+         " MB tilsammen, n\xE5r de er pakket ud, og det kan browseren ikke have. Ingen af dem er hentet, der "
+         "ikke allerede var";
+}
+
+std::string ListTooBigToImportError(std::string_view file_name, std::size_t largest_mb) {
+  return "Filen " + Quoted(file_name) + " er for stor til en ordliste: over " + std::to_string(largest_mb) +
+         " MB. Den er ikke hentet";
+}
+
+std::string NotListsSkippedMessage(std::string_view archive_name, std::size_t count) {
+  return (count == 1 ? std::string("1 fil") : std::to_string(count) + " filer") + " i " + Quoted(archive_name) + " " +
+         (count == 1 ? "er ikke en ordliste og er" : "er ikke ordlister og er") +
+         " sprunget over: kun filer, hvis navn ender p\xE5 .txt, kan hentes.";
 }
 
 std::string ReplaceListQuestion(std::string_view file_name) {
   return "Listen " + Quoted(file_name) + " findes allerede. Vil du erstatte den med den hentede fil?";
 }
 
-std::string ListsImportedMessage(const std::vector<std::string>& file_names) {
+namespace {
+
+// "Listen "A.txt"" or "Listerne "A.txt", "B.txt"".
+std::string NamedLists(const std::vector<std::string>& file_names) {
   std::string names;
   for (const std::string& name : file_names) {
     if (!names.empty()) names += ", ";
     names += Quoted(name);
   }
-  return (file_names.size() > 1 ? "Listerne " : "Listen ") + names + " er hentet.";
+  return (file_names.size() > 1 ? "Listerne " : "Listen ") + names;
+}
+
+bool Among(const std::vector<std::string>& names, const std::string& name) {
+  for (const std::string& other : names) {
+    if (other == name) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string ListsImportedMessage(const std::vector<std::string>& file_names, const std::vector<std::string>& unsaved) {
+  std::vector<std::string> saved;
+  std::vector<std::string> not_saved;
+  for (const std::string& name : file_names) (Among(unsaved, name) ? not_saved : saved).push_back(name);
+  std::string message;
+  if (!saved.empty()) message = NamedLists(saved) + " er hentet.";
+  if (!not_saved.empty()) {
+    if (!message.empty()) message += " ";
+    message += NamedLists(not_saved) + " er hentet, men kan ikke gemmes i browseren endnu: " +
+               (not_saved.size() > 1 ? "de" : "den") + " g\xE6lder, til siden lukkes, og Ordfange pr\xF8ver igen.";
+  }
+  return message;
+}
+
+std::string ListChangedElsewhereQuestion(std::string_view file_name, std::string_view free_name) {
+  return "Listen " + Quoted(file_name) +
+         " er blevet \xE6ndret et andet sted (i en anden fane), mens du rettede den. Vil du erstatte den med det, du "
+         "har rettet?\n\nOK: erstat den.\nAnnuller: behold begge; det, du har rettet, kommer til at hedde " +
+         Quoted(free_name) + ".";
 }
 
 std::string DeleteListQuestion(std::string_view file_name) { return "Vil du slette listen " + Quoted(file_name) + "?"; }
 
-std::string ListsStorageText(ListsKeeping keeping) {
+std::string ListsStorageText(ListsKeeping keeping, const std::vector<std::string>& unsaved) {
   const std::string advice = "Gem dem p\xE5 computeren med \"" + std::string(kSaveAllItem) + "\".";
+  if (!unsaved.empty() && keeping != ListsKeeping::NotKept) {
+    return NamedLists(unsaved) + " er ikke gemt: browseren afviste " + (unsaved.size() > 1 ? "dem" : "den") +
+           ". Ordfange pr\xF8ver igen, men indtil da er " + (unsaved.size() > 1 ? "de" : "den") +
+           " v\xE6k, n\xE5r siden lukkes. " + advice;
+  }
   switch (keeping) {
     case ListsKeeping::NotKept:
       return "Browseren gemmer ikke listerne: de er v\xE6k, n\xE5r siden lukkes. " + advice;
@@ -218,9 +321,16 @@ std::string_view SiteListsFaultText(SiteListsFault fault) {
          "Du spiller videre med de lister, du har";
 }
 
-std::string StorageFailedError(std::string_view reason) {
-  return "Listerne kan ikke gemmes i browserens lager (" + std::string(reason) +
-         "). Dine \xE6ndringer g\xE6lder, til siden lukkes";
+std::string StoppedText(ListsKeeping keeping, const std::vector<std::string>& unsaved) {
+  const std::string stopped = "Ordfange stoppede med en fejl. ";
+  if (keeping == ListsKeeping::NotKept) return stopped + "Browseren gemmer ikke listerne, s\xE5 dine \xE6ndringer er v\xE6k.";
+  if (!unsaved.empty()) return stopped + NamedLists(unsaved) + " kunne ikke gemmes i browseren. Resten af dine lister er gemt.";
+  return stopped + "Dine lister er gemt.";
+}
+
+std::string StorageFailedError(std::string_view kind) {
+  return "Listerne kan ikke gemmes i browserens lager: " + BrowserErrorText(kind) +
+         ". Dine \xE6ndringer g\xE6lder, til siden lukkes";
 }
 
 namespace {
@@ -231,6 +341,14 @@ std::string QuotedUtf8(std::string_view path) {
 }
 
 }  // namespace
+
+std::string NoFolderForListsMessage(std::string_view start_folder, std::string_view own_folder,
+                                    std::string_view reason) {
+  std::string text = "Spillet kan ikke bruge mappen";
+  text += start_folder.empty() ? std::string(",") : " \"" + std::string(start_folder) + "\",";
+  text += " det er startet i, og heller ikke sin egen mappe \"" + std::string(own_folder) + "\": ";
+  return text + std::string(reason);
+}
 
 std::string FolderFailureUtf8(FolderOperation operation, std::string_view folder) {
   const char* verb = "";
@@ -265,22 +383,21 @@ std::string NothingToShareMessage(std::string_view category) {
   return "Listen " + Quoted(category) + " har ingen ord at dele.";
 }
 
+std::string NoLinkForNameMessage(std::string_view category, std::string_view reason) {
+  return "Listen " + Quoted(category) + " kan ikke deles med et link, for et link kan ikke give en liste med det navn: " +
+         std::string(reason) + ". Giv listen et andet navn, eller gem den p\xE5 computeren med " +
+         Quoted(kDownloadItem) + ", og del filen i stedet.";
+}
+
 std::string ListTooBigForLinkMessage(std::string_view category, std::size_t link_length) {
   return "Listen " + Quoted(category) + " er for stor til et link (" + std::to_string(link_length) +
          " tegn; et link kan h\xF8jst have " + std::to_string(kLongestLink) + "). Gem den p\xE5 computeren med " +
          Quoted(kDownloadItem) + ", og del filen i stedet.";
 }
 
-std::string AddLinkedListQuestion(std::string_view category, std::int64_t word_count,
-                                  const std::vector<std::string>& first_words) {
-  std::string words;
-  for (const std::string& word : first_words) {
-    if (!words.empty()) words += ", ";
-    words += word;
-  }
-  if (word_count > static_cast<std::int64_t>(first_words.size())) words += " \x85";
-  return "Linket giver listen " + Quoted(category) + " med " + std::to_string(word_count) + " ord:\n" + words +
-         "\n\nVil du tilf\xF8je listen?";
+std::string AddLinkedListQuestion(std::string_view category, std::int64_t word_count) {
+  return "Linket giver listen " + Quoted(category) + " med " + std::to_string(word_count) +
+         " ord.\n\nVil du tilf\xF8je listen?\n\nOK: tilf\xF8j den.\nAnnuller: tilf\xF8j ingen liste.";
 }
 
 std::string ReplaceLinkedListQuestion(std::string_view existing_file_name, std::string_view free_name) {

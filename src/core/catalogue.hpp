@@ -64,9 +64,15 @@ std::string EmptyListQuestion(std::string_view category);
 // of them in all.
 std::string TooManyWordsMessage(std::string_view category, std::int64_t word_count);
 // The message shown when a category's list is there but too big to be read
-// (the low 32 bits of its length are 2 GiB or more), instead of the
-// missing-list question.
+// (2 GiB or more), instead of the missing-list question.
 std::string TooBigListMessage(std::string_view category);
+// The message shown, instead of a game, when a category's list is longer
+// than kMaxListBytes: no list that long is read.
+std::string TooLongListMessage(std::string_view category);
+// The message shown, instead of the missing-list question, when the category
+// typed holds characters that Windows-1252 lacks, and so could name no list:
+// which letters a list's name may hold.
+extern const char* const kCategoryNotInCodePage;
 
 // What was being done to a list when it failed.
 enum class ListOperation { Open, Read, Create, Write, Save, Delete };
@@ -121,17 +127,41 @@ inline constexpr std::string_view kShareItem = "Del listen\x85";
 inline constexpr std::string_view kNoCategoryChosen = "Der er ikke valgt noget omr\xE5" "de";
 // The error box's text for an imported file whose name makes it no list.
 std::string NotAListFileError(std::string_view file_name);
+// Why a library or the browser failed, in Danish, by the kind of error it
+// named: a DOMException's name ("QuotaExceededError", "NotReadableError"),
+// a script error's ("RangeError"), or the page's own kinds ("CorruptZip").
+// A kind the table lacks is told as an unknown failure, never in English.
+std::string BrowserErrorText(std::string_view kind);
 // The error box's text for a file to import that could not be read (or a
-// .zip that could not be unpacked), with the system's reason.
-std::string UnreadableFileError(std::string_view file_name, std::string_view reason);
+// .zip that could not be unpacked), with the kind of error (BrowserErrorText).
+std::string UnreadableFileError(std::string_view file_name, std::string_view kind);
+// An imported .zip whose lists are refused whole: more than `most` lists
+// (it holds `lists`), or more than `largest_mb` MB of them unpacked.
+std::string TooManyListsInArchiveError(std::string_view archive_name, std::size_t lists, std::size_t most);
+std::string ArchiveTooBigError(std::string_view archive_name, std::size_t largest_mb);
+// An imported list (a file, or an entry of a .zip) larger than `largest_mb`
+// MB, unpacked; nothing of it is stored.
+std::string ListTooBigToImportError(std::string_view file_name, std::size_t largest_mb);
+// The message that `count` files of a .zip were no lists and were skipped.
+std::string NotListsSkippedMessage(std::string_view archive_name, std::size_t count);
 // The question before an imported file replaces the list of that name.
 std::string ReplaceListQuestion(std::string_view file_name);
-// The message after an import, naming every list stored (at least one), in order.
-std::string ListsImportedMessage(const std::vector<std::string>& file_names);
+// The message after an import, naming every list stored (at least one), in
+// order; those of them the browser could not write (`unsaved`) are told
+// apart: they stay in the page, not yet saved.
+std::string ListsImportedMessage(const std::vector<std::string>& file_names,
+                                 const std::vector<std::string>& unsaved = {});
+// The question when the list being edited was saved elsewhere (another
+// tab) since the editor opened: OK replaces it, Annuller keeps both, what
+// was edited under `free_name`.
+std::string ListChangedElsewhereQuestion(std::string_view file_name, std::string_view free_name);
 // The question before a list is deleted.
 std::string DeleteListQuestion(std::string_view file_name);
 // The message when there is no list to save on the computer.
 inline constexpr std::string_view kNoListsToSave = "Der er ingen lister at gemme.";
+// The error box's text when the page could not make the archive of every list.
+inline constexpr std::string_view kArchiveNotMade =
+    "Filen med listerne kan ikke laves her: browseren kunne ikke hente det, der skal til. Pr\xF8v igen senere";
 // The name of the archive that holds every list saved on the computer.
 inline constexpr std::string_view kListsArchiveName = "ordlister.zip";
 
@@ -146,16 +176,19 @@ inline constexpr std::string_view kLinkCopied = "Linket er kopieret.";
 inline constexpr std::string_view kLinkNotCopied = "Linket kan ikke kopieres her: mark\xE9r det, og kopi\xE9r det selv.";
 // The message when the list to share holds no word.
 std::string NothingToShareMessage(std::string_view category);
+// The message when no link can carry a list of this name, `reason` saying
+// why a receiver would refuse it (ListLinkNameFault).
+std::string NoLinkForNameMessage(std::string_view category, std::string_view reason);
 // The message when a list is too big for a link (its link this long).
 std::string ListTooBigForLinkMessage(std::string_view category, std::size_t link_length);
 // The error box's text when the page could not pack a list for its link.
 inline constexpr std::string_view kLinkNotMade = "Linket til listen kan ikke laves her";
-// The question a link to a list asks: its name, how many words and the
-// first of them.
-std::string AddLinkedListQuestion(std::string_view category, std::int64_t word_count,
-                                  const std::vector<std::string>& first_words);
-// The question when a list of that name exists: OK replaces it, Annuller
-// keeps both, the new one under `free_name`.
+// The question a link to a list asks: its name and how many words it holds,
+// none of them (a guessing game does not show the words it is to hide). Its
+// safe answer, Annuller, adds nothing.
+std::string AddLinkedListQuestion(std::string_view category, std::int64_t word_count);
+// The question when a list of that name exists: OK replaces it, Annuller,
+// the safe answer, keeps both, the new one under `free_name`.
 std::string ReplaceLinkedListQuestion(std::string_view existing_file_name, std::string_view free_name);
 // The error box's text for a link that brings no list.
 std::string BadLinkError(const LinkRefusal& refusal);
@@ -165,8 +198,14 @@ inline constexpr std::string_view kNameEndsBadly = "navnet m\xE5 ikke ende med p
 
 // Where the page keeps the lists, as its menu tells it: nowhere beyond the
 // open page, where the browser may clear them when it needs room, or for good.
+// Lists whose last change the browser refused (`unsaved`, their file
+// names) are named: they stay in the page and are written again, but until
+// then nothing says they are saved.
 enum class ListsKeeping { NotKept, MayBeCleared, KeptForGood };
-std::string ListsStorageText(ListsKeeping keeping);
+std::string ListsStorageText(ListsKeeping keeping, const std::vector<std::string>& unsaved = {});
+// What the page says when the game stopped on a fault it cannot go on
+// from: whether the lists are saved, as ListsStorageText judges it.
+std::string StoppedText(ListsKeeping keeping, const std::vector<std::string>& unsaved);
 
 // Why the site's ordlister.zip gave no lists: it is no whole .zip, or it is
 // larger than the page takes.
@@ -182,14 +221,22 @@ inline constexpr std::string_view kStorageFullError =
     "Browserens lager er fuldt, s\xE5 listerne kan ikke gemmes. Dine \xE6ndringer g\xE6lder, til siden lukkes. "
     "Slet lister, du ikke bruger, eller giv plads i browseren, og pr\xF8v igen";
 // The error box's text when the browser refused to store the lists for
-// another reason, which it names ("InvalidStateError").
-std::string StorageFailedError(std::string_view reason);
+// another reason, the kind of error it named ("InvalidStateError"), told in
+// Danish (BrowserErrorText).
+std::string StorageFailedError(std::string_view kind);
 
 // The messages about the player's folder of lists, shown before any window
 // opens. Unlike the rest, they are UTF-8: they name folders and files by
 // their paths in the file system's encoding, put in as they are, each
 // between "»" and "«"; the system's reason follows after ": ".
 enum class FolderOperation { Create, Read, Use };
+// Windows: the message shown, and the program ended, when the folder it was
+// started in cannot hold lists and its own folder (where ORDFANGE.EXE is)
+// cannot either, in Windows-1252: Spillet kan ikke bruge mappen, det er
+// startet i, og heller ikke sin egen mappe "own": reason. The start folder
+// is named too when it is known.
+std::string NoFolderForListsMessage(std::string_view start_folder, std::string_view own_folder,
+                                    std::string_view reason);
 // Mappen »folder« kan ikke oprettes / læses / bruges
 std::string FolderFailureUtf8(FolderOperation operation, std::string_view folder);
 // Eksempellisterne i »samples« kan ikke læses

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 namespace cp1252 {
 namespace {
@@ -20,8 +21,13 @@ void AppendUtf8(std::string& out, char32_t code) {
   } else if (code < 0x800) {
     out += static_cast<char>(0xC0 | (code >> 6));
     out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
+  } else if (code < 0x10000) {
     out += static_cast<char>(0xE0 | (code >> 12));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (code >> 18));
+    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
     out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
     out += static_cast<char>(0x80 | (code & 0x3F));
   }
@@ -123,6 +129,40 @@ std::string FromUtf8Lossy(std::string_view utf8) {
   return out;
 }
 
+std::string FromUtf8Marked(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  for (std::size_t pos = 0; pos < utf8.size();) {
+    const auto code = NextCodePoint(utf8, pos);
+    const auto byte = code ? FromUnicode(*code) : std::nullopt;
+    out += byte ? static_cast<char>(*byte) : kNotInCodePage;
+  }
+  return out;
+}
+
+std::optional<char32_t> DecodeUtf8(std::string_view text, std::size_t& pos) { return NextCodePoint(text, pos); }
+
+std::string ToUtf8Keeping(std::string_view ansi, std::string_view shown) {
+  std::vector<std::string_view> lacking;
+  for (std::size_t pos = 0; pos < shown.size();) {
+    const std::size_t start = pos;
+    const auto code = NextCodePoint(shown, pos);
+    if (code && !FromUnicode(*code)) lacking.push_back(shown.substr(start, pos - start));
+  }
+  std::string out;
+  std::size_t next = 0;
+  for (const char c : ansi) {
+    if (c == kNotInCodePage && next < lacking.size()) {
+      out += lacking[next++];
+    } else {
+      AppendUtf8(out, ToUnicode(static_cast<unsigned char>(c)));
+    }
+  }
+  return out;
+}
+
+void EncodeUtf8(std::string& out, char32_t code) { AppendUtf8(out, code); }
+
 std::u16string ToUtf16(std::string_view ansi) {
   std::u16string out(ansi.size(), u'\0');
   std::transform(ansi.begin(), ansi.end(), out.begin(),
@@ -156,5 +196,31 @@ std::optional<std::string> DecodeUtf16(std::u16string_view utf16, std::optional<
 std::optional<std::string> FromUtf16(std::u16string_view utf16) { return DecodeUtf16(utf16, std::nullopt); }
 
 std::string FromUtf16Lossy(std::u16string_view utf16) { return *DecodeUtf16(utf16, '?'); }
+
+std::string FromUtf16Marked(std::u16string_view utf16) { return *DecodeUtf16(utf16, kNotInCodePage); }
+
+std::u16string ToUtf16Keeping(std::string_view ansi, std::u16string_view shown) {
+  std::vector<std::u16string_view> lacking;
+  for (std::size_t pos = 0; pos < shown.size(); ++pos) {
+    const std::size_t start = pos;
+    const char16_t unit = shown[pos];
+    const bool pair = unit >= 0xD800 && unit < 0xDC00 && pos + 1 < shown.size() && shown[pos + 1] >= 0xDC00 &&
+                      shown[pos + 1] < 0xE000;
+    if (pair) ++pos;
+    if (pair || (unit >= 0xD800 && unit < 0xE000) || !FromUnicode(unit)) {
+      lacking.push_back(shown.substr(start, pos + 1 - start));
+    }
+  }
+  std::u16string out;
+  std::size_t next = 0;
+  for (const char c : ansi) {
+    if (c == kNotInCodePage && next < lacking.size()) {
+      out += lacking[next++];
+    } else {
+      out += static_cast<char16_t>(ToUnicode(static_cast<unsigned char>(c)));
+    }
+  }
+  return out;
+}
 
 }  // namespace cp1252

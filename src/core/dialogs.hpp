@@ -13,7 +13,7 @@
 #include "catalogue.hpp"
 
 enum class DialogKind {
-  Question,  // OK (the default) and Cancel; Esc and closing the box count as Cancel
+  Question,  // OK (the default, unless SafeDefault) and Cancel; Esc and closing the box count as Cancel
   Message,   // OK
   Error,     // OK, with the error icon
 };
@@ -22,11 +22,22 @@ struct Dialog {
   DialogKind Kind = DialogKind::Message;
   std::string Caption;
   std::string Text;  // complete, shown as it is
+  // A question whose OK would replace or add what the player cannot get
+  // back: Annuller, the safe answer, is the default button instead, so that
+  // a key pressed without reading (Enter, Space) never takes OK.
+  bool SafeDefault = false;
   bool operator==(const Dialog&) const = default;
 };
 
 inline Dialog QuestionDialog(std::string_view question) {
   return {DialogKind::Question, std::string(kMessageCaption), std::string(question)};
+}
+
+// A question whose default is Annuller (SafeDefault).
+inline Dialog SafeQuestionDialog(std::string_view question) {
+  Dialog dialog = QuestionDialog(question);
+  dialog.SafeDefault = true;
+  return dialog;
 }
 
 inline Dialog MessageDialog(std::string_view message) {

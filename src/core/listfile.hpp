@@ -26,6 +26,11 @@ class ListWriter {
   virtual void Write(std::string_view bytes) = 0;
   // Closes the file, reporting a failure to store what was written; throws IoError.
   virtual void Close() = 0;
+  // After Close(): whether it put the new list in place. A store that
+  // writes a new list aside and names it only when it is whole gives false
+  // when a list of that name appeared meanwhile (another copy of the game
+  // made it), which is then left as it is.
+  virtual bool Created() const { return true; }
 };
 
 // A list read from bytes held in memory (the page's lists, the tests' store),

@@ -26,6 +26,8 @@ void ForEachLine(std::string_view text, Take take) {
 }  // namespace
 
 std::string EditorText(std::string_view bytes) {
+  const std::optional<std::string> utf16 = Utf16ListAsUtf8(bytes);
+  if (utf16) bytes = *utf16;
   if (bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark) bytes.remove_prefix(kByteOrderMark.size());
   std::string text;
   ForEachLine(bytes, [&text](std::string_view raw) {

@@ -9,8 +9,9 @@
 #include <string_view>
 
 // The words of a list as an editor shows them: each line decoded as the game
-// reads lists (wordlist.hpp: a line ends at any byte below 32; UTF-8, DOS or
-// Windows-1252, line by line; a byte-order mark at the start skipped),
+// reads lists (wordlist.hpp: a UTF-16 list as its characters; a line ends at
+// any byte below 32; UTF-8, DOS or Windows-1252, line by line, blanks as
+// spaces; a byte-order mark at the start of a line skipped),
 // followed by "\n"; a line of nothing but spaces is left out. The words keep
 // the letter case and spaces they have in the file.
 std::string EditorText(std::string_view bytes);

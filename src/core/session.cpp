@@ -1,10 +1,12 @@
 #include "session.hpp"
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <memory>
 
 #include "builtinlist.hpp"
+#include "cp1252.hpp"
 #include "catalogue.hpp"
 #include "listtext.hpp"
 #include "text.hpp"
@@ -22,12 +24,10 @@ std::string CategoryOfFileName(const std::string& name) {
   return stem == 0 ? std::string() : NormalizeWord(std::string_view(name).substr(0, stem));
 }
 
-// Whether a listed entry is left out of the categories: its length, cut to 32
-// bits and read as a signed number, is negative.
-bool TooBig(const DirEntry& entry) {
-  // Intended: only the low 32 bits count, so 4 GiB + 5 bytes is listed (SessionTest.DirectoryEntriesBecomeCategories).
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(entry.Size)) < 0;
-}
+// Whether a listed entry is left out of the categories: its length is 2 GiB
+// or more, the most a signed 32-bit length can hold. Judged on the whole
+// length, so that 4 GiB + 5 bytes is as big as it is.
+bool TooBig(const DirEntry& entry) { return entry.Size > std::int64_t{INT32_MAX}; }
 
 }  // namespace
 
@@ -116,6 +116,9 @@ FlowStop GameSession::Go(bool ok) {
         }
         if (!list_found_) {
           // A name that can never be a list is refused rather than offered.
+          if (category_.find(cp1252::kNotInCodePage) != std::string::npos) {
+            return Stop(Step::End, MessageDialog(kCategoryNotInCodePage));
+          }
           store_.CheckName(category_);
           return Stop(Step::CreateIfAsked, QuestionDialog(MissingListQuestion(category_)));
         }
@@ -127,7 +130,12 @@ FlowStop GameSession::Go(bool ok) {
 
       case Step::CreateIfAsked:
         if (!ok) return Finish();
-        CreateMissingList();
+        // A list another copy of the game made meanwhile is read as it is;
+        // only the copy that made it opens the editor on it.
+        if (!CreateMissingList()) {
+          step_ = Step::ReadList;
+          continue;
+        }
         step_ = Step::TakeEditedList;
         if (auto stop = Edit()) return std::move(*stop);
         continue;
@@ -146,6 +154,10 @@ FlowStop GameSession::Go(bool ok) {
 
       case Step::ReadList:
         table_ = ReadList();
+        if (list_too_long_) {
+          table_ = WordTable();
+          return Stop(Step::End, MessageDialog(TooLongListMessage(category_)));
+        }
         step_ = Step::StartGame;
         if (table_.WordCount > kMaxWords) {
           return Stop(Step::StartGame, MessageDialog(TooManyWordsMessage(category_, table_.WordCount)));
@@ -214,7 +226,9 @@ void GameSession::ScanLists() {
 
   list_found_ = false;
   list_too_big_ = false;
+  list_size_ = 0;
   std::vector<std::string> ListNames;
+  std::vector<std::int64_t> sizes;
   category_ = NormalizeWord(category_);
   for (const DirEntry& entry : entries) {
     if (TooBig(entry)) {
@@ -222,43 +236,62 @@ void GameSession::ScanLists() {
       continue;
     }
     std::string stem = CategoryOfFileName(entry.Name);
-    if (!category_.empty() && stem == category_) list_found_ = true;
+    if (!category_.empty() && stem == category_) {
+      list_found_ = true;
+      if (FoldCase(entry.Name) == FoldCase(ListFileName(category_))) list_size_ = entry.Size;
+    }
     if (stem.empty()) continue;
     box_.Items.push_back(stem + kItemSuffix);
     ListNames.push_back(std::move(stem));
+    sizes.push_back(entry.Size);
   }
   box_.Sort();
 
   if (!list_found_ && fall_back_ == FallBack::ToFirstList && !ListNames.empty()) {
     category_ = ListNames.front();
+    list_size_ = sizes.front();
     box_.Text = category_ + kItemSuffix;
     list_found_ = true;
   }
 }
 
-void GameSession::CreateMissingList() {
+bool GameSession::CreateMissingList() {
   // A list that differs from the category only in letter case that the
   // normalisation does not fold is never overwritten: it is opened as it is.
-  if (auto file = store_.CreateList(category_)) {
-    if (category_ == kBuiltinCategory) {
-      for (const std::string& name : BuiltinAnimals()) WriteWordLine(*file, name);
-    }
-    file->Close();
-    ++lists_saved_;
+  auto file = store_.CreateList(category_);
+  if (!file) return false;
+  if (category_ == kBuiltinCategory) {
+    for (const std::string& name : BuiltinAnimals()) WriteWordLine(*file, name);
   }
+  file->Close();
+  if (!file->Created()) return false;
+  ++lists_saved_;
+  return true;
 }
 
 WordTable GameSession::ReadList() {
   WordListReader reader;
+  list_too_long_ = false;
+  // A list the scan found too long is not opened at all.
+  if (list_size_ > kMaxListBytes) {
+    list_too_long_ = true;
+    return {};
+  }
   {
     const auto file = store_.OpenList(category_);
     game_.ClearOutcome();
+    std::int64_t read = 0;
     // Left uninitialised (new char[] without braces): the block is large
     // enough for big lists to read quickly, and a short list should not have
     // to clear all of it first. Written out rather than through
     // make_unique_for_overwrite, which older standard libraries lack.
     const std::unique_ptr<char[]> buffer(new char[kReadBlock]);
     while (const std::size_t count = file->Read(buffer.get(), kReadBlock)) {
+      read += static_cast<std::int64_t>(count);
+      if (read > kMaxListBytes) {
+        list_too_long_ = true;
+        return {};
+      }
       reader.Feed(std::string_view(buffer.get(), count));
     }
   }

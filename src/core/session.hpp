@@ -123,8 +123,9 @@ class GameSession {
   // Refills the category box from the lists found and settles the category.
   void ScanLists();
   // Creates the missing list, with the animals for "Dyr"; a list that turned
-  // out to exist after all is left as it is.
-  void CreateMissingList();
+  // out to exist after all is left as it is. Whether this flow created it.
+  bool CreateMissingList();
+  // Reads the list, up to kMaxListBytes; past that it sets list_too_long_.
   WordTable ReadList();
   // Opens the category's list in the editor the services have, and says
   // what the flow then waits for; nothing when it goes on at once.
@@ -137,6 +138,8 @@ class GameSession {
   FallBack fall_back_ = FallBack::Never;
   bool list_found_ = false;
   bool list_too_big_ = false;  // the category's list is left out for its size
+  bool list_too_long_ = false;  // the category's list is longer than is read
+  std::int64_t list_size_ = 0;  // the size the scan found for the category's list
   bool empty_list_edited_ = false;
   bool editor_in_window_ = false;      // the flow waits for the window's editor
   std::optional<std::string> edited_;  // what the window's editor saved, to be written

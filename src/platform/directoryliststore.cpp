@@ -5,6 +5,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -19,6 +20,7 @@
 #include "../core/cp1252.hpp"
 #include "../core/ioerror.hpp"
 #include "../core/text.hpp"
+#include "newfile.hpp"
 #include "systemerror.hpp"
 
 namespace {
@@ -78,54 +80,6 @@ void RequireRegularFile(ListOperation operation, const std::string& category, co
   if (!S_ISREG(info.st_mode)) Fail(operation, category, FileErrorText(FileError::NotRegularFile));
 }
 
-// A new hidden file in the working directory, created exclusively, that a
-// whole list is written into before it takes the list's place. Its name
-// ends in no ".txt", so no search ever lists it. Removed unless Keep().
-class FreshFile {
- public:
-  FreshFile(ListOperation operation, const std::string& category) {
-    static unsigned counter = 0;
-    for (;;) {
-      name_ = ".ordfange-" + std::to_string(::getpid()) + "-" + std::to_string(++counter) + ".ny";
-      fd_ = ::open(name_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-      if (fd_ >= 0) return;
-      if (errno != EEXIST) FailErrno(operation, category, errno);
-    }
-  }
-  ~FreshFile() {
-    if (fd_ >= 0) ::close(fd_);
-    if (!kept_) ::unlink(name_.c_str());
-  }
-  FreshFile(const FreshFile&) = delete;
-  FreshFile& operator=(const FreshFile&) = delete;
-
-  const std::string& name() const { return name_; }
-  int fd() const { return fd_; }
-  // Writes all of bytes and closes the file; the error number, or 0.
-  int WriteAndClose(std::string_view bytes) {
-    int error = 0;
-    while (error == 0 && !bytes.empty()) {
-      const ssize_t count = ::write(fd_, bytes.data(), bytes.size());
-      if (count < 0 && errno == EINTR) continue;
-      if (count <= 0) {
-        error = count < 0 ? errno : EIO;
-        break;
-      }
-      bytes.remove_prefix(static_cast<std::size_t>(count));
-    }
-    // On the disk before it is named, so a crash leaves the old list or the new.
-    if (error == 0 && ::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS) error = errno;
-    if (::close(std::exchange(fd_, -1)) != 0 && error == 0 && errno != EINTR) error = errno;
-    return error;
-  }
-  void Keep() { kept_ = true; }
-
- private:
-  std::string name_;
-  int fd_ = -1;
-  bool kept_ = false;
-};
-
 class FileReader : public ListReader {
  public:
   FileReader(int fd, std::string category) : fd_(fd), category_(std::move(category)) {}
@@ -146,36 +100,57 @@ class FileReader : public ListReader {
   std::string category_;
 };
 
-class FileWriter : public ListWriter {
+// A new list, gathered in memory (the game writes a few hundred bytes at
+// most) and written whole into a hidden file at Close, which then takes the
+// list's name unless a list of that name appeared meanwhile.
+class NewListWriter : public ListWriter {
  public:
-  FileWriter(int fd, std::string category) : fd_(fd), category_(std::move(category)) {}
-  ~FileWriter() override {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  FileWriter(const FileWriter&) = delete;
-  FileWriter& operator=(const FileWriter&) = delete;
+  NewListWriter(std::string name, std::string category) : name_(std::move(name)), category_(std::move(category)) {}
 
-  void Write(std::string_view bytes) override {
-    while (!bytes.empty()) {
-      const ssize_t count = ::write(fd_, bytes.data(), bytes.size());
-      if (count < 0) {
-        if (errno == EINTR) continue;
-        FailErrno(ListOperation::Write, category_, errno);
-      }
-      bytes.remove_prefix(static_cast<std::size_t>(count));
-    }
-  }
+  void Write(std::string_view bytes) override { bytes_.append(bytes); }
 
   void Close() override {
-    const int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0 && errno != EINTR) FailErrno(ListOperation::Save, category_, errno);
+    NewFile fresh({});
+    if (fresh.error() != 0) FailErrno(ListOperation::Create, category_, fresh.error());
+    if (const int error = fresh.WriteAndClose(bytes_)) FailErrno(ListOperation::Write, category_, error);
+    const int error = fresh.PlaceWithoutReplacing(name_);
+    if (error != 0 && error != EEXIST) FailErrno(ListOperation::Create, category_, error);
+    created_ = error == 0;
   }
 
+  bool Created() const override { return created_; }
+
  private:
-  int fd_;
+  std::string name_;
   std::string category_;
+  std::string bytes_;
+  bool created_ = false;
 };
+
+// Whether an open file lies on one of the system's pseudo file systems,
+// whose files (a process's memory map, a device's settings) report a size of
+// their own making and are no list, even when a link named like one leads
+// there.
+bool OnPseudoFileSystem(int fd) {
+  struct statfs info {};
+  if (::fstatfs(fd, &info) != 0) return false;
+  switch (static_cast<unsigned long>(info.f_type)) {
+    case 0x9fa0UL:      // proc
+    case 0x62656572UL:  // sysfs
+    case 0x64626720UL:  // debugfs
+    case 0x74726163UL:  // tracefs
+    case 0x73636673UL:  // securityfs
+    case 0x27e0ebUL:    // cgroup
+    case 0x63677270UL:  // cgroup2
+    case 0xcafe4a11UL:  // bpf
+    case 0xde5e81e4UL:  // efivarfs
+    case 0x62656570UL:  // configfs
+    case 0x6165676cUL:  // pstore
+      return true;
+    default:
+      return false;
+  }
+}
 
 }  // namespace
 
@@ -209,7 +184,7 @@ std::unique_ptr<ListReader> DirectoryListStore::OpenList(const std::string& cate
   struct stat info {};
   if (::fstat(fd, &info) != 0) FailErrno(what, category, errno);
   if (S_ISDIR(info.st_mode)) Fail(what, category, FileErrorText(FileError::IsFolder));
-  if (!S_ISREG(info.st_mode)) Fail(what, category, FileErrorText(FileError::NotRegularFile));
+  if (!S_ISREG(info.st_mode) || OnPseudoFileSystem(fd)) Fail(what, category, FileErrorText(FileError::NotRegularFile));
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return reader;
 }
@@ -224,13 +199,9 @@ void DirectoryListStore::CheckName(const std::string& category) {
 std::unique_ptr<ListWriter> DirectoryListStore::CreateList(const std::string& category) {
   constexpr ListOperation what = ListOperation::Create;
   const std::string plain = PlainFileName(what, category);
+  if (plain.size() > NAME_MAX) Fail(what, category, FileErrorText(FileError::NameTooLong));
   if (FindIgnoringCase(plain)) return nullptr;
-  const int fd = ::open(plain.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    if (errno == EEXIST) return nullptr;
-    FailErrno(what, category, errno);
-  }
-  return std::make_unique<FileWriter>(fd, category);
+  return std::make_unique<NewListWriter>(plain, category);
 }
 
 std::string DirectoryListStore::FileName(const std::string& category) {
@@ -250,14 +221,12 @@ void DirectoryListStore::ReplaceList(const std::string& category, std::string_vi
   // A list marked read-only (no one may write it) stays as it is, as on
   // Windows, even for a user whom the system would let write it.
   if (has_mode && (info.st_mode & 0222) == 0) Fail(what, category, FileErrorText(FileError::AccessDenied));
-  FreshFile fresh(what, category);
+  NewFile fresh({});
+  if (fresh.error() != 0) FailErrno(what, category, fresh.error());
   // The new list keeps who may read and write the old one.
   if (has_mode) ::fchmod(fresh.fd(), info.st_mode & 07777);
   if (const int error = fresh.WriteAndClose(bytes)) FailErrno(what, category, error);
-  // rename replaces a name, never writes through it: a FIFO or link put
-  // there meanwhile is replaced, a folder makes it fail.
-  if (::rename(fresh.name().c_str(), name.c_str()) != 0) FailErrno(what, category, errno);
-  fresh.Keep();
+  if (const int error = fresh.PlaceReplacing(name)) FailErrno(what, category, error);
 }
 
 void DirectoryListStore::DeleteList(const std::string& category) {

@@ -21,7 +21,10 @@ class DirectoryListStore : public ListStore {
   // access only.
   std::unique_ptr<ListReader> OpenList(const std::string& category) override;
   void CheckName(const std::string& category) override;
-  // Creates with exclusive creation, so no existing file is ever truncated.
+  // The list is written into a hidden file and takes its name only when it
+  // is whole (at the writer's Close), never replacing a file: a list
+  // another copy of the game made meanwhile is left as it is (the writer's
+  // Created() is then false), and a failed creation leaves nothing.
   std::unique_ptr<ListWriter> CreateList(const std::string& category) override;
   std::string FileName(const std::string& category) override;
   // Writes the whole list into a new hidden file of the working directory

@@ -183,29 +183,37 @@ class FileReader : public ListReader {
   std::string category_;
 };
 
-class FileWriter : public ListWriter {
+// A new list, gathered in memory (the game writes a few hundred bytes at
+// most) and written whole into a fresh file at Close, which then takes the
+// list's name unless a list of that name appeared meanwhile: a failed
+// creation (a full disk) leaves nothing, and another copy of the game never
+// reads the list in part.
+class NewListWriter : public ListWriter {
  public:
-  FileWriter(HANDLE handle, std::string category) : file_(handle), category_(std::move(category)) {}
+  NewListWriter(std::wstring path, std::string category) : path_(std::move(path)), category_(std::move(category)) {}
 
-  void Write(std::string_view bytes) override {
-    while (!bytes.empty()) {
-      const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
-      DWORD count = 0;
-      if (!::WriteFile(file_.get(), bytes.data(), wanted, &count, nullptr)) {
-        FailWith(ListOperation::Write, category_, ::GetLastError());
-      }
-      if (count == 0) FailWith(ListOperation::Write, category_, ERROR_DISK_FULL);
-      bytes.remove_prefix(count);
-    }
-  }
+  void Write(std::string_view bytes) override { bytes_.append(bytes); }
 
   void Close() override {
-    if (!::CloseHandle(file_.release())) FailWith(ListOperation::Save, category_, ::GetLastError());
+    FreshFile fresh(ListOperation::Create, category_);
+    if (const DWORD error = fresh.WriteAndClose(bytes_)) FailWith(ListOperation::Write, category_, error);
+    // Without MOVEFILE_REPLACE_EXISTING the move never replaces a file.
+    if (!::MoveFileExW(fresh.path().c_str(), path_.c_str(), MOVEFILE_WRITE_THROUGH)) {
+      const DWORD error = ::GetLastError();
+      if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) return;
+      FailWith(ListOperation::Create, category_, error);
+    }
+    fresh.Keep();
+    created_ = true;
   }
 
+  bool Created() const override { return created_; }
+
  private:
-  Handle file_;
+  std::wstring path_;
   std::string category_;
+  std::string bytes_;
+  bool created_ = false;
 };
 
 }  // namespace
@@ -232,9 +240,11 @@ std::vector<DirEntry> DirectoryListStore::Search() {
 std::unique_ptr<ListReader> DirectoryListStore::OpenList(const std::string& category) {
   constexpr ListOperation what = ListOperation::Open;
   const std::wstring path = LongPath(Wide(PlainFileName(what, category)));
-  // Read access only, so a list marked read-only is read too; others may
-  // read the list meanwhile but not change it.
-  const HANDLE handle = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+  // Read access only, so a list marked read-only is read too; and shared
+  // with every other program, so that a list an editor or another copy of
+  // the game holds open, or is saving, is read all the same.
+  const HANDLE handle = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING,
                                       FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     const DWORD error = ::GetLastError();
@@ -259,17 +269,12 @@ void DirectoryListStore::CheckName(const std::string& category) {
 
 std::unique_ptr<ListWriter> DirectoryListStore::CreateList(const std::string& category) {
   constexpr ListOperation what = ListOperation::Create;
-  const std::wstring path = LongPath(Wide(PlainFileName(what, category)));
-  // CREATE_NEW never opens, and so never truncates, an existing file; the
-  // file system finds one whatever the case of its name.
-  const HANDLE handle =
-      ::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) {
-    const DWORD error = ::GetLastError();
-    if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) return nullptr;
-    FailWith(what, category, error);
-  }
-  return std::make_unique<FileWriter>(handle, category);
+  const std::string plain = PlainFileName(what, category);
+  if (plain.size() > 255) Fail(what, category, FileErrorText(FileError::NameTooLong));
+  const std::wstring path = LongPath(Wide(plain));
+  // The file system finds an existing list whatever the case of its name.
+  if (::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) return nullptr;
+  return std::make_unique<NewListWriter>(path, category);
 }
 
 std::string DirectoryListStore::FileName(const std::string& category) {

@@ -1,5 +1,6 @@
 #include "playerlists.hpp"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -7,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <set>
@@ -15,6 +17,7 @@
 #include "../core/catalogue.hpp"
 #include "../core/cp1252.hpp"
 #include "../core/text.hpp"
+#include "newfile.hpp"
 #include "systemerror.hpp"
 
 #if !defined(ORDFANGE_SAMPLE_LISTS) || !defined(ORDFANGE_SAMPLE_LISTS_FROM_PROGRAM)
@@ -111,30 +114,15 @@ std::set<std::string> ReadOffered(const fs::path& record) {
   return names;
 }
 
-// Writes every byte; gives 0, or the error that stopped it.
-int WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return written < 0 ? errno : EIO;
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return 0;
-}
-
-// Writes a new file; gives false, changing nothing, when one of that name exists.
+// Writes a new file whole, aside, and names it; gives false, changing
+// nothing, when one of that name exists.
 bool CreateExclusively(const fs::path& path, std::string_view bytes, const std::string& what) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    if (errno == EEXIST) return false;
-    Fail(what, errno);
-  }
-  int error = WriteAll(fd, bytes);
-  if (::close(fd) != 0 && error == 0) error = errno;
-  if (error != 0) {
-    ::unlink(path.c_str());
-    Fail(what, error);
-  }
+  NewFile fresh(path.parent_path().string());
+  if (fresh.error() != 0) Fail(what, fresh.error());
+  if (const int error = fresh.WriteAndClose(bytes)) Fail(what, error);
+  const int error = fresh.PlaceWithoutReplacing(path.string());
+  if (error == EEXIST) return false;
+  if (error != 0) Fail(what, error);
   return true;
 }
 
@@ -196,15 +184,35 @@ void PreparePlayerListFolder(const fs::path& folder, const fs::path& samples) {
   // The record is replaced whole, so that a failure never leaves half of it.
   std::string lines;
   for (const std::string& name : offered) lines += name + "\n";
-  const fs::path fresh = folder / (std::string(kOfferedSamplesFile) + ".ny");
   const std::string what = RecordNotSavedUtf8(record.string());
-  ::unlink(fresh.c_str());
-  CreateExclusively(fresh, lines, what);
-  if (::rename(fresh.c_str(), record.c_str()) != 0) {
-    const int error = errno;
-    ::unlink(fresh.c_str());
-    Fail(what, error);
+  NewFile fresh(folder.string());
+  if (fresh.error() != 0) Fail(what, fresh.error());
+  if (const int error = fresh.WriteAndClose(lines)) Fail(what, error);
+  if (const int error = fresh.PlaceReplacing(record.string())) Fail(what, error);
+}
+
+void CheckWorkingFolder() {
+  int error = 0;
+  struct stat info {};
+  if (::stat(".", &info) != 0) {
+    error = errno;
+  } else if (info.st_nlink == 0) {
+    error = ENOENT;  // deleted, though still open as the working directory
+  } else if (DIR* dir = ::opendir(".")) {
+    ::closedir(dir);
+    return;
+  } else {
+    error = errno;
   }
+  std::error_code unknown;
+  std::string name = fs::current_path(unknown).string();
+  if (unknown) {
+    // A folder deleted meanwhile has no path left; the shell's record of it
+    // still names it.
+    const char* shell = std::getenv("PWD");
+    name = shell != nullptr ? shell : ".";
+  }
+  Fail(FolderFailureUtf8(FolderOperation::Use, name), error);
 }
 
 void EnterListFolder(const fs::path& folder) {

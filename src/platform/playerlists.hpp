@@ -63,5 +63,10 @@ std::filesystem::path InstalledSampleLists();
 // nothing and leaves the record alone. Throws FolderError.
 void PreparePlayerListFolder(const std::filesystem::path& folder, const std::filesystem::path& samples);
 
+// Checks that the working directory the game was started in can be read,
+// so that a folder the game cannot use is told, by its name, rather than
+// played as if it held no lists. Throws FolderError.
+void CheckWorkingFolder();
+
 // Makes the folder the process's working directory. Throws FolderError.
 void EnterListFolder(const std::filesystem::path& folder);

@@ -24,5 +24,17 @@ inline std::u16string_view Utf16(std::wstring_view wide) {
 // Characters that Windows-1252 lacks become "?".
 inline std::string Narrow(std::wstring_view wide) { return cp1252::FromUtf16Lossy(Utf16(wide)); }
 
+// The category box's text, which may name a list: a character Windows-1252
+// lacks becomes cp1252::kNotInCodePage rather than a "?" the user never
+// typed, so that such a name is refused, not guessed.
+inline std::string NarrowBox(std::wstring_view wide) { return cp1252::FromUtf16Marked(Utf16(wide)); }
+
+// Game text for a box that shows `shown`, giving back the characters the
+// user typed there that Windows-1252 lacks.
+inline std::wstring WideBox(std::string_view ansi, std::wstring_view shown) {
+  const std::u16string utf16 = cp1252::ToUtf16Keeping(ansi, Utf16(shown));
+  return {utf16.begin(), utf16.end()};
+}
+
 // Nothing when Windows-1252 cannot spell the text exactly.
 inline std::optional<std::string> NarrowExact(std::wstring_view wide) { return cp1252::FromUtf16(Utf16(wide)); }

@@ -10,4 +10,4 @@
 bool ShowDialogBox(const Dialog& dialog);
 // The same for a caption and text in Unicode already: an error about a
 // folder, whose name may hold characters Windows-1252 lacks.
-bool ShowDialogBox(DialogKind kind, const QString& caption, const QString& text);
+bool ShowDialogBox(DialogKind kind, const QString& caption, const QString& text, bool safe_default = false);

@@ -28,6 +28,7 @@ bool EnterFolderOfLists(const CommandLine& command) {
   try {
     switch (command.folder) {
       case CommandLine::Folder::Working:
+        CheckWorkingFolder();
         return true;
       case CommandLine::Folder::Given:
         EnterListFolder(command.given_folder);

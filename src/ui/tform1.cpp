@@ -158,9 +158,9 @@ void TForm1::ConnectHandlers() {
   connect(controls_.Button1, &QPushButton::clicked, this, [this] { controller_.ButtonPressed(); });
   // Choosing an item gives the box its text first.
   connect(controls_.ComboBox1, &QComboBox::activated, this,
-          [this] { controller_.BoxItemPicked(FromQt(controls_.ComboBox1->currentText())); });
+          [this] { controller_.BoxItemPicked(FromQtBox(controls_.ComboBox1->currentText())); });
   connect(controls_.ComboBox1->lineEdit(), &QLineEdit::textEdited, this,
-          [this] { controller_.BoxEdited(FromQt(controls_.ComboBox1->currentText())); });
+          [this] { controller_.BoxEdited(FromQtBox(controls_.ComboBox1->currentText())); });
 }
 
 bool TForm1::ShowDialogBoxOf(const Dialog& dialog) { return ShowDialogBox(dialog); }
@@ -191,9 +191,10 @@ void TForm1::ShowStage(Form1Control picture, std::string_view) {
 void TForm1::FillBox(const std::vector<std::string>& items, const std::string& text) {
   QComboBox* box = controls_.ComboBox1;
   const QSignalBlocker blocker(box);
+  const QString shown = box->currentText();
   box->clear();
   for (const std::string& item : items) box->addItem(ToQt(item));
-  box->setEditText(ToQt(text));
+  box->setEditText(ToQtBox(text, shown));
 }
 
 void TForm1::LimitBoxTyping(int characters) { controls_.ComboBox1->lineEdit()->setMaxLength(characters); }
@@ -265,11 +266,12 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   const Form1Controller::KeyRoute route = controller_.KeyTyped(PressOf(*key_event, text), in_box);
   if (route == Form1Controller::KeyRoute::Nothing) return true;
   if (route == Form1Controller::KeyRoute::NotTyped) return false;
-  // A character the code page lacks reaches the control as "?", the game's
-  // text for it. In the open list, a character other than Enter and Esc
-  // (which choose or close) goes into the box's text, as when the list is
-  // closed.
-  const bool as_question_mark = route == Form1Controller::KeyRoute::AsQuestionMark;
+  // A character the code page lacks reaches a field as "?", the game's text
+  // for it; the category box keeps it as typed, since its text may name a
+  // list, which must then be refused rather than taken as "?" (FromQtBox).
+  // In the open list, a character other than Enter and Esc (which choose or
+  // close) goes into the box's text, as when the list is closed.
+  const bool as_question_mark = route == Form1Controller::KeyRoute::AsQuestionMark && !in_box;
   if (in_list && (key_event->key() == Qt::Key_Escape || IsEnter(*key_event))) return false;
   if (!in_list && !as_question_mark) return false;
   QKeyEvent copy(QEvent::KeyPress, as_question_mark ? Qt::Key_Question : key_event->key(), key_event->modifiers(),

@@ -42,6 +42,32 @@ std::vector<ImportedFile> imported;
 std::vector<std::pair<std::string, std::string>> site_lists;
 BrowserListStore::OfferedLists offered;
 
+// How the browser keeps the lists, and the lists whose last change it
+// refused (their file names): the menu "Lister" says so, and so does the
+// page if the game stops on a fault.
+ListsKeeping keeping = ListsKeeping::NotKept;
+std::vector<std::string> unsaved_lists;
+
+void ShowListsState() {
+  page::SetText(pagecontract::elementid::kListsState,
+                cp1252::ToUtf8(Form1Controller::ListsStorageState(keeping, unsaved_lists)));
+  page::SetStoppedText(cp1252::ToUtf8(StoppedText(keeping, unsaved_lists)));
+}
+
+// File names from the page, one a line (UTF-8), as the game spells them.
+std::vector<std::string> Names(char* lines) {
+  const std::string text = page::Take(lines);
+  std::vector<std::string> names;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    if (end > start) names.push_back(cp1252::FromUtf8Lossy(text.substr(start, end - start)));
+    start = end + 1;
+  }
+  return names;
+}
+
 bool Playing() { return form1 != nullptr && !form1->Ended(); }
 
 }  // namespace
@@ -122,9 +148,23 @@ EMSCRIPTEN_KEEPALIVE void web_storage_works() {
 }
 
 // keeping: a ListsKeeping, how the browser keeps the lists; the menu says so.
-EMSCRIPTEN_KEEPALIVE void web_storage_state(int keeping) {
-  page::SetText(pagecontract::elementid::kListsState,
-                cp1252::ToUtf8(Form1Controller::ListsStorageState(static_cast<ListsKeeping>(keeping))));
+EMSCRIPTEN_KEEPALIVE void web_storage_state(int kept) {
+  keeping = static_cast<ListsKeeping>(kept);
+  ShowListsState();
+}
+
+// The lists whose last change the browser refused, one name a line (none:
+// every change asked so far is written); the menu names them.
+EMSCRIPTEN_KEEPALIVE void web_lists_unsaved(char* names) {
+  unsaved_lists = Names(names);
+  ShowListsState();
+}
+
+// Every change asked so far is written, or refused: these lists, one name
+// a line (page::AwaitWrites).
+EMSCRIPTEN_KEEPALIVE void web_lists_written(char* names) {
+  const std::vector<std::string> unsaved = Names(names);
+  if (form1 != nullptr) form1->Controller().ListsWritten(unsaved);
 }
 
 // The dialog that the window logic showed is closed (ok: OK), and its
@@ -216,6 +256,8 @@ EMSCRIPTEN_KEEPALIVE void web_start(int stored) {
   WebForm1& main_window = *pending_form1;
   main_window.Controller().Showing();
   form1 = &main_window;
+  keeping = stored != 0 ? ListsKeeping::MayBeCleared : ListsKeeping::NotKept;
+  ShowListsState();
   if (stored == 0) main_window.Controller().StorageFailed(StorageFailure::Unavailable, {});
   main_window.Controller().Init();
   main_window.FocusActiveControl();

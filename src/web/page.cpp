@@ -51,8 +51,9 @@ EM_JS(void, js_show_window, (const char* id, int id_len, int shown), {
 EM_JS(void, js_focus, (const char* id, int id_len), { Page.el(UTF8ToString(id, id_len)).focus(); });
 EM_JS(void, js_clear_options, (), { Page.clearOptions(); });
 EM_JS(void, js_add_option, (const char* text, int text_len), { Page.addOption(UTF8ToString(text, text_len)); });
-EM_JS(void, js_show_dialog, (int kind, const char* caption, int caption_len, const char* text, int text_len), {
-  Page.showDialog(kind, UTF8ToString(caption, caption_len), UTF8ToString(text, text_len));
+EM_JS(void, js_show_dialog, (int kind, const char* caption, int caption_len, const char* text, int text_len,
+                             int safe_default), {
+  Page.showDialog(kind, UTF8ToString(caption, caption_len), UTF8ToString(text, text_len), !!safe_default);
 });
 EM_JS(void, js_open_editor, (const char* name, int name_len, const char* text, int text_len), {
   Page.openEditor(UTF8ToString(name, name_len), UTF8ToString(text, text_len));
@@ -65,6 +66,8 @@ EM_JS(void, js_set_offered, (const char* record, int record_len), {
   Page.setOffered(UTF8ToString(record, record_len));
 });
 EM_JS(void, js_keep_for_good, (), { Page.keepForGood(); });
+EM_JS(void, js_await_writes, (), { Page.awaitWrites(); });
+EM_JS(void, js_stopped_text, (const char* text, int text_len), { Page.stoppedText = UTF8ToString(text, text_len); });
 EM_JS(void, js_choose_files, (), { Page.chooseFiles(); });
 EM_JS(void, js_download, (const char* name, int name_len, const char* bytes, int length), {
   Page.download(UTF8ToString(name, name_len), HEAPU8.slice(bytes, bytes + length));
@@ -72,8 +75,9 @@ EM_JS(void, js_download, (const char* name, int name_len, const char* bytes, int
 EM_JS(void, js_archive_add, (const char* name, int name_len, const char* bytes, int length), {
   Page.archiveAdd(UTF8ToString(name, name_len), HEAPU8.slice(bytes, bytes + length));
 });
-EM_JS(void, js_archive_offer, (const char* name, int name_len), {
-  Page.archiveOffer(UTF8ToString(name, name_len));
+EM_JS(void, js_archive_offer, (const char* name, int name_len, const char* caption, int caption_len, const char* text,
+                               int text_len), {
+  Page.archiveOffer(UTF8ToString(name, name_len), UTF8ToString(caption, caption_len), UTF8ToString(text, text_len));
 });
 EM_JS(void, js_pack_link, (const char* bytes, int length), {
   Page.packLink(HEAPU8.slice(bytes, bytes + length));
@@ -161,8 +165,9 @@ void ClearOptions() { js_clear_options(); }
 
 void AddOption(std::string_view text) { js_add_option(text.data(), Length(text)); }
 
-void ShowDialog(DialogKind kind, std::string_view caption, std::string_view text) {
-  js_show_dialog(static_cast<int>(kind), caption.data(), Length(caption), text.data(), Length(text));
+void ShowDialog(DialogKind kind, std::string_view caption, std::string_view text, bool safe_default) {
+  js_show_dialog(static_cast<int>(kind), caption.data(), Length(caption), text.data(), Length(text),
+                 safe_default ? 1 : 0);
 }
 
 void OpenEditor(std::string_view file_name, std::string_view text) {
@@ -179,6 +184,10 @@ void SetOfferedLists(std::string_view record) { js_set_offered(record.data(), Le
 
 void KeepStorageForGood() { js_keep_for_good(); }
 
+void AwaitWrites() { js_await_writes(); }
+
+void SetStoppedText(std::string_view text) { js_stopped_text(text.data(), Length(text)); }
+
 void ChooseFiles() { js_choose_files(); }
 
 void OfferDownload(std::string_view file_name, std::string_view bytes) {
@@ -189,7 +198,10 @@ void AddToArchive(std::string_view file_name, std::string_view bytes) {
   js_archive_add(file_name.data(), Length(file_name), bytes.data(), Length(bytes));
 }
 
-void OfferArchive(std::string_view archive_name) { js_archive_offer(archive_name.data(), Length(archive_name)); }
+void OfferArchive(std::string_view archive_name, std::string_view error_caption, std::string_view error_text) {
+  js_archive_offer(archive_name.data(), Length(archive_name), error_caption.data(), Length(error_caption),
+                   error_text.data(), Length(error_text));
+}
 
 void Ready() { js_ready(); }
 

@@ -58,7 +58,8 @@ void AddOption(std::string_view text);
 // before it; returns at once, and the page answers with web_dialog_closed
 // when the player closes it. While a dialog is open the page hands the game
 // no event. The kinds cross as the page's PAGE_DIALOG_KIND (pagecontract.hpp).
-void ShowDialog(DialogKind kind, std::string_view caption, std::string_view text);
+// safe_default: a question's Annuller, not its OK, has the focus.
+void ShowDialog(DialogKind kind, std::string_view caption, std::string_view text, bool safe_default);
 // The list editor on a list's words under its file name; returns at once,
 // and the page answers with web_editor_closed: the text when the player
 // saves, nothing when the player cancels.
@@ -74,6 +75,12 @@ void RemoveList(std::string_view file_name);
 void SetOfferedLists(std::string_view record);
 // The browser is asked to keep the page's storage for good (once).
 void KeepStorageForGood();
+// The page answers with web_lists_written once every change asked so far
+// is written or refused.
+void AwaitWrites();
+// What the page says if the game stops on a fault it cannot go on from
+// (after which the C++ can say nothing).
+void SetStoppedText(std::string_view text);
 
 // The player's file picker, for files to import (they come back by
 // web_import_*).
@@ -81,9 +88,10 @@ void ChooseFiles();
 // Offers bytes for download as a file of this name.
 void OfferDownload(std::string_view file_name, std::string_view bytes);
 // Offers the files added (name, bytes) for download together in one .zip of
-// this name.
+// this name; if the page cannot make it, it shows the error box with this
+// caption and text.
 void AddToArchive(std::string_view file_name, std::string_view bytes);
-void OfferArchive(std::string_view archive_name);
+void OfferArchive(std::string_view archive_name, std::string_view error_caption, std::string_view error_text);
 
 // A list's link (js/share.js): a payload packed (raw deflate), or a link's
 // data unpacked, stopping past `limit` bytes; the page answers with

@@ -5,6 +5,7 @@
 
 #include "pagecontract.hpp"
 
+#include "../core/archive.hpp"
 #include "../forms/form1layout.hpp"
 #include "../windowlogic/form1controller.hpp"
 #include "page.hpp"
@@ -20,6 +21,8 @@ PAGECONTRACT_TIE(PAGE_STORAGE_FAILURE, StorageFailure, StorageFailureValue)
 PAGECONTRACT_TIE(PAGE_LISTS_KEEPING, ListsKeeping, ListsKeepingValue)
 PAGECONTRACT_TIE(PAGE_LINK_UNPACKING, LinkUnpacking, LinkUnpackingValue)
 PAGECONTRACT_TIE(PAGE_SITE_LISTS_FAULT, SiteListsFault, SiteListsFaultValue)
+
+static_assert(importlimit::kLargestFile == kLargestImportedFile, "the page's LargestFile differs");
 
 // Every control the script names is a control of the main window's layout
 // (whose table checks each row's name against Form1Control).

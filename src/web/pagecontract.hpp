@@ -83,6 +83,11 @@
   X(Unreadable, 0)               \
   X(TooBig, 1)
 
+// The largest file the page reads to import (kLargestImportedFile,
+// archive.hpp): a larger one is reported unread, as "FileTooBig".
+#define PAGE_IMPORT_LIMIT(X) \
+  X(LargestFile, 16777216)
+
 // The main window's controls that the script handles itself, by their
 // layout names (their element ids).
 #define PAGE_CONTROL(X) \
@@ -127,6 +132,9 @@
 namespace pagecontract {
 namespace focus {
 PAGE_FOCUS(PAGECONTRACT_NUMBER)
+}
+namespace importlimit {
+PAGE_IMPORT_LIMIT(PAGECONTRACT_NUMBER)
 }
 namespace control {
 PAGE_CONTROL(PAGECONTRACT_CONTROL_ID)

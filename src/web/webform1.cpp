@@ -153,7 +153,7 @@ void WebForm1::Announce(const std::string& text) { page::Announce(cp1252::ToUtf8
 
 std::optional<bool> WebForm1::ShowDialog(const Dialog& dialog) {
   // The page cannot wait: the answer comes when the player closes the dialog.
-  page::ShowDialog(dialog.Kind, cp1252::ToUtf8(dialog.Caption), cp1252::ToUtf8(dialog.Text));
+  page::ShowDialog(dialog.Kind, cp1252::ToUtf8(dialog.Caption), cp1252::ToUtf8(dialog.Text), dialog.SafeDefault);
   return std::nullopt;
 }
 
@@ -189,10 +189,16 @@ void WebForm1::OfferDownload(const std::string& file_name, std::string_view byte
 
 void WebForm1::OfferArchive(const std::string& archive_name, const std::vector<ArchivedList>& lists) {
   for (const ArchivedList& list : lists) page::AddToArchive(cp1252::ToUtf8(list.file_name), list.bytes);
-  page::OfferArchive(cp1252::ToUtf8(archive_name));
+  const Dialog error = ErrorDialog(kArchiveNotMade, kProgramTitle);
+  page::OfferArchive(cp1252::ToUtf8(archive_name), cp1252::ToUtf8(error.Caption), cp1252::ToUtf8(error.Text));
 }
 
 void WebForm1::KeepListsForGood() { page::KeepStorageForGood(); }
+
+bool WebForm1::AwaitWrites() {
+  page::AwaitWrites();
+  return true;
+}
 
 void WebForm1::ShowShare(const ListShare& share) {
   page::ShowShare({cp1252::ToUtf8(share.caption), cp1252::ToUtf8(share.link), cp1252::ToUtf8(share.words),

@@ -55,6 +55,7 @@ class WebForm1 : public Form1View {
   void OfferDownload(const std::string& file_name, std::string_view bytes) override;
   void OfferArchive(const std::string& archive_name, const std::vector<ArchivedList>& lists) override;
   void KeepListsForGood() override;
+  bool AwaitWrites() override;
   void ShowShare(const ListShare& share) override;
   void ForgetLink() override;
   void PackForLink(const std::string& payload) override;

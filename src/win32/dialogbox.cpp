@@ -11,7 +11,7 @@
 bool ShowDialogBox(const Dialog& dialog) {
   UINT style = MB_OK;
   switch (dialog.Kind) {
-    case DialogKind::Question: style = MB_OKCANCEL; break;
+    case DialogKind::Question: style = MB_OKCANCEL | (dialog.SafeDefault ? MB_DEFBUTTON2 : 0U); break;
     case DialogKind::Message: style = MB_OK; break;
     case DialogKind::Error: style = MB_OK | MB_ICONERROR; break;
   }

@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "../core/catalogue.hpp"
 #include "../platform/commandline.hpp"
 #include "../platform/desktopservices.hpp"
 #include "../platform/directoryliststore.hpp"
 #include "../platform/playerlists.hpp"
+#include "../platform/systemerror.hpp"
 #include "../platform/widetext_win32.hpp"
 #include "dialogbox.hpp"
 #include "tform1.hpp"
@@ -23,6 +25,85 @@
 
 namespace {
 
+// A path the system gives through a function that takes a buffer and its
+// size and returns the length (or the size it needs); empty on failure.
+template <typename Query>
+std::wstring SystemPath(Query query) {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = query(path.data(), static_cast<DWORD>(path.size()));
+    if (length == 0) return {};
+    if (length < path.size()) {
+      path.resize(length);
+      return path;
+    }
+    path.resize(static_cast<std::size_t>(length) + MAX_PATH);
+  }
+}
+
+std::wstring WorkingFolder() {
+  return SystemPath([](wchar_t* buffer, DWORD size) { return ::GetCurrentDirectoryW(size, buffer); });
+}
+
+std::wstring WindowsFolder() {
+  return SystemPath([](wchar_t* buffer, DWORD size) { return ::GetWindowsDirectoryW(buffer, size); });
+}
+
+// The folder of ORDFANGE.EXE.
+std::wstring ProgramFolder() {
+  std::wstring path = SystemPath([](wchar_t* buffer, DWORD size) {
+    const DWORD length = ::GetModuleFileNameW(nullptr, buffer, size);
+    return length == size ? size + 1 : length;  // a full buffer may hold a cut name
+  });
+  const std::size_t slash = path.find_last_of(L"\\/");
+  return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash == 2 && path[1] == L':' ? 3 : slash);
+}
+
+bool SameOrInside(const std::wstring& folder, const std::wstring& outer) {
+  if (outer.empty() || folder.size() < outer.size()) return false;
+  if (::CompareStringOrdinal(folder.c_str(), static_cast<int>(outer.size()), outer.c_str(),
+                             static_cast<int>(outer.size()), TRUE) != CSTR_EQUAL) {
+    return false;
+  }
+  return folder.size() == outer.size() || folder[outer.size()] == L'\\';
+}
+
+// Why the working folder cannot hold the game's lists, or 0 when it can.
+// The system's own folder is none of the player's: a program gets it when
+// the folder it was started in has no path Windows can give it (under Wine,
+// a folder whose path is longer than 259 characters).
+DWORD WhyNotUsable(const std::wstring& folder) {
+  if (folder.empty()) return ::GetLastError() != 0 ? ::GetLastError() : ERROR_PATH_NOT_FOUND;
+  if (SameOrInside(folder, WindowsFolder())) return ERROR_ACCESS_DENIED;
+  WIN32_FIND_DATAW found{};
+  const HANDLE search = ::FindFirstFileW(L"*", &found);
+  if (search == INVALID_HANDLE_VALUE) {
+    const DWORD error = ::GetLastError();
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_NO_MORE_FILES ? 0 : error;
+  }
+  ::FindClose(search);
+  return 0;
+}
+
+// Started without a folder named, the game plays with the lists of the
+// folder it is started in; when that folder cannot be used, with those of its
+// own folder, as the README says. When neither can, it says why and gives
+// false.
+bool EnterWorkingFolderOfLists() {
+  const std::wstring start = WorkingFolder();
+  if (WhyNotUsable(start) == 0) return true;
+  const std::wstring own = ProgramFolder();
+  DWORD error = own.empty() ? ::GetLastError() : 0;
+  if (error == 0 && !::SetCurrentDirectoryW(own.c_str())) error = ::GetLastError();
+  if (error == 0) error = WhyNotUsable(WorkingFolder());
+  if (error == 0) return true;
+  const bool start_known = !start.empty() && !SameOrInside(start, WindowsFolder());
+  ShowDialogBox(ErrorDialog(
+      NoFolderForListsMessage(start_known ? Narrow(start) : std::string(), Narrow(own), FileErrorReason(error)),
+      ApplicationTitle()));
+  return false;
+}
+
 // A UTF-8 text of the command line or of a folder's failure in a box, whose
 // texts are Windows-1252 (a character it lacks shows as "?").
 std::string BoxText(const std::string& utf8) { return Narrow(Utf8ToWide(utf8)); }
@@ -34,7 +115,7 @@ bool EnterFolderOfLists(const CommandLine& command) {
   try {
     switch (command.folder) {
       case CommandLine::Folder::Working:
-        return true;
+        return EnterWorkingFolderOfLists();
       case CommandLine::Folder::Given:
         EnterListFolder(Utf8ToWide(command.given_folder));
         return true;

@@ -124,19 +124,21 @@ bool TForm1::OnCharacter(const MSG& message) {
   // once, before the control with the focus gets it. A character Windows-1252
   // lacks is no guess, and goes on as "?", the game's text for it; a
   // character beyond the basic plane comes as two halves, and is one "?".
+  // The category box keeps such a character as typed, since its text may
+  // name a list, which must then be refused rather than taken as "?"
+  // (NarrowBox).
   const auto unit = static_cast<char16_t>(message.wParam);
+  const bool in_box = ControlOf(message.hwnd) == Form1Control::ComboBox1;
   if (IsLowSurrogate(unit) && high_surrogate_typed_) {
     high_surrogate_typed_ = false;
-    return true;
+    return !in_box;
   }
   high_surrogate_typed_ = IsHighSurrogate(unit);
   // A lone half of a pair is no character the code page has.
   const std::u32string text(1, static_cast<char32_t>(unit));
-  const Form1Controller::KeyRoute route =
-      controller_.KeyTyped({.key = KeyOf(unit), .text = text, .shortcut = false},
-                           ControlOf(message.hwnd) == Form1Control::ComboBox1);
+  const Form1Controller::KeyRoute route = controller_.KeyTyped({.key = KeyOf(unit), .text = text, .shortcut = false}, in_box);
   if (route == Form1Controller::KeyRoute::Nothing) return true;
-  if (route != Form1Controller::KeyRoute::AsQuestionMark) return false;
+  if (route != Form1Controller::KeyRoute::AsQuestionMark || in_box) return false;
   MSG question_mark = message;
   question_mark.wParam = '?';
   DispatchMessageW(&question_mark);
@@ -222,13 +224,13 @@ void TForm1::OnBoxCommand(WORD code) {
       const LRESULT copied =
           SendMessageW(box_, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(item.data()));
       item.resize(copied == CB_ERR ? 0 : static_cast<std::size_t>(copied));
-      controller_.BoxItemPicked(Narrow(item));
+      controller_.BoxItemPicked(NarrowBox(item));
       break;
     }
     case CBN_EDITCHANGE: {
       std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(box_)) + 1, L'\0');
       text.resize(static_cast<std::size_t>(GetWindowTextW(box_, text.data(), static_cast<int>(text.size()))));
-      controller_.BoxEdited(Narrow(text));
+      controller_.BoxEdited(NarrowBox(text));
       break;
     }
     default:
@@ -249,11 +251,13 @@ void TForm1::ShowStage(Form1Control picture, std::string_view description) {
 
 void TForm1::FillBox(const std::vector<std::string>& items, const std::string& text) {
   writing_box_ = true;
+  std::wstring shown(static_cast<std::size_t>(GetWindowTextLengthW(box_)) + 1, L'\0');
+  shown.resize(static_cast<std::size_t>(GetWindowTextW(box_, shown.data(), static_cast<int>(shown.size()))));
   SendMessageW(box_, CB_RESETCONTENT, 0, 0);
   for (const std::string& item : items) {
     SendMessageW(box_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(item).c_str()));
   }
-  SetWindowTextW(box_, Wide(text).c_str());
+  SetWindowTextW(box_, WideBox(text, shown).c_str());
   writing_box_ = false;
 }
 

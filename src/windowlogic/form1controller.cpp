@@ -105,7 +105,10 @@ void Form1Controller::FollowLists(ListsStop stop) {
         return;
       case ListsStop::Waits::Unpack:
         awaited_ = Awaiting::ListsPacking;
-        view_.UnpackLink(stop.bytes, kMaxLinkPayload);
+        view_.UnpackLink(stop.bytes, stop.limit);
+        return;
+      case ListsStop::Waits::Written:
+        awaited_ = Awaiting::ListsWriting;
         return;
       case ListsStop::Waits::Editor:
         Refresh();
@@ -142,6 +145,7 @@ void Form1Controller::DialogClosed(bool ok) {
     case Awaiting::FlowEditor:
     case Awaiting::ListsEditor:
     case Awaiting::ListsPacking:
+    case Awaiting::ListsWriting:
       return;  // no dialog is open: nothing to answer
   }
   TellStorageFailure();
@@ -163,6 +167,7 @@ void Form1Controller::EditorClosed(std::optional<std::string> text) {
     case Awaiting::ListsAnswer:
     case Awaiting::Notice:
     case Awaiting::ListsPacking:
+    case Awaiting::ListsWriting:
       return;  // no editor is open
   }
   TellStorageFailure();
@@ -214,6 +219,14 @@ void Form1Controller::LinkUnpacked(LinkUnpacking result, std::string payload) {
   OpenWaitingLink();
 }
 
+void Form1Controller::ListsWritten(const std::vector<std::string>& unsaved) {
+  if (awaited_ != Awaiting::ListsWriting) return;
+  awaited_ = Awaiting::Nothing;
+  Guarded([this, &unsaved] { FollowLists(lists_.Written(unsaved)); });
+  TellStorageFailure();
+  OpenWaitingLink();
+}
+
 void Form1Controller::FilesImported(std::vector<ImportedFile> files) {
   if (Waiting() || files.empty()) return;
   Guarded([this, &files] { FollowLists(lists_.Import(std::move(files))); });
@@ -251,7 +264,9 @@ void Form1Controller::TellStorageFailure() {
   Notify(dialog);
 }
 
-std::string Form1Controller::ListsStorageState(ListsKeeping keeping) { return ListsStorageText(keeping); }
+std::string Form1Controller::ListsStorageState(ListsKeeping keeping, const std::vector<std::string>& unsaved) {
+  return ListsStorageText(keeping, unsaved);
+}
 
 void Form1Controller::Init() {
   started_ = true;

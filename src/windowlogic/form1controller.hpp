@@ -63,6 +63,13 @@
 //     with the page's address, which the link starts with.
 //   unpacked the link's data                    LinkUnpacked(result, payload)
 //
+// A front end that writes the lists in the background (ListsView::
+// AwaitWrites says true) is waited for in the same way after an import,
+// whose message tells only what is written, until it answers with
+//
+//   every change asked so far is written         ListsWritten(unsaved)
+//     or refused: the file names of the lists the browser refused.
+//
 // Whenever the player has saved a list of their own (made in a new word's
 // flow, saved from the window's editor, imported), the view hears
 // KeepListsForGood().
@@ -224,8 +231,10 @@ class Form1Controller {
   void LinkOpened(const std::string& fragment);
   void LinkPacked(std::optional<std::string> packed, const std::string& page_address);
   void LinkUnpacked(LinkUnpacking result, std::string payload);
-  // Where the lists are kept, as the menu "Lister" tells it.
-  static std::string ListsStorageState(ListsKeeping keeping);
+  void ListsWritten(const std::vector<std::string>& unsaved);
+  // Where the lists are kept, as the menu "Lister" tells it, naming the
+  // lists the browser refused to write (their file names), if any.
+  static std::string ListsStorageState(ListsKeeping keeping, const std::vector<std::string>& unsaved = {});
 
   // The front end's answers to what it was asked to wait for (see the top
   // of this file): the dialog it showed was closed, true for OK; the editor
@@ -242,6 +251,7 @@ class Form1Controller {
     ListsAnswer,  // the answer to a question, message or error box of an action on the lists
     ListsEditor,  // the window's editor on the current list
     ListsPacking, // the front end packing or unpacking a link's data
+    ListsWriting, // the front end writing the lists, before the import's message
     Notice,       // the error box or a storage message, after which nothing follows
   };
   Awaiting Awaited() const { return awaited_; }

@@ -3,6 +3,8 @@
 #include <utility>
 #include <variant>
 
+#include <algorithm>
+
 #include "../core/catalogue.hpp"
 #include "../core/ioerror.hpp"
 #include "../core/listlink.hpp"
@@ -31,6 +33,7 @@ void ListsView::ShowShare(const ListShare&) {}
 void ListsView::ForgetLink() {}
 void ListsView::PackForLink(const std::string&) {}
 void ListsView::UnpackLink(const std::string&, std::size_t) {}
+bool ListsView::AwaitWrites() { return false; }
 
 ListsController::ListsController(ListStore& store, ListsView& view, std::string application_title)
     : store_(store), view_(view), application_title_(std::move(application_title)) {}
@@ -60,7 +63,8 @@ ListsStop ListsController::Edit(const std::string& category) {
     const DirEntry list = CurrentList(category);
     ListsStop stop;
     stop.waits = ListsStop::Waits::Editor;
-    stop.text = EditorText(ReadWholeList(store_, category_));
+    opened_bytes_ = ReadWholeList(store_, category_);
+    stop.text = EditorText(opened_bytes_);
     stop.caption = list.Name;
     step_ = Step::SaveEdited;
     return stop;
@@ -103,6 +107,10 @@ ListsStop ListsController::Share(const std::string& category) {
     shared_words_ = PreviewList(bytes).word_count;
     // The list's name as the store has it, in its letter case.
     category_ = list.Name.substr(0, list.Name.size() - kListExtension.size());
+    // The receiver's own check: a name it would refuse gets no link.
+    if (const std::optional<std::string> fault = ListLinkNameFault(category_)) {
+      return Ask(Step::End, MessageDialog(NoLinkForNameMessage(category_, *fault)));
+    }
     if (shared_words_ == 0) return Ask(Step::End, MessageDialog(NothingToShareMessage(category_)));
     return Await(Step::ShareLink, ListsStop::Waits::Pack, ListLinkPayload(category_, bytes));
   });
@@ -122,14 +130,20 @@ ListsStop ListsController::OpenLink(const std::string& fragment) {
     if (!packed) return ListsStop{};
     from_link_ = true;
     if (const LinkFault* fault = std::get_if<LinkFault>(&*packed)) return Fail(Step::End, BadLinkError({*fault}));
-    return Await(Step::AskToAdd, ListsStop::Waits::Unpack, std::get<std::string>(std::move(*packed)));
+    return Await(Step::AskToAdd, ListsStop::Waits::Unpack, std::get<std::string>(std::move(*packed)), kMaxLinkPayload);
   });
 }
 
 ListsStop ListsController::Unpacked(LinkUnpacking result, std::string payload) {
-  if (step_ != Step::AskToAdd) return {};
+  if (step_ != Step::AskToAdd && step_ != Step::ImportUnpacked) return {};
   unpacking_ = result;
   payload_ = std::move(payload);
+  return Run([this] { return Go(false, std::nullopt); });
+}
+
+ListsStop ListsController::Written(const std::vector<std::string>& unsaved) {
+  if (step_ != Step::TellImported) return {};
+  unsaved_ = unsaved;
   return Run([this] { return Go(false, std::nullopt); });
 }
 
@@ -151,28 +165,55 @@ ListsStop ListsController::Go(bool ok, const std::optional<std::string>& edited)
         return Finish();
 
       case Step::ImportNext: {
+        if (next_entry_ < entries_.size()) {
+          std::optional<ListsStop> stop = NextArchiveList();
+          if (stop) return std::move(*stop);
+          continue;
+        }
+        if (!entries_.empty()) {
+          // Its last list is in: the .zip's memory is given back.
+          archive_name_.clear();
+          std::string().swap(archive_);
+          entries_.clear();
+          next_entry_ = 0;
+        }
         if (next_ == files_.size()) {
           if (stored_.empty()) return Finish();
           view_.KeepListsForGood();
-          return Ask(Step::End, MessageDialog(ListsImportedMessage(stored_)));
+          // Told only once they are written: the page writes in the background.
+          if (view_.AwaitWrites()) return Await(Step::TellImported, ListsStop::Waits::Written, {});
+          step_ = Step::TellImported;
+          continue;
         }
         // Taken out of the files, so that each file's bytes are let go of
         // once it is stored.
         ImportedFile file = std::move(files_[next_++]);
         if (!file.unreadable.empty()) return Fail(Step::ImportNext, UnreadableFileError(file.name, file.unreadable));
-        const std::optional<std::string> category = ImportedCategory(file.name);
-        if (!category) return Fail(Step::ImportNext, NotAListFileError(file.name));
-        try {
-          store_.CheckName(*category);
-          if (const std::optional<DirEntry> existing = FindList(store_, *category)) {
-            asked_category_ = *category;
-            asked_bytes_ = std::move(file.bytes);
-            return Ask(Step::ReplaceIfAsked, QuestionDialog(ReplaceListQuestion(existing->Name)));
-          }
-          StoreImported(*category, file.bytes);
-        } catch (const IoError& failure) {
-          return Fail(Step::ImportNext, failure.what());
+        std::optional<ListsStop> stop = IsArchiveName(file.name) ? OpenArchive(std::move(file)) : ImportFile(std::move(file));
+        if (stop) return std::move(*stop);
+        continue;
+      }
+
+      case Step::ImportUnpacked: {
+        step_ = Step::ImportNext;
+        std::string payload = std::exchange(payload_, {});
+        switch (unpacking_) {
+          case LinkUnpacking::Unpacked: break;
+          case LinkUnpacking::TooBig:
+            if (entry_limit_ < kLargestImportedList) {
+              // The .zip's lists hold more than they declared: the rest is
+              // refused.
+              entries_.resize(next_entry_);
+              return Fail(Step::ImportNext, ArchiveTooBigError(archive_name_, kLargestArchiveContents >> 20));
+            }
+            return Fail(Step::ImportNext, ListTooBigToImportError(entry_name_, kLargestImportedList >> 20));
+          case LinkUnpacking::CutShort:
+          case LinkUnpacking::NotPacked: return Fail(Step::ImportNext, UnreadableFileError(entry_name_, "CorruptZip"));
+          case LinkUnpacking::Failed: return Fail(Step::ImportNext, UnreadableFileError(entry_name_, "ZipNotLoaded"));
         }
+        unpacked_ += payload.size();
+        std::optional<ListsStop> stop = ImportFile({entry_name_, std::move(payload)});
+        if (stop) return std::move(*stop);
         continue;
       }
 
@@ -195,12 +236,26 @@ ListsStop ListsController::Go(bool ok, const std::optional<std::string>& edited)
         if (ok) store_.DeleteList(category_);
         return Finish();
 
-      case Step::SaveEdited:
-        if (edited) {
-          store_.ReplaceList(category_, ListBytes(*edited));
-          view_.KeepListsForGood();
+      case Step::SaveEdited: {
+        if (!edited) return Finish();
+        edited_bytes_ = ListBytes(*edited);
+        // Another tab may have saved the list since the editor opened: its
+        // words are not overwritten unasked.
+        if (const std::optional<DirEntry> now = FindList(store_, category_)) {
+          if (ReadWholeList(store_, category_) != opened_bytes_) {
+            const std::string name = now->Name.substr(0, now->Name.size() - kListExtension.size());
+            free_name_ = FreeListName(name, [this](const std::string& taken) { return FindList(store_, taken).has_value(); });
+            return Ask(Step::ReplaceOrKeepEdited, SafeQuestionDialog(ListChangedElsewhereQuestion(now->Name, free_name_)));
+          }
         }
-        return Finish();
+        return StoreEdited(category_);
+      }
+
+      case Step::TellImported:
+        return Ask(Step::End, MessageDialog(ListsImportedMessage(stored_, std::exchange(unsaved_, {}))));
+
+      case Step::ReplaceOrKeepEdited:
+        return StoreEdited(ok ? category_ : free_name_);
 
       case Step::ShareLink: {
         if (!packed_) return Fail(Step::End, kLinkNotMade);
@@ -233,9 +288,8 @@ ListsStop ListsController::Go(bool ok, const std::optional<std::string>& edited)
         linked_ = std::get<LinkedList>(std::move(read));
         // A name the store cannot take is told before the player is asked.
         store_.CheckName(linked_.name);
-        const ListPreview preview = PreviewList(linked_.bytes);
         return Ask(Step::AddIfAsked,
-                   QuestionDialog(AddLinkedListQuestion(linked_.name, preview.word_count, preview.first_words)));
+                   SafeQuestionDialog(AddLinkedListQuestion(linked_.name, PreviewList(linked_.bytes).word_count)));
       }
 
       case Step::AddIfAsked: {
@@ -243,7 +297,7 @@ ListsStop ListsController::Go(bool ok, const std::optional<std::string>& edited)
         const std::optional<DirEntry> existing = FindList(store_, linked_.name);
         if (!existing) return StoreLinked(linked_.name);
         free_name_ = FreeListName(linked_.name, [this](const std::string& name) { return FindList(store_, name).has_value(); });
-        return Ask(Step::ReplaceOrKeepBoth, QuestionDialog(ReplaceLinkedListQuestion(existing->Name, free_name_)));
+        return Ask(Step::ReplaceOrKeepBoth, SafeQuestionDialog(ReplaceLinkedListQuestion(existing->Name, free_name_)));
       }
 
       case Step::ReplaceOrKeepBoth:
@@ -279,15 +333,26 @@ ListsStop ListsController::Finish() {
   payload_.clear();
   linked_ = {};
   free_name_.clear();
+  opened_bytes_.clear();
+  edited_bytes_.clear();
+  unsaved_.clear();
+  archive_name_.clear();
+  std::string().swap(archive_);
+  entries_.clear();
+  next_entry_ = 0;
+  unpacked_ = 0;
+  entry_name_.clear();
+  entry_limit_ = 0;
   if (std::exchange(from_link_, false)) view_.ForgetLink();
   return {};
 }
 
-ListsStop ListsController::Await(Step next, ListsStop::Waits waits, std::string bytes) {
+ListsStop ListsController::Await(Step next, ListsStop::Waits waits, std::string bytes, std::size_t limit) {
   step_ = next;
   ListsStop stop;
   stop.waits = waits;
   stop.bytes = std::move(bytes);
+  stop.limit = limit;
   return stop;
 }
 
@@ -300,6 +365,12 @@ ListsStop ListsController::StoreLinked(const std::string& category) {
   return stop;
 }
 
+ListsStop ListsController::StoreEdited(const std::string& category) {
+  store_.ReplaceList(category, edited_bytes_);
+  view_.KeepListsForGood();
+  return Finish();
+}
+
 DirEntry ListsController::CurrentList(const std::string& category) {
   category_ = NormalizeWord(category);
   if (category_.empty()) throw IoError(std::string(kNoCategoryChosen));
@@ -308,6 +379,66 @@ DirEntry ListsController::CurrentList(const std::string& category) {
   store_.OpenList(category_);
   std::optional<DirEntry> entry = FindList(store_, category_);
   return entry ? std::move(*entry) : DirEntry{ListFileName(category_), 0};
+}
+
+std::optional<ListsStop> ListsController::ImportFile(ImportedFile file) {
+  const std::optional<std::string> category = ImportedCategory(file.name);
+  if (!category) return Fail(Step::ImportNext, NotAListFileError(file.name));
+  if (file.bytes.size() > kLargestImportedList) {
+    return Fail(Step::ImportNext, ListTooBigToImportError(file.name, kLargestImportedList >> 20));
+  }
+  try {
+    store_.CheckName(*category);
+    if (const std::optional<DirEntry> existing = FindList(store_, *category)) {
+      asked_category_ = *category;
+      asked_bytes_ = std::move(file.bytes);
+      return Ask(Step::ReplaceIfAsked, QuestionDialog(ReplaceListQuestion(existing->Name)));
+    }
+    StoreImported(*category, file.bytes);
+  } catch (const IoError& failure) {
+    return Fail(Step::ImportNext, failure.what());
+  }
+  return std::nullopt;
+}
+
+std::optional<ListsStop> ListsController::OpenArchive(ImportedFile file) {
+  std::variant<std::vector<ArchiveEntry>, ArchiveFault> read = ReadArchiveDirectory(file.bytes);
+  if (const ArchiveFault* fault = std::get_if<ArchiveFault>(&read)) {
+    return Fail(Step::ImportNext,
+                UnreadableFileError(file.name, *fault == ArchiveFault::Corrupt ? "CorruptZip" : "UnsupportedZip"));
+  }
+  ArchiveContents contents = SortArchive(std::get<std::vector<ArchiveEntry>>(std::move(read)));
+  if (contents.too_many_lists) {
+    return Fail(Step::ImportNext, TooManyListsInArchiveError(file.name, contents.lists.size(), kMostArchiveLists));
+  }
+  if (contents.too_big) return Fail(Step::ImportNext, ArchiveTooBigError(file.name, kLargestArchiveContents >> 20));
+  archive_name_ = file.name;
+  archive_ = std::move(file.bytes);
+  entries_ = std::move(contents.lists);
+  next_entry_ = 0;
+  unpacked_ = 0;
+  if (contents.not_lists > 0) return Ask(Step::ImportNext, MessageDialog(NotListsSkippedMessage(file.name, contents.not_lists)));
+  return std::nullopt;
+}
+
+std::optional<ListsStop> ListsController::NextArchiveList() {
+  const ArchiveEntry& entry = entries_[next_entry_++];
+  entry_name_ = entry.name;
+  if (entry.size > kLargestImportedList) {
+    return Fail(Step::ImportNext, ListTooBigToImportError(entry.name, kLargestImportedList >> 20));
+  }
+  if (entry.encrypted || (entry.method != 0 && entry.method != 8)) {
+    return Fail(Step::ImportNext, UnreadableFileError(entry.name, "UnsupportedZip"));
+  }
+  entry_limit_ = static_cast<std::size_t>(
+      std::min<std::uint64_t>(kLargestImportedList, kLargestArchiveContents - std::min(unpacked_, kLargestArchiveContents)));
+  std::string packed = archive_.substr(entry.data_offset, entry.packed_size);
+  if (entry.method == 8) return Await(Step::ImportUnpacked, ListsStop::Waits::Unpack, std::move(packed), entry_limit_);
+  // Stored as it is: nothing to unpack.
+  step_ = Step::ImportUnpacked;
+  unpacking_ = packed.size() > entry_limit_ ? LinkUnpacking::TooBig : LinkUnpacking::Unpacked;
+  payload_ = std::move(packed);
+  return std::nullopt;
 }
 
 void ListsController::StoreImported(const std::string& category, const std::string& bytes) {

@@ -22,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "../core/archive.hpp"
 #include "../core/dialogs.hpp"
 #include "../core/listlink.hpp"
 #include "../core/liststore.hpp"
@@ -117,19 +118,26 @@ class ListsView {
   // Unpacks a link's data, stopping as soon as it grows past `limit` bytes;
   // the front end answers with Form1Controller::LinkUnpacked.
   virtual void UnpackLink(const std::string& packed, std::size_t limit);
+  // Whether the front end writes the lists in the background: then it
+  // answers, once every change asked so far is written or refused, with
+  // Form1Controller::ListsWritten, naming the lists not saved. A front end
+  // whose writes are done when they return says false.
+  virtual bool AwaitWrites();
 };
 
 // Where an action on the lists stopped: done, or waiting for the answer to a
 // dialog (a question, a message or the error box), or for the window's editor.
 // Or for the front end to pack a payload for a link (Form1Controller::
-// LinkPacked), or to unpack a link's data (LinkUnpacked).
+// LinkPacked), or to unpack a link's data (LinkUnpacked), or for the lists
+// to be written (ListsView::AwaitWrites, Form1Controller::ListsWritten).
 struct ListsStop {
-  enum class Waits { Nothing, Answer, Editor, Pack, Unpack };
+  enum class Waits { Nothing, Answer, Editor, Pack, Unpack, Written };
   Waits waits = Waits::Nothing;
   Dialog dialog;        // what is asked or told, when it waits for an answer
   std::string caption;  // the editor's caption (the list's file name), when it waits for the editor
   std::string text;     // the words the editor shows, one a line
   std::string bytes;    // what to pack or unpack, when it waits for that
+  std::size_t limit = 0;  // when it unpacks: where the front end stops
   std::string play;     // when done: the category of a list just added, to be played now
 };
 
@@ -151,21 +159,30 @@ class ListsController {
   // Stores each file as the list of the category its name stands for
   // (ImportedCategory), one after another: a file that is no list is
   // refused; a list of that name (in any letter case) is replaced only when
-  // the player agrees, and keeps its name. Then one message names every list
-  // stored.
+  // the player agrees, and keeps its name. A .zip (IsArchiveName) is read
+  // by its central directory and refused whole past its limits
+  // (archive.hpp), each told; else its lists are imported one by one, each
+  // unpacked by the front end (UnpackLink) up to the limit left for it,
+  // and one message tells how many of its files were no lists. Then, once
+  // the front end has
+  // written them (Written), one message names every list stored, and those
+  // not saved apart.
   ListsStop Import(std::vector<ImportedFile> files);
   // The current category's list as a link (listlink.hpp): its payload is
   // handed to be packed; Packed() takes it on with what came of it and the
   // page's address, and shows the sharing dialog, or tells that the link
-  // would be longer than kLongestLink. A list without words is not shared.
+  // would be longer than kLongestLink. A list without words is not shared,
+  // nor one whose name a receiver refuses (ListLinkNameFault): a message
+  // says why, with no link.
   ListsStop Share(const std::string& category);
   ListsStop Packed(std::optional<std::string> packed, const std::string& page_address);
   // A link that opened the page, by its fragment: nothing when it carries
   // no list. Its data is handed to be unpacked; Unpacked() takes it on and
-  // asks whether to add the list, showing its name, word count and first
-  // words. A list of a name that exists (in any letter case) is then asked
-  // about: OK replaces it, Annuller keeps both, the new one under the first
-  // free name ("Fugle 2"). Nothing is stored without an OK to the first
+  // asks whether to add the list, showing its name and word count but none
+  // of its words. A list of a name that exists (in any letter case) is then
+  // asked about: OK replaces it, Annuller keeps both, the new one under the
+  // first free name ("Fugle 2"). Both questions have Annuller, the safe
+  // answer, as their default. Nothing is stored without an OK to the first
   // question, and a link that brings no list is told by the error box
   // (BadLinkError). Once added, the list is the one to play (ListsStop::
   // play). However it ends, the view hears ForgetLink().
@@ -175,8 +192,14 @@ class ListsController {
   // The player's answer to the dialog the action waits for: true for OK.
   ListsStop Answer(bool ok);
   // The window's editor was closed: its text when the player saved it, which
-  // is written as ListBytes; nothing when cancelled.
+  // is written as ListBytes; nothing when cancelled. When the list changed
+  // meanwhile (another tab saved it), the player is asked first: OK
+  // replaces it, Annuller (the default) keeps both, what was edited under
+  // the first free name ("Fugle 2").
   ListsStop EditorClosed(std::optional<std::string> text);
+  // The lists asked to be written are written, but for these (their file
+  // names), which the browser refused.
+  ListsStop Written(const std::vector<std::string>& unsaved);
   // Whether an action is stopped, waiting.
   bool Waiting() const { return step_ != Step::Done; }
 
@@ -193,6 +216,9 @@ class ListsController {
     AskToAdd,        // the unpacked link is checked and its list asked about
     AddIfAsked,      // the linked list is added, if the player agreed
     ReplaceOrKeepBoth,  // it replaces the list of its name (OK) or is added beside it
+    TellImported,    // the import's message, once its lists are written
+    ImportUnpacked,  // a list of a .zip, unpacked by the front end, is imported
+    ReplaceOrKeepEdited,  // what the editor saved replaces the list another tab changed (OK) or goes beside it
   };
 
   // Runs a step of an action; a failure of the store ends the action with
@@ -206,10 +232,20 @@ class ListsController {
   // The current category's list, which must exist: its entry as the store
   // names it. Throws IoError.
   DirEntry CurrentList(const std::string& category);
+  // Imports one file as a list: a stop when it asks or fails, else nothing.
+  std::optional<ListsStop> ImportFile(ImportedFile file);
+  // Opens a .zip for its lists to be imported: a stop when it is refused or
+  // something is told, else nothing.
+  std::optional<ListsStop> OpenArchive(ImportedFile file);
+  // The next list of the open .zip: a stop when it is refused or waits for
+  // the front end to unpack it, else nothing (the step unpacked is next).
+  std::optional<ListsStop> NextArchiveList();
   // Writes an imported file as its category's list and notes the list stored.
   void StoreImported(const std::string& category, const std::string& bytes);
   // Waits for the front end to pack or unpack these bytes.
-  ListsStop Await(Step next, ListsStop::Waits waits, std::string bytes);
+  ListsStop Await(Step next, ListsStop::Waits waits, std::string bytes, std::size_t limit = 0);
+  // Writes what the editor saved under this category; the action ends.
+  ListsStop StoreEdited(const std::string& category);
   // Stores the linked list under this name; the action ends, playing it.
   ListsStop StoreLinked(const std::string& category);
 
@@ -231,4 +267,14 @@ class ListsController {
   bool from_link_ = false;            // the action deals with a link that opened the page
   LinkedList linked_;                 // the list the link brings, once checked
   std::string free_name_;             // the name it takes beside a list of its name
+  std::string opened_bytes_;          // the edited list's bytes when the editor opened
+  std::string edited_bytes_;          // and what the editor saved
+  std::vector<std::string> unsaved_;  // the lists the front end could not write
+  std::string archive_name_;          // the .zip whose lists are being imported
+  std::string archive_;               // its bytes, until its last list is imported
+  std::vector<ArchiveEntry> entries_; // its lists
+  std::size_t next_entry_ = 0;        // the next of them
+  std::uint64_t unpacked_ = 0;        // the bytes of its lists imported so far
+  std::string entry_name_;            // the list being unpacked
+  std::size_t entry_limit_ = 0;       // and the limit it was unpacked to
 };

@@ -27,6 +27,9 @@
 //   removePageScript {handle}
 //   downloadTo {folder}           where the page's downloads go
 //   screenshot {path}             the tab's view as PNG
+//   consoleErrors                 what every tab logged as an error on its
+//                                 console (console.error, an uncaught error)
+//                                 since the last asking, as text
 //   quit
 // Firefox ends when stdin ends or the bridge is stopped.
 import {spawn} from 'node:child_process';
@@ -125,9 +128,15 @@ const browser = await puppeteer.launch({
 const tabs = new Map();
 let nextTab = 0;
 let page = null;
+// Errors on the tabs' consoles, as Firefox reports them over BiDi.
+let consoleErrors = [];
 function adopt(p) {
   const id = `tab-${nextTab++}`;
   tabs.set(id, p);
+  p.on('console', message => {
+    if (message.type() === 'error') consoleErrors.push(`${message.location()?.url || ''}: ${message.text()}`);
+  });
+  p.on('pageerror', error => consoleErrors.push(`uncaught: ${error && error.message}`));
   return id;
 }
 const tabOf = p => [...tabs].find(([, q]) => q === p)[0];
@@ -223,6 +232,11 @@ const commands = {
       downloadBehavior: {type: 'allowed', destinationFolder: folder},
     });
     return null;
+  },
+  consoleErrors: () => {
+    const found = consoleErrors;
+    consoleErrors = [];
+    return found;
   },
   screenshot: async ({path}) => {
     fs.writeFileSync(path, await page.screenshot({type: 'png'}));

@@ -38,11 +38,13 @@ import base64
 import hashlib
 import io
 import itertools
+import json
 import os
 import concurrent.futures
 import re
 import signal
 import stat
+import struct
 import subprocess
 import sys
 import time
@@ -359,6 +361,13 @@ for _name, _listed, _hidden, _typed, _shown in [
     ("dos_letters", b"bl\x86b\x91r gr\x9bd\r\n", "...... ....", "blåærgød", "Blåbær Grød"),
     # As a current editor saves it: UTF-8, here with a byte-order mark and LF.
     ("utf8_list", "\ufeffbjørn\n".encode("utf-8"), ".....", "bjørn", "Bjørn"),
+    # As Notepad saves "Unicode": UTF-16 with its mark, in either byte order.
+    ("utf16_list", "\ufeffbjørn\r\n".encode("utf-16-le"), ".....", "bjørn", "Bjørn"),
+    ("utf16_big_endian_list", "\ufeffål\r\n".encode("utf-16-be"), "..", "ål", "Ål"),
+    # Hard spaces, zero-width and ideographic spaces and DEL are blank: the
+    # lines of nothing else are no words, and no word ends in them.
+    ("blank_characters_are_spaces", b"\xa0\xa0\r\n\x7f\r\n" + "\u200b\u3000\r\nko\u00a0\r\n".encode("utf-8"),
+     "..", "ko", "Ko"),
 ]:
     scenario(_name)(won_from_list(_listed, _hidden, _typed, _shown))
 
@@ -633,7 +642,9 @@ def characters_the_code_page_lacks(s):
     game.click("box")
     game.key("ctrl+a")
     game.type("\u0142\U0001F600o")
-    view = game.wait_main(lambda v: v.box_text == "??o", "the box to read \"??o\"")
+    # The Windows game keeps what was typed; the page's box shows "?".
+    typed = "??o" if PLATFORM == "web" else "\u0142\U0001F600o"
+    view = game.wait_main(lambda v: v.box_text == typed, f"the box to read {typed!r}")
     check_equal((view.text("Ordet"), view.text("Forkerte bogstaver")), ("..", "x"),
                 "the game ended by the first character, so \"o\" revealed nothing")
     close_normally(game)
@@ -1066,6 +1077,7 @@ def empty_list(data, key):
 for _name, _data, _key in [
     ("zero_byte_list", b"", "Return"),
     ("control_bytes_list", bytes(range(32)) + b"   \r\n\x1a", "Escape"),
+    ("blank_characters_list", b"\xa0\xa0\r\n\x7f\x7f\r\n" + "\u200b\u3000\r\n\ufeff\u2060".encode("utf-8"), "Escape"),
 ]:
     scenario(_name)(empty_list(_data, _key))
 
@@ -1140,10 +1152,148 @@ def disk_full_on_creation(s):
     game.answer(ERROR_CAPTION, "Return")
     view = game.wait_main()
     check_equal(view.text("Ordet"), "", "the word field without a game")
-    written = read_bytes(s.path("Dyr.txt"))
-    check(len(written) <= limit and ANIMAL_LIST.startswith(written),
-          f"Dyr.txt should hold the start of the list, at most {limit} bytes: {written!r}")
+    # No list cut off or empty, which the next start would call empty, and
+    # no file half written under another name either.
+    check_equal(tree(s.work), {}, "the working directory")
     check_equal(game.editor_calls(), [], "editor launches")
+    close_normally(game)
+
+
+TOO_BIG = 'Filen "{}.txt" er for stor (2 GB eller mere)'
+TOO_LONG = 'Filen "{}.txt" er for stor: en ordliste kan højst fylde 128 MB. Der er ikke valgt et nyt ord'
+NOT_IN_CODE_PAGE = "Navnet kan ikke bruges til en ordliste. En listes navn kan kun have bogstaverne A-Z, Æ, Ø, Å"
+
+
+@scenario("huge_sparse_and_lying_lists",
+          not_on={"web": "a browser's storage has no sparse files; huge_line plays a list of 50 MB"})
+def huge_sparse_and_lying_lists(s):
+    """Lists no game could read to the end, all sparse: 1 TiB and 16 GiB + 10
+    bytes (whose low 32 bits look small) are too big to be lists at all; a
+    sparse Dyr.txt of 1 GiB is longer than any list is read, as is a link to
+    a file of the system that reports no size (Linux). The window answers
+    each at once; the time it took for the 1 TiB list is printed."""
+    s.write("Ko.txt", b"Ko\r\n")
+    for name, size in [("Stor.txt", 1 << 40), ("Seksten.txt", (16 << 30) + 10), ("Dyr.txt", 1 << 30)]:
+        with open(s.path(name), "wb") as out:
+            out.truncate(size)
+    if PLATFORM == "linux":
+        os.symlink("/proc/self/pagemap", s.path("Kort.txt"))
+    game = s.game().start()
+    game.wait_dialog(QUESTION, TOO_LONG.format("Dyr"))
+    game.answer(QUESTION, "Return")
+    view = game.wait_main()
+    check_equal(view.text("Ordet"), "", "the word field without a game")
+    for category, told in [("Stor", TOO_BIG), ("Seksten", TOO_BIG), ("Dyr", TOO_LONG)]:
+        type_category(game, category)
+        asked = time.monotonic()
+        game.click("Nyt ord")
+        game.wait_dialog(QUESTION, told.format(category))
+        print(f"    {category}.txt was answered in {time.monotonic() - asked:.2f} s", flush=True)
+        game.answer(QUESTION, "Return")
+    if PLATFORM == "linux":
+        type_category(game, "Kort")
+        game.click("Nyt ord")
+        check_error_box(game, "Kort.txt")
+        game.answer(ERROR_CAPTION, "Return")
+    type_category(game, "Ko")
+    asked = time.monotonic()
+    game.click("Nyt ord")
+    game.wait_main(lambda v: v.text("Ordet") == "..", "a game on the list that is one")
+    print(f"    a list of one word, for comparison: {time.monotonic() - asked:.2f} s", flush=True)
+    close_normally(game)
+
+
+@scenario("two_copies_create_one_list", only_on="linux")
+def two_copies_create_one_list(s):
+    """Two copies of the game started in one folder both ask for Dyr.txt
+    and are both answered OK: one creates the list and opens it in the
+    editor, the other finds it made meanwhile and plays from the whole list;
+    neither calls it empty. (Under Wine the driver runs one program.)"""
+    games = [s.game().start() for _ in range(2)]
+    for game in games:
+        game.wait_dialog(QUESTION, MISSING.format("Dyr"))
+    for window in s.environment.x.windows(QUESTION):
+        games[0]._xdotool("windowfocus", "--sync", str(window.id))
+        games[0]._xdotool("key", "Return")
+    for game in games:
+        view = game.wait_main(lambda v: not v.dialogs and v.text("Ordet") and set(v.text("Ordet")) == {"."},
+                              "a game on one of the animals")
+    check_equal(len(game.wait_editor_calls(1)), 1, "editor launches of both copies")
+    time.sleep(1)
+    check_equal(len(game.editor_calls()), 1, "editor launches of both copies, a while later")
+    check_equal(read_bytes(s.path("Dyr.txt")), ANIMAL_LIST, "the list")
+    check_equal(sorted(os.listdir(s.work)), ["Dyr.txt"], "files left behind")
+    for game in games:
+        close_normally(game)
+
+
+@scenario("category_in_another_script", not_on={"web": "the page's box is the page's own"})
+def category_in_another_script(s):
+    """A category typed in letters Windows-1252 lacks names no list: it is
+    refused with the letters a list's name may have, nothing is created, and
+    the box keeps what was typed."""
+    s.write("Dyr.txt", b"Ko\r\n")
+    s.write("???.txt", b"Hest\r\n")
+    game = first_game(s)
+    type_category(game, "Ζώα")
+    game.click("Nyt ord")
+    box = game.wait_dialog(QUESTION)
+    check(box.text.startswith(NOT_IN_CODE_PAGE), f"the message should say which letters a name may have: {box.text!r}")
+    game.answer(QUESTION, "Return")
+    view = game.wait_main()
+    check_equal(view.box_text, "Ζώα  ", "the category box")
+    check_equal(view.text("Ordet"), "..", "the game on screen")
+    check_equal(game.editor_calls(), [], "editor launches")
+    close_normally(game)
+    check_equal(sorted(os.listdir(s.work)), ["???.txt", "Dyr.txt"], "files left behind")
+
+
+@scenario("start_folder_gone", only_on="linux")
+def start_folder_gone(s):
+    """Started in a folder deleted meanwhile, the game says so by its name
+    and ends, rather than offer lists it could never keep."""
+    game = s.game()
+    wrapper = os.path.join(s.root, "start-in-gone-folder")
+    with open(wrapper, "w") as script:
+        script.write(f'#!/bin/sh\nrmdir "$PWD" || exit 9\nexec "{s.program}" "$@"\n')
+    os.chmod(wrapper, 0o755)
+    game.program = wrapper
+    game.start()
+    box = check_error_box(game, s.work)
+    game.key("Return", title=ERROR_CAPTION, main=None)
+    check_equal(game.wait_exit(), 1, "exit code")
+    check("Dyr.txt" not in box.text, f"no list is offered: {box.text!r}")
+
+
+@scenario("start_folder_unusable", only_on="wine")
+def start_folder_unusable(s):
+    """A folder with no path Windows can give (under Wine one longer than
+    259 characters) leaves a program in the system's own folder, as if
+    started there: the game then uses the folder of ORDFANGE.EXE, as the
+    README says, and writes nothing into the system's folder. (The driver
+    starts it there itself: Wine's own start of a program in such a folder
+    fails before the program runs.)"""
+    with open(os.path.join(os.path.dirname(s.exe), "Dyr.txt"), "wb") as out:
+        out.write(b"Ko\r\n")
+    game = s.game().start("C:\\windows")
+    view = game.wait_main(lambda v: v.text("Ordet") or v.dialogs, "a game or a message")
+    check(not view.dialogs, f"no message: {view.dialogs}")
+    check_equal(view.text("Ordet"), "..", "the game on the list beside the program")
+    close_normally(game)
+    check(not os.path.exists(os.path.join(s.wine.prefix, "drive_c", "windows", "Dyr.txt")),
+          "nothing written into the system's folder")
+
+
+@scenario("list_held_open_by_another_program", only_on="wine")
+def list_held_open_by_another_program(s):
+    """A list another program holds open for writing, sharing it, is read:
+    the game only reads."""
+    s.write("Dyr.txt", b"Ko\r\n")
+    game = s.game()
+    game.hold(s.path("Dyr.txt"))
+    game.start()
+    game.wait_main(lambda v: v.text("Ordet") == ".." or v.dialogs, "the first game")
+    check_equal(game.view().dialogs, [], "messages")
     close_normally(game)
 
 
@@ -1301,34 +1451,94 @@ def import_three_encodings(s):
 
 @scenario("import_a_hundred_megabytes", only_on="web", seconds=240)
 def import_a_hundred_megabytes(s):
+    """A list file of 100 MB is no list a class types: it is refused unread,
+    in Danish, and the game plays on."""
     s.write("Dyr.txt", b"Ko\r\n")
     outside = os.path.join(s.root, "hentes")
     os.makedirs(outside)
     big = os.path.join(outside, "Stor.txt")
-    words = 0
     with open(big, "wb") as out:
         block = b"".join(b"ord%07d\r\n" % n for n in range(100_000))
         while out.tell() < 100_000_000:
             out.write(block)
-            words += 100_000
     game = first_game(s)
     game.import_files([big])
-    told = game.wait_for("the import's message", lambda v: v.dialog(QUESTION), timeout=180).dialog(QUESTION)
-    check("Stor.txt" in told.text, f"the message should name the imported list: {told.text!r}")
-    game.answer(QUESTION, "Return")
-    game.click("Nyt ord")
-    game.wait_main(lambda v: "Stor  " in v.box_items, "the imported list in the box")
-    game.pick("Stor  ")
-    game.click("Nyt ord")
-    # The desktop's limits: 1000 words take part, the message says how many
-    # are left out.
-    told = game.wait_for("the too-many-words message", lambda v: v.dialog(QUESTION), timeout=60).dialog(QUESTION)
-    check(f"Resten ({words - 1000}) droppes" in told.text, f"the too-many-words message: {told.text!r}")
-    game.answer(QUESTION, "Return")
-    view = game.wait_main(lambda v: v.text("Ordet") == "..........", "a word of the list")
-    game.type("ord0")
-    view = game.wait_main(lambda v: v.text("Ordet").startswith("Ord0"), "the letters typed")
-    check_equal(view.text("Forkerte bogstaver"), "", "no wrong letter: the word is one of the first 1000")
+    told = game.wait_dialog(ERROR_CAPTION).text
+    check_equal(told, 'Filen "Stor.txt" kan ikke læses: filen er for stor til at være ordlister.', "the message")
+    game.answer(ERROR_CAPTION, "Return")
+    game.wait_main(lambda v: v.text("Ordet") == "..", "the game playing on")
+    check_equal(sorted(game.stored_lists()), ["Dyr.txt"], "nothing stored")
+
+
+def zip_of(entries):
+    """A .zip of (name, data, declared size or None) entries, the data put in
+    as deflated, the size declared as given (a hostile file may lie), the
+    names in UTF-8, marked so."""
+    out = io.BytesIO()
+    directory = b""
+    for name, data, declared in entries:
+        raw = name.encode("utf-8")
+        packer = zlib.compressobj(9, zlib.DEFLATED, -15)
+        packed = packer.compress(data) + packer.flush()
+        size = len(data) if declared is None else declared
+        at = out.tell()
+        head = struct.pack("<HHHHHIII", 20, 0x800, 8, 0, 0, 0, len(packed), size)
+        out.write(b"PK\x03\x04" + head + struct.pack("<HH", len(raw), 0) + raw + packed)
+        directory += (b"PK\x01\x02" + struct.pack("<HHHHHHIII", 20, 20, 0x800, 8, 0, 0, 0, len(packed), size) +
+                      struct.pack("<HHHHHII", len(raw), 0, 0, 0, 0, 0, at) + raw)
+    start = out.tell()
+    out.write(directory)
+    out.write(b"PK\x05\x06" + struct.pack("<HHHHIIH", 0, 0, len(entries), len(entries), len(directory), start, 0))
+    return out.getvalue()
+
+
+@scenario("zip_limits_told", only_on="web", seconds=240)
+def zip_limits_told(s):
+    """A .zip past the page's limits is told in Danish, one message each,
+    nothing of it stored and the game playing on; what is no list is
+    skipped with one message, a Mac's extra files without a word."""
+    s.write("Dyr.txt", b"Ko\r\n")
+    outside = os.path.join(s.root, "hentes")
+    os.makedirs(outside, exist_ok=True)
+    files = {
+        "bombe.zip": zip_of([("Bombe.txt", b"a" * 300_000_000, None)]),
+        "kaempe.zip": zip_of([("Kæmpe.txt", b"a", 2**31)]),
+        "mange.zip": zip_of([(f"L{n}.txt", b"Ko\r\n", None) for n in range(10_000)]),
+        "noter.zip": zip_of([(f"noter{n}.md", b"x", None) for n in range(10_000)] +
+                            [("__MACOSX/._Kasus.txt", b"mac", None), ("Kasus.txt", b"Kasus\r\n", None)]),
+    }
+    told = {
+        "bombe.zip": 'Filen "Bombe.txt" er for stor til en ordliste: over 1 MB. Den er ikke hentet.',
+        "kaempe.zip": 'Filen "Kæmpe.txt" er for stor til en ordliste: over 1 MB. Den er ikke hentet.',
+        "mange.zip": 'Filen "mange.zip" har 10000 lister, og Ordfange henter højst 300 fra én fil. Ingen af dem er '
+                     'hentet. Del dem op i flere, mindre filer.',
+    }
+    game = first_game(s)
+    heap = {}
+    for name, data in files.items():
+        path = os.path.join(outside, name)
+        with open(path, "wb") as out:
+            out.write(data)
+        game.import_files([path])
+        if name in told:
+            check_equal(game.wait_dialog(ERROR_CAPTION).text, told[name], f"{name}: the message")
+            game.answer(ERROR_CAPTION, "Return")
+        else:
+            check_equal(game.wait_dialog(QUESTION).text,
+                        '10000 filer i "noter.zip" er ikke ordlister og er sprunget over: kun filer, hvis navn ender '
+                        'på .txt, kan hentes.', f"{name}: one message for what is no list")
+            game.answer(QUESTION, "Return")
+            game.wait_dialog(QUESTION, 'Listen "Kasus.txt" er hentet.')
+            game.answer(QUESTION, "Return")
+        game.wait_main(lambda v: v.text("Ordet") == "..", f"{name}: the game playing on")
+        if ENGINE == "chromium":
+            s.browser.cdp("HeapProfiler.collectGarbage")
+            heap[name] = s.browser.cdp("Runtime.getHeapUsage")["usedSize"] // 1_000_000
+        del data
+    check_equal(sorted(game.stored_lists()), ["Dyr.txt", "Kasus.txt"], "nothing stored of what was refused")
+    if heap:
+        print(f"zip_limits_told: {len(files['bombe.zip'])} bytes of bomb; script heap after each, MB: {heap}")
+        check(max(heap.values()) < 100, f"the memory given back: {heap}")
 
 
 @scenario("download_bytes", only_on="web", not_on=NO_DOWNLOADS)
@@ -1418,8 +1628,9 @@ def share_list_by_link(s):
     # Another device, with nothing stored, follows the link.
     other = s.visitor().open(link)
     asked = other.wait_dialog(QUESTION).text
-    check('Linket giver listen "Fugle" med 2 ord:\nGrågås, Stær\n' in asked, f"the question of the link: {asked!r}")
-    other.answer(QUESTION, "Return")
+    check('Linket giver listen "Fugle" med 2 ord.\n' in asked and "Grågås" not in asked and "Stær" not in asked,
+          f"the question of the link, naming no word it is to hide: {asked!r}")
+    add_linked_list(other)
     other.wait_main(lambda v: v.box_text.startswith("Fugle") and v.text("Ordet") in ("......", "...."),
                     "the linked list in play at once")
     other.type("gråsæt")
@@ -1428,6 +1639,14 @@ def share_list_by_link(s):
     check_equal(other.stored_lists().get("Fugle.txt"), birds, "the linked list, byte for byte")
     other.reload()
     other.wait_main(lambda v: v.text("Ordet"), "the page again, asking nothing")
+
+
+def add_linked_list(game):
+    """Answers OK to the question a link asks, whose default is Annuller."""
+    asked = game.wait_dialog(QUESTION).text
+    check_equal(game.script("return document.activeElement.id"), "dialog-cancel", "the default of the link's question")
+    game.click("#dialog-ok")
+    game.wait_for("the link's question to close", lambda view: all(d.text != asked for d in view.dialogs))
 
 
 @scenario("link_to_a_list_that_exists", only_on="web")
@@ -1443,12 +1662,24 @@ def link_to_a_list_that_exists(s):
     fill_editor(game, "Ravn\n")
     close_editor(game, "editor-save")
 
+    # Two presses of Enter, or of Space, replace nothing: each question's
+    # default is its safe answer. (Space only where the driver presses it on
+    # the focused button: Firefox's bridge delivers it to the page's box.)
+    for key in ("Return", " ") if ENGINE == "chromium" else ("Return",):
+        game.open(link)
+        asked = game.wait_dialog(QUESTION).text
+        check('listen "Fugle" med 1 ord.\n' in asked and "Ugle" not in asked, f"the question of the link: {asked!r}")
+        game.key(key, title=QUESTION, main=None)
+        game.wait_main(lambda v: not v.dialogs, f"{key}: the question answered")
+        game.key(key, title=None, main=None)
+        check_equal(game.stored_lists().get("Fugle.txt"), b"Ravn\r\n", f"{key} twice: the list as it was")
+        check_equal(sorted(game.stored_lists()), ["Dyr.txt", "Fugle.txt"], f"{key} twice: nothing added")
+
     # Annuller keeps both, the linked list under a free name.
     game.open(link)
+    add_linked_list(game)
     asked = game.wait_dialog(QUESTION).text
-    check('listen "Fugle" med 1 ord:\nUgle\n' in asked, f"the question of the link: {asked!r}")
-    game.answer(QUESTION, "Return")
-    asked = game.wait_dialog(QUESTION).text
+    check_equal(game.script("return document.activeElement.id"), "dialog-cancel", "the default of the name's question")
     check('allerede en liste "Fugle.txt"' in asked and '"Fugle 2"' in asked, f"the question of the name: {asked!r}")
     game.answer(QUESTION, "Escape")
     game.wait_main(lambda v: v.box_text.startswith("Fugle 2") and v.text("Ordet") == "....", "the new list in play")
@@ -1458,10 +1689,10 @@ def link_to_a_list_that_exists(s):
 
     # OK replaces it.
     game.open(link)
-    game.answer(QUESTION, "Return")
+    add_linked_list(game)
     asked = game.wait_dialog(QUESTION).text
     check('"Fugle 3"' in asked, f"the question of the name: {asked!r}")
-    game.answer(QUESTION, "Return")
+    add_linked_list(game)
     view = game.wait_main(lambda v: v.box_text.startswith("Fugle") and v.text("Ordet") == "....", "the list in play")
     check_equal(view.box_text.rstrip(), "Fugle", "the replaced list in play")
     game.type("ugle")
@@ -1766,16 +1997,84 @@ def requests_stay_on_the_origin(s):
     game.wait_main(lambda v: v.text("Ordet") == "K.", "a guess")
     asked = game.script("return [location.href].concat(performance.getEntriesByType('resource').map(e => e.name))")
     check(all(url.startswith(s.origin + "/") for url in asked), f"requests beyond the page's own files: {asked}")
-    # Its Content-Security-Policy allows no other origin and no inline script.
-    policy = game.script("const m = document.querySelector('meta[http-equiv=Content-Security-Policy]');"
-                         "return m ? m.content : null")
-    check(policy is not None, "the page should carry a Content-Security-Policy")
-    rules = {rule.split()[0]: rule.split()[1:] for rule in policy.split(";") if rule.strip()}
-    check_equal(rules.get("default-src"), ["'self'"], "default-src")
-    sources = [source for values in rules.values() for source in values]
-    check(not any("://" in source or source in ("*", "http:", "https:", "data:") for source in sources
-                  if source != "blob:"), f"sources beyond the page's own: {policy}")
-    check("'unsafe-inline'" not in rules.get("script-src", rules["default-src"]), f"inline script allowed: {policy}")
+
+
+# What the browser made of the page's markup: its mode, where it put the
+# page's head, and any text of the body outside an element.
+PARSED_JS = r"""
+const policy = document.querySelector('meta[http-equiv="Content-Security-Policy"]');
+const manifest = document.querySelector('link[rel="manifest"]');
+return {mode: document.compatMode,
+        policyInHead: !!policy && policy.parentNode === document.head,
+        manifestInHead: !!manifest && manifest.parentNode === document.head,
+        strayText: Array.from(document.body.childNodes).filter(n => n.nodeType === 3 && n.textContent.trim())
+                        .map(n => n.textContent.trim())};
+"""
+
+# Inserts an inline script into the page and gives what happened: whether
+# it ran, and the policy violations the document heard.
+INLINE_SCRIPT_JS = r"""
+const done = arguments[arguments.length - 1];
+const heard = [];
+document.addEventListener('securitypolicyviolation',
+    (e) => heard.push({directive: e.effectiveDirective || e.violatedDirective, blocked: e.blockedURI}));
+window.__inlineRan = false;
+const script = document.createElement('script');
+script.textContent = 'window.__inlineRan = true;';
+document.head.appendChild(script);
+setTimeout(() => done({ran: window.__inlineRan, heard}), 500);
+"""
+
+
+@scenario("page_in_standards_mode_with_its_policy", only_on="web")
+def page_in_standards_mode_with_its_policy(s):
+    s.write("Dyr.txt", b"Ko\r\n")
+    game = first_game(s)
+    parsed = game.script(PARSED_JS)
+    check_equal(parsed["mode"], "CSS1Compat", "the document's mode")
+    check(parsed["policyInHead"] and parsed["manifestInHead"], f"the page's head as the browser read it: {parsed}")
+    check_equal(parsed["strayText"], [], "text shown outside the page's elements")
+    # The policy is in force: a script written into the page does not run.
+    inserted = game.async_script(INLINE_SCRIPT_JS)
+    check(not inserted["ran"], "an inline script inserted into the page ran")
+    check(any(v["directive"].startswith("script-src") for v in inserted["heard"]),
+          f"the browser should report the refused script as a policy violation: {inserted['heard']}")
+
+
+NO_MANIFEST_VERDICT = {engine: "only Chromium's DevTools protocol tells the web app manifest the browser found "
+                               "and its installability errors" for engine in ("webkit", "firefox")}
+
+
+@scenario("manifest_found_and_installable", only_on="web", not_on=NO_MANIFEST_VERDICT)
+def manifest_found_and_installable(s):
+    s.write("Dyr.txt", b"Ko\r\n")
+    game = first_game(s)
+    game.service_worker_ready()
+    manifest = game.browser.cdp("Page.getAppManifest")
+    check(manifest.get("url", "").endswith("/manifest.webmanifest"), f"the manifest the browser found: {manifest}")
+    check_equal(manifest.get("errors"), [], "errors in the manifest")
+    check_equal(game.browser.cdp("Page.getInstallabilityErrors").get("installabilityErrors"), [],
+                "the browser's installability errors")
+
+
+@scenario("no_console_error_in_a_game", only_on="web",
+          not_on={"webkit": "WebKit's driver does not hand over what the console logged"})
+def no_console_error_in_a_game(s):
+    s.write("Dyr.txt", b"Ko\r\nHest\r\n")
+    game = s.game()
+    s.seed()
+    game.browser.console_errors()   # what came before this game
+    game.start(seeded=True)
+    game.wait_main(lambda v: v.text("Ordet"), "the first game")
+    play_out(game)
+    game.click("Nyt ord")
+    game.wait_main(lambda v: v.text("Udfald") == "", "the next game")
+    play_out(game)
+    game.key("alt+o")
+    game.wait_for("the about window", lambda v: v.windows.count("Ordfange") == 2)
+    game.close_about()
+    game.wait_for("the about window to hide", lambda v: v.windows.count("Ordfange") == 1)
+    check_equal(game.browser.console_errors(), [], "errors on the browser's console during the game")
 
 
 def make_list_in_page_editor(game, category, text):
@@ -1786,6 +2085,41 @@ def make_list_in_page_editor(game, category, text):
     game.click("Nyt ord")
     game.answer(QUESTION, "Return")
     game.edit(text)
+
+
+# The browser's storage full while window.__full is set: every write of a
+# list is refused as a full storage refuses it.
+STORAGE_FULL_JS = """
+    const put = IDBObjectStore.prototype.put;
+    window.__full = true;
+    IDBObjectStore.prototype.put = function (...args) {
+        if (window.__full) throw new DOMException("The quota has been exceeded.", "QuotaExceededError");
+        return put.apply(this, args);
+    };
+"""
+
+
+@scenario("failed_write_written_again", only_on="web")
+def failed_write_written_again(s):
+    """A list whose write the browser refused stays in the page, the menu
+    names it, and it is written at the next write that succeeds."""
+    s.write("Dyr.txt", b"Ko\r\n")
+    game = first_game(s)
+    game.script(STORAGE_FULL_JS)
+    make_list_in_page_editor(game, "bær", "kiwi\n")
+    full = game.wait_dialog(ERROR_CAPTION)
+    check(full.text.startswith("Browserens lager er fuldt"), f"the message of a full storage: {full.text!r}")
+    game.answer(ERROR_CAPTION, "Return")
+    state = game.script("return document.getElementById('menu-State').textContent")
+    check(state.startswith('Listen "Bær.txt" er ikke gemt') and "gemt i browseren" not in state,
+          f"the menu names the list not saved: {state!r}")
+    game.script("window.__full = false")
+    make_list_in_page_editor(game, "fisk", "gedde\n")
+    game.wait_for("the refused list written again",
+                  lambda view: sorted(game.stored_lists()) == ["Bær.txt", "Dyr.txt", "Fisk.txt"], timeout=20)
+    check_equal(game.stored_lists()["Bær.txt"], b"kiwi\r\n", "the list written again")
+    state = game.script("return document.getElementById('menu-State').textContent")
+    check("ikke gemt" not in state, f"the menu once every list is saved: {state!r}")
 
 
 @scenario("second_tab_sees_saved_lists", only_on="web")
@@ -2166,6 +2500,134 @@ def site_lists_from_saved_zip(s):
     check_equal(listed(game, s), expected, "the lists kept")
 
 
+CACHES_JS = "const done = arguments[0]; caches.keys().then(done, (e) => done(String(e)));"
+
+
+def worker_version(site):
+    """The version that the service worker of a site caches."""
+    with open(os.path.join(site, "sw.js"), encoding="utf-8") as f:
+        return re.search(r'const VERSION = "([^"]+)";', f.read()).group(1)
+
+
+@scenario("two_copies_on_one_host", only_on="web", seconds=180)
+def two_copies_on_one_host(s):
+    # Two copies of the site in two folders of one host, each with lists of
+    # its own: visiting one leaves the other's offline copy and lists alone.
+    copies = {"a": {"Alfa.txt": b"Ko\r\n"}, "b": {"Beta.txt": b"Ugle\r\n"}}
+    words = {"a": "ko", "b": "ugle"}
+    s.site_copies(copies)
+    game = s.game()
+    for folder in copies:
+        game.open(f"{s.origin}/{folder}/")
+        game.wait_main(lambda v: v.text("Ordet"), f"a word of /{folder}/")
+        game.service_worker_ready()
+    s.stop_server()
+    for folder, lists in copies.items():
+        game.open(f"{s.origin}/{folder}/")
+        view = game.wait_main(lambda v: v.text("Ordet") == "." * len(words[folder]), f"/{folder}/ with no network")
+        check_equal(categories(view), [name[:-4] for name in lists], f"the categories of /{folder}/")
+        game.type(words[folder])
+        game.wait_main(lambda v: v.text("Udfald") == WON, f"the win in /{folder}/ with no network")
+    names = game.async_script(CACHES_JS)
+    for folder in copies:
+        check(sum(name.startswith(f"ordfange {s.origin}/{folder}/ ") for name in names) == 1,
+              f"one cache of /{folder}/'s copy: {names}")
+
+
+@scenario("old_tab_keeps_every_feature_after_an_update", only_on="web", seconds=240)
+def old_tab_keeps_every_feature_after_an_update(s):
+    # A tab stays open while the host gets a new build: the tab fetches its
+    # libraries (the .zip's, the QR code's) only when first needed, from its
+    # own version's folder, which the host no longer has.
+    lists = {"Dyr.txt": b"Ko\r\nHest\r\n"}
+    s.site_versions({"v1": lists, "v2": lists}, new_apps=True)
+    game = s.game().start(first_visit=True)
+    game.wait_main(lambda v: v.text("Ordet"), "the first game")
+    game.service_worker_ready()
+    s.serve_version("v2")
+    old, new = (worker_version(os.path.join(s.root, "sites", version)) for version in ("v1", "v2"))
+
+    def cached_versions():
+        names = game.async_script(CACHES_JS)
+        return [version for version in (old, new) if any(version in name for name in names)]
+
+    game.async_script("const done = arguments[0];"
+                      "navigator.serviceWorker.getRegistration().then((r) => r.update()).then(() => done(), () => done());")
+    game.wait_for("the new version to take over", lambda v: game.script(
+        "return navigator.serviceWorker.controller && navigator.serviceWorker.controller.state") == "activated"
+        and new in cached_versions())
+    state = share_list(game)
+    check(state["version"] is not None, f"the old tab's link with its QR code: {state}")
+    close_share(game)
+    if ENGINE != "webkit":   # WebKit's driver sets no folder for downloads
+        downloads = os.path.join(s.root, "downloads")
+        os.makedirs(downloads)
+        game.browser.download_to(downloads)
+        game.menu("menu-Lister", "menu-SaveAll")
+        wait_download(os.path.join(downloads, "ordlister.zip"), "the old tab's .zip of every list")
+    else:
+        game.menu("menu-Lister", "menu-SaveAll")
+        time.sleep(2)
+    check_equal(game.view().dialogs, [], "messages in the old tab")
+    # Once no page of the old version is open, its files go.
+    game.reload()
+    game.wait_main(lambda v: v.text("Ordet"), "the game of the new version")
+    game.wait_for("the old version's files to go", lambda v: cached_versions() == [new])
+
+
+@scenario("a_file_not_the_builds_is_not_cached", only_on="web", seconds=180)
+def a_file_not_the_builds_is_not_cached(s):
+    # The host is half deployed: the new version's list holds bytes other
+    # than those its build named. The new version is not taken in, and the
+    # one before keeps the page playing with no network.
+    s.site_versions({"v1": {"Dyr.txt": b"Ko\r\n"}, "v2": {"Dyr.txt": b"Ko\r\n", "Fugle.txt": b"Ugle\r\n"}})
+    game = s.game().start(first_visit=True)
+    game.wait_main(lambda v: v.text("Ordet") == "..", "the first game")
+    game.service_worker_ready()
+    site = os.path.join(s.root, "sites", "v2")
+    with open(os.path.join(site, "lister", "index.json"), encoding="utf-8") as f:
+        changed = next(entry["file"] for entry in json.load(f)["lists"] if entry["name"] == "Fugle.txt")
+    with open(os.path.join(site, "lister", changed), "wb") as out:
+        out.write(b"Gribbe\r\n")
+    s.serve_version("v2")
+    game.async_script("const done = arguments[0];"
+                      "navigator.serviceWorker.getRegistration().then((r) => r.update()).then(() => done(), () => done());")
+    # The new worker, once it has given up.
+    game.wait_for("the new version's install to end", lambda v: game.async_script(
+        "const done = arguments[0]; navigator.serviceWorker.getRegistration()"
+        ".then((r) => done(!r.installing && !r.waiting), () => done(false));"))
+    names = game.async_script(CACHES_JS)
+    check(not any(worker_version(site) in name for name in names), f"the version with the changed file cached: {names}")
+    s.stop_server()
+    game.reload()
+    game.wait_main(lambda v: v.text("Ordet") == "..", "the version before, with no network")
+
+
+@scenario("unknown_address_not_the_start_page", only_on="web")
+def unknown_address_not_the_start_page(s):
+    s.write("Dyr.txt", b"Ko\r\n")
+    game = first_game(s)
+    game.service_worker_ready()
+    unknown = s.origin + "/findes/ikke.html"
+    for network in ("online", "offline"):
+        if network == "offline":
+            s.stop_server()
+        game.open(unknown)
+        page = game.script(
+            "const entry = performance.getEntriesByType('navigation')[0];"
+            "return {game: !!document.getElementById('Form1'), text: document.body ? document.body.innerText : '',"
+            " status: entry && 'responseStatus' in entry ? entry.responseStatus : null};")
+        check(not page["game"], f"the start page at an unknown address ({network})")
+        if page["status"] is not None:   # where the browser tells it
+            check_equal(page["status"], 404, f"the status of an unknown address ({network})")
+        if network == "online":
+            status = game.async_script("const done = arguments[1];"
+                                       "fetch(arguments[0]).then((r) => done(r.status), (e) => done(String(e)));", unknown)
+            check_equal(status, 404, "the status of an unknown address fetched by a page of the site")
+        else:
+            check("Siden findes ikke" in page["text"], f"the answer with no network: {page['text']!r}")
+
+
 def open_second_tab(game, s):
     """Opens the page in a second tab of the browser and waits for its
     first word; gives the handles of the first tab and the second."""
@@ -2426,7 +2888,8 @@ def a_broken_zip_is_told(s):
     game = first_game(s)
     game.import_files([os.path.join(outside, "lister.zip"), os.path.join(outside, "Heste.txt")])
     told = game.wait_dialog(ERROR_CAPTION)
-    check(told.text.startswith('Filen "lister.zip" kan ikke læses ('), f"the error: {told.text!r}")
+    check_equal(told.text, 'Filen "lister.zip" kan ikke læses: den er ikke en hel .zip-fil; den er ødelagt eller af en '
+                'anden slags.', "the error, in Danish words only")
     game.answer(ERROR_CAPTION, "Return")
     # The import goes on with the next file.
     game.wait_dialog(QUESTION, 'Listen "Heste.txt" er hentet.')

@@ -41,6 +41,7 @@ lives in a process group of its own and is killed when the run ends.
 
 import base64
 import gzip
+import hashlib
 import os
 import re
 import shutil
@@ -360,6 +361,8 @@ class Browser:
       remove_page_script(handle)
       download_to(folder)         where the page's downloads go
       cdp(command, params)        the DevTools protocol (Chromium only)
+      console_errors()            what the browser logged as errors on the
+                                  console since the last asking (text each)
       close()
     Where an engine's driver lacks a step, the step raises Failure."""
 
@@ -382,6 +385,9 @@ class Browser:
 
     def cdp(self, command, params=None):
         raise Failure(f"the DevTools protocol ({command}) is Chromium's only")
+
+    def console_errors(self):
+        raise Failure(f"{self.engine}'s driver does not tell what the console logged")
 
     def close(self):
         pass
@@ -443,6 +449,9 @@ class SeleniumBrowser(Browser):
         else:
             options = webdriver.WebKitGTKOptions()
         options.set_capability("unhandledPromptBehavior", "ignore")
+        if engine == "chromium":
+            # What the console logs, for console_errors.
+            options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
         options.page_load_strategy = "normal"
         from selenium.webdriver.remote.remote_connection import RemoteConnection
         RemoteConnection.set_timeout(COMMAND_SECONDS)
@@ -483,6 +492,9 @@ class ChromiumBrowser(SeleniumBrowser):
 
     def cdp(self, command, params=None):
         return self.driver.execute("executeCdpCommand", {"cmd": command, "params": params or {}})["value"]
+
+    def console_errors(self):
+        return [entry["message"] for entry in self.driver.get_log("browser") if entry["level"] == "SEVERE"]
 
     def type_character(self, character, soft=False):
         if soft:
@@ -632,6 +644,9 @@ class FirefoxBrowser(Browser):
 
     def download_to(self, folder):
         self.driver.bridge("downloadTo", folder=folder)
+
+    def console_errors(self):
+        return self.driver.bridge("consoleErrors")
 
     def close(self):
         self.driver.quit()
@@ -1139,46 +1154,98 @@ class Scenario(ScenarioBase):
         """Takes the site off the network, as when the computer goes offline."""
         _kill_group(self.server)
 
-    def site_versions(self, versions):
+    def _site_with_lists(self, site, lists, folder):
+        """Copies the built site to site with these lists as the site's lists
+        (file name -> bytes), as scripts/build-web.sh --lister makes it
+        (scripts/web-lists.py, which writes the service worker too)."""
+        os.makedirs(folder)
+        for name, data in lists.items():
+            with open(os.path.join(folder, name), "wb") as out:
+                out.write(data)
+        shutil.copytree(os.path.realpath(self.site), site)
+        self._lists_into(site, folder)
+
+    def _lists_into(self, site, folder):
+        tree = self._tree()
+        made = subprocess.run([sys.executable, os.path.join(tree, "scripts", "web-lists.py"), site, folder],
+                              capture_output=True, text=True, timeout=120)
+        if made.returncode != 0:
+            raise Failure(f"the site {site} could not be made: {made.stderr}")
+
+    @staticmethod
+    def _new_app(site, tag):
+        """Gives the site's versioned folder another name (app-<hash>/), as a
+        build of other sources does: the files of the version before are then
+        no longer on the host."""
+        old = next(name for name in os.listdir(site) if name.startswith("app-"))
+        new = "app-" + hashlib.sha256(tag.encode()).hexdigest()[:12]
+        os.rename(os.path.join(site, old), os.path.join(site, new))
+        index = os.path.join(site, "index.html")
+        with open(index, encoding="utf-8") as f:
+            page = f.read()
+        with open(index, "w", encoding="utf-8") as out:
+            out.write(page.replace(old + "/", new + "/"))
+
+    def site_versions(self, versions, new_apps=False):
         """Serves, from now on, versions of the site that differ in their lists
         alone, made from the built site as scripts/build-web.sh --lister
         makes them (scripts/web-lists.py): versions is {version: {file name:
-        bytes}}, in order; the first is served until serve_version."""
-        tree = self._tree()
-
-        def make(site, version, lists):
-            folder = site + "-lists"
-            os.makedirs(folder)
-            for name, data in lists.items():
-                with open(os.path.join(folder, name), "wb") as out:
-                    out.write(data)
-            made = subprocess.run([sys.executable, os.path.join(tree, "scripts", "web-lists.py"), site, folder],
-                                  capture_output=True, text=True, timeout=120)
-            if made.returncode != 0:
-                raise Failure(f"the site's version {version} could not be made: {made.stderr}")
-        self._site_versions(versions, make)
+        bytes}}, in order; the first is served until serve_version. With
+        new_apps, each version after the first has its versioned folder under
+        a name of its own, as a new build of the game has."""
+        sites = os.path.join(self.root, "sites")
+        os.makedirs(sites)
+        for at, (version, lists) in enumerate(versions.items()):
+            site = os.path.join(sites, version)
+            self._site_with_lists(site, lists, os.path.join(sites, version + "-lists"))
+            if new_apps and at:
+                self._new_app(site, version)
+                self._lists_into(site, os.path.join(sites, version + "-lists"))
+            if new_apps:
+                # Deployed just now: the browser's own HTTP cache keeps none
+                # of its files fresh for long (as a host that tells browsers
+                # to ask again would), so what an old tab still fetches must
+                # come from the service worker's cache.
+                now = time.time()
+                for folder, _, names in os.walk(site):
+                    for name in names:
+                        os.utime(os.path.join(folder, name), (now, now))
+        self._served = os.path.join(sites, "served")
+        os.symlink(next(iter(versions)), self._served)
+        _kill_group(self.server)
+        self._serve(self._served)
 
     def site_archives(self, versions):
         """Serves, from now on, versions of the built site that differ in
         their lister/ordlister.zip alone, as a teacher puts that file beside
         the page: versions is {version: the file's bytes}, in order; the
         first is served until serve_version."""
-        def make(site, version, archive):
-            with open(os.path.join(site, "lister", "ordlister.zip"), "wb") as out:
-                out.write(archive)
-        self._site_versions(versions, make)
-
-    def _site_versions(self, versions, make):
         sites = os.path.join(self.root, "sites")
         os.makedirs(sites)
-        for version, content in versions.items():
+        for version, archive in versions.items():
             site = os.path.join(sites, version)
             shutil.copytree(os.path.realpath(self.site), site)
-            make(site, version, content)
+            with open(os.path.join(site, "lister", "ordlister.zip"), "wb") as out:
+                out.write(archive)
         self._served = os.path.join(sites, "served")
         os.symlink(next(iter(versions)), self._served)
         _kill_group(self.server)
         self._serve(self._served)
+
+    def site_copies(self, copies):
+        """Serves, from now on, copies of the site in folders of one host:
+        copies is {folder: {file name: bytes}}, each copy with these lists as
+        the site's lists; the page of a copy is at self.origin + "/<folder>/"."""
+        host = os.path.join(self.root, "host")
+        os.makedirs(host)
+        for folder, lists in copies.items():
+            self._site_with_lists(os.path.join(host, folder), lists, os.path.join(self.root, folder + "-lists"))
+        # The host's own page, which links to the copies.
+        with open(os.path.join(host, "index.html"), "w", encoding="utf-8") as out:
+            out.write('<!DOCTYPE html><html lang="da"><title>Skolen</title>'
+                      + "".join(f'<p><a href="{folder}/">{folder}</a></p>' for folder in copies) + "</html>\n")
+        _kill_group(self.server)
+        self._serve(host)
 
     def serve_version(self, version):
         """Puts this version of site_versions on the host, as a school's

@@ -217,11 +217,21 @@ class Game(GameBase):
 
     # -- process ------------------------------------------------------------
 
-    def start(self):
-        answer = self.driver.ask("start", windows_path(self.work), windows_path(self.scenario.exe))
+    def start(self, windows_folder=None):
+        """Starts the program in the working directory, or in a folder named
+        as Windows names it (one without spaces)."""
+        folder = windows_folder or windows_path(self.work)
+        answer = self.driver.ask("start", folder, windows_path(self.scenario.exe))
         if answer != ["ok"]:
             raise Failure(f"the program did not start: {answer}")
         return self
+
+    def hold(self, path):
+        """Keeps a file open for reading and writing, as another program that
+        shares it would, until the scenario ends."""
+        answer = self.driver.ask("hold", windows_path(path))
+        if answer != ["ok"]:
+            raise Failure(f"the file could not be held open: {answer}")
 
     def stop(self):
         pass  # the Wine session ends every process of the scenario

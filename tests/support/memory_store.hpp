@@ -9,6 +9,7 @@
 #include <deque>
 #include <cstring>
 #include <optional>
+#include <utility>
 #include <stdexcept>
 
 #include "core/catalogue.hpp"
@@ -65,6 +66,11 @@ class MemoryStore : public ListStore {
     RefuseLong(ListOperation::Create, category);
     if (FailCreate) throw IoError("cannot create " + category);
     if (Find(category) != nullptr) return nullptr;
+    if (MadeMeanwhile) {
+      // Another copy of the game names its list first: this one's is dropped.
+      Files.push_back({ListFileName(category), *std::exchange(MadeMeanwhile, std::nullopt), false, std::nullopt});
+      return std::make_unique<LateWriter>();
+    }
     Files.push_back({ListFileName(category), "", false, std::nullopt});
     return std::make_unique<Writer>(Files.back().bytes);
   }
@@ -100,6 +106,9 @@ class MemoryStore : public ListStore {
   bool FailOpen = false;
   bool FailRead = false;
   bool FailCreate = false;
+  // The next list created is found made meanwhile, with these bytes, by
+  // another copy of the game.
+  std::optional<std::string> MadeMeanwhile;
   int Opened = 0;
 
  private:
@@ -138,5 +147,12 @@ class MemoryStore : public ListStore {
 
    private:
     std::string& target_;
+  };
+
+  class LateWriter : public ListWriter {
+   public:
+    void Write(std::string_view) override {}
+    void Close() override {}
+    bool Created() const override { return false; }
   };
 };

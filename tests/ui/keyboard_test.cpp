@@ -124,7 +124,7 @@ TEST_F(KeyboardTest, ACharacterTheCodePageLacksEndsTheGameFromTheBoxWithoutBeing
   Ui(*form).ComboBox1->lineEdit()->selectAll();
   TypeText(QApplication::focusWidget(), QString::fromUtf8("ł"));
   EXPECT_TRUE(form->Session().game().GameOver()) << "Tegn2 ran";
-  EXPECT_EQ(form->Session().Category(), "?") << "Omraade1 ran";
+  EXPECT_EQ(form->Session().Category(), std::string(1, cp1252::kNotInCodePage)) << "Omraade1 ran, and kept that it was no \"?\"";
   EXPECT_EQ(Ui(*form).Edit1->text(), "...");
   EXPECT_EQ(Ui(*form).Edit2->text(), "") << "no guess, no miss";
 }

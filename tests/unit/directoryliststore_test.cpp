@@ -110,7 +110,7 @@ class FileSizeLimit {
   bool ok_ = false;
 };
 
-TEST_F(DirectoryListStoreTest, AFullDiskFailsTheWritingAndKeepsWhatWasWritten) {
+TEST_F(DirectoryListStoreTest, AFullDiskFailsTheCreationAndLeavesNothing) {
   PrepareProcessForFileWriting();
   {
     const FileSizeLimit limit(10);
@@ -118,9 +118,32 @@ TEST_F(DirectoryListStoreTest, AFullDiskFailsTheWritingAndKeepsWhatWasWritten) {
     auto file = store.CreateList("Dyr");
     ASSERT_NE(file, nullptr);
     file->Write("Gris\r\n");
-    EXPECT_EQ(ErrorOf([&] { file->Write("Bamse\r\n"); }), Ansi("Filen \"Dyr.txt\" kan ikke skrives: filen er for stor"));
+    file->Write("Bamse\r\n");
+    EXPECT_EQ(ErrorOf([&] { file->Close(); }), Ansi("Filen \"Dyr.txt\" kan ikke skrives: filen er for stor"));
   }
-  EXPECT_EQ(Contents("Dyr.txt").substr(0, 6), "Gris\r\n");
+  EXPECT_EQ(AllNames(), std::vector<std::string>{}) << "no list, cut off or empty, and no hidden file";
+}
+
+TEST_F(DirectoryListStoreTest, AListIsNamedOnlyWhenWholeAndNeverReplaced) {
+  auto first = store.CreateList("Dyr");
+  auto second = store.CreateList("Dyr");
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  first->Write("Gris\r\n");
+  EXPECT_EQ(AllNames(), std::vector<std::string>{}) << "nothing named before the list is whole";
+  first->Close();
+  EXPECT_TRUE(first->Created());
+  second->Write("Ko\r\n");
+  second->Close();
+  EXPECT_FALSE(second->Created()) << "the list the other copy made is there";
+  EXPECT_EQ(Contents("Dyr.txt"), "Gris\r\n");
+  EXPECT_EQ(AllNames(), std::vector<std::string>{"Dyr.txt"});
+}
+
+TEST_F(DirectoryListStoreTest, ALinkIntoTheSystemsPseudoFilesIsNoList) {
+  fs::create_symlink("/proc/self/pagemap", "Kort.txt");
+  EXPECT_EQ(ErrorOf([&] { store.OpenList("Kort"); }),
+            Ansi("Filen \"Kort.txt\" kan ikke åbnes: det er ikke en almindelig fil"));
 }
 
 TEST_F(DirectoryListStoreTest, AFailedReplacementKeepsTheOldListAndLeavesNothingBehind) {
@@ -140,7 +163,7 @@ TEST_F(DirectoryListStoreTest, AWorkingDirectoryWithoutWritePermissionFailsTheCr
   const std::string expected = Ansi("Filen \"Dyr.txt\" kan ikke oprettes: adgang nægtet");
   if (::geteuid() != 0) {
     fs::permissions(".", fs::perms::owner_read | fs::perms::owner_exec);
-    EXPECT_EQ(ErrorOf([&] { store.CreateList("Dyr"); }), expected);
+    EXPECT_EQ(ErrorOf([&] { store.CreateList("Dyr")->Close(); }), expected);
     return;
   }
   // Root writes anywhere, so the creation is tried by an unprivileged user
@@ -152,7 +175,7 @@ TEST_F(DirectoryListStoreTest, AWorkingDirectoryWithoutWritePermissionFailsTheCr
   ASSERT_GE(child, 0);
   if (child == 0) {
     if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(2);
-    const std::string error = ErrorOf([] { DirectoryListStore().CreateList("Dyr"); });
+    const std::string error = ErrorOf([] { DirectoryListStore().CreateList("Dyr")->Close(); });
     ::_exit(error == expected && !fs::exists("Dyr.txt") ? 0 : 1);
   }
   int status = 0;

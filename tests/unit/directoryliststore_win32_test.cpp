@@ -119,21 +119,42 @@ TEST_F(WindowsListStoreTest, EachWindowsErrorKeepsItsOwnReason) {
   EXPECT_NE(other.back(), '.');
 }
 
-TEST_F(WindowsListStoreTest, OthersMayReadButNotWriteAListBeingRead) {
+// The game only reads: a list an editor or another copy of the game holds
+// open, sharing it, is read, and reading it keeps no one else from writing
+// it. Only a program that shares it with no one keeps the game out.
+TEST_F(WindowsListStoreTest, AListIsReadAndSharedWhateverOthersDoWithIt) {
   Write(L"Dyr.txt", "Ko");
-  {
-    const auto reader = store.OpenList("Dyr");
-    const HANDLE writer = Open(L"Dyr.txt", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE);
-    EXPECT_EQ(writer, INVALID_HANDLE_VALUE);
-    if (writer != INVALID_HANDLE_VALUE) ::CloseHandle(writer);
-    const HANDLE other_reader = Open(L"Dyr.txt", GENERIC_READ, FILE_SHARE_READ);
-    EXPECT_NE(other_reader, INVALID_HANDLE_VALUE);
-    if (other_reader != INVALID_HANDLE_VALUE) ::CloseHandle(other_reader);
-  }
   const HANDLE writer = Open(L"Dyr.txt", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE);
   ASSERT_NE(writer, INVALID_HANDLE_VALUE);
-  EXPECT_EQ(ErrorOf([&] { store.OpenList("Dyr"); }), Ansi("Filen \"Dyr.txt\" kan ikke åbnes: filen er i brug"));
+  {
+    const auto reader = store.OpenList("Dyr");
+    char bytes[8];
+    EXPECT_EQ(reader->Read(bytes, sizeof bytes), 2u);
+    const HANDLE second = Open(L"Dyr.txt", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE);
+    EXPECT_NE(second, INVALID_HANDLE_VALUE);
+    if (second != INVALID_HANDLE_VALUE) ::CloseHandle(second);
+  }
   ::CloseHandle(writer);
+  const HANDLE alone = Open(L"Dyr.txt", GENERIC_READ, 0);
+  ASSERT_NE(alone, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(ErrorOf([&] { store.OpenList("Dyr"); }), Ansi("Filen \"Dyr.txt\" kan ikke åbnes: filen er i brug"));
+  ::CloseHandle(alone);
+}
+
+TEST_F(WindowsListStoreTest, ANewListIsNamedOnlyWhenWholeAndNeverReplaced) {
+  auto first = store.CreateList("Dyr");
+  auto second = store.CreateList("Dyr");
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  first->Write("Gris\r\n");
+  EXPECT_TRUE(SortedNames(store).empty()) << "nothing named before the list is whole";
+  first->Close();
+  EXPECT_TRUE(first->Created());
+  second->Write("Ko\r\n");
+  second->Close();
+  EXPECT_FALSE(second->Created()) << "the list the other copy made is there";
+  EXPECT_EQ(store.CreateList("dyr"), nullptr);
+  EXPECT_EQ(ReadWholeList(store, "Dyr"), "Gris\r\n");
 }
 
 TEST_F(WindowsListStoreTest, RefusesNamesNoListCanHaveBeforeCreatingAnything) {

@@ -16,6 +16,7 @@
 #include "core/text.hpp"
 #include "memory_store.hpp"
 #include "scripted_services.hpp"
+#include "zip_maker.hpp"
 #include "windowlogic/form1controller.hpp"
 
 namespace {
@@ -71,6 +72,10 @@ class PageView : public Form1View {
     to_unpack.push_back(packed);
     EXPECT_EQ(limit, 1024U * 1024U);
   }
+  bool AwaitWrites() override {
+    awaited_writes += writes_in_background ? 1 : 0;
+    return writes_in_background;
+  }
 
   std::map<Form1Control, std::string> fields;
   std::vector<Dialog> dialogs;
@@ -83,6 +88,8 @@ class PageView : public Form1View {
   int forgotten = 0;
   std::vector<std::string> to_pack;
   std::vector<std::string> to_unpack;
+  bool writes_in_background = false;  // a page's writes: the import's message waits for them
+  int awaited_writes = 0;
 };
 
 // The error box as the player sees it: this text, full stop included.
@@ -184,6 +191,170 @@ TEST_F(ListsTest, AnImportedFileIsStoredAsTheListItsNameStandsFor) {
   }
 }
 
+TEST_F(ListsTest, AnImportIsToldOnlyOnceItsListsAreWrittenAndThoseNotSavedApart) {
+  view.writes_in_background = true;
+  Start();
+  controller.FilesImported({{"Fugle.txt", "Ugle\r\n"}, {"Fisk.txt", "Gedde\r\n"}, {"Heste.txt", "Ko\r\n"}});
+  EXPECT_TRUE(view.dialogs.empty()) << "nothing told while the lists are being written";
+  EXPECT_EQ(view.awaited_writes, 1);
+  EXPECT_EQ(controller.Awaited(), Awaiting::ListsWriting);
+  controller.DialogClosed(true);
+  controller.ButtonPressed();
+  EXPECT_EQ(controller.Awaited(), Awaiting::ListsWriting) << "nothing else meanwhile";
+
+  controller.ListsWritten({"Fisk.txt", "Heste.txt"});
+  Answer(MessageDialog(Ansi("Listen \"Fugle.txt\" er hentet. Listerne \"Fisk.txt\", \"Heste.txt\" er hentet, men "
+                            "kan ikke gemmes i browseren endnu: de gælder, til siden lukkes, og Ordfange prøver igen.")),
+         true);
+  EXPECT_FALSE(controller.Waiting());
+
+  controller.FilesImported({{"Fugle.txt", "Ugle\r\n"}});
+  controller.DialogClosed(true);  // replace it
+  controller.ListsWritten({});
+  Answer(MessageDialog(Ansi("Listen \"Fugle.txt\" er hentet.")), true);
+}
+
+TEST(ListsStorageState, TheMenuNamesTheListsNotSavedAndSaysNothingIsSavedThatIsNot) {
+  const std::string advice = Ansi(" Gem dem på computeren med \"Gem alle lister…\".");
+  EXPECT_EQ(Form1Controller::ListsStorageState(ListsKeeping::KeptForGood, {"Fugle.txt"}),
+            Ansi("Listen \"Fugle.txt\" er ikke gemt: browseren afviste den. Ordfange prøver igen, men indtil da er "
+                 "den væk, når siden lukkes.") + advice);
+  EXPECT_EQ(Form1Controller::ListsStorageState(ListsKeeping::MayBeCleared, {"A.txt", "B.txt"}),
+            Ansi("Listerne \"A.txt\", \"B.txt\" er ikke gemt: browseren afviste dem. Ordfange prøver igen, men indtil "
+                 "da er de væk, når siden lukkes.") + advice);
+  EXPECT_EQ(Form1Controller::ListsStorageState(ListsKeeping::KeptForGood, {}),
+            "Listerne er gemt i browseren og bliver der, til du sletter dem.");
+  EXPECT_EQ(StoppedText(ListsKeeping::KeptForGood, {}), "Ordfange stoppede med en fejl. Dine lister er gemt.");
+  EXPECT_EQ(StoppedText(ListsKeeping::MayBeCleared, {"Fugle.txt"}),
+            "Ordfange stoppede med en fejl. Listen \"Fugle.txt\" kunne ikke gemmes i browseren. Resten af dine lister "
+            "er gemt.");
+  EXPECT_EQ(StoppedText(ListsKeeping::NotKept, {}),
+            Ansi("Ordfange stoppede med en fejl. Browseren gemmer ikke listerne, så dine ændringer er væk."));
+}
+
+// A .zip: its directory read by the game, what is no list skipped with one
+// message, each deflated list unpacked by the page up to the limit left.
+TEST_F(ListsTest, AZipsListsAreImportedAndWhatIsNoListIsSkippedWithOneMessage) {
+  Start();
+  const std::string zip = MakeZip({
+      {"Fugle.txt", "Ugle\r\n"},
+      {"__MACOSX/._Fugle.txt", "mac"},
+      {"mappe/", ""},
+      {"mappe/._Kasus.txt", "mac"},
+      {"noter.md", "x"},
+      {"billede.png", "x"},
+      {"mappe/Fisk.txt", "packed", 8, 7},
+      {"FUGLE.txt", "Stork\r\n"},
+  });
+  controller.FilesImported({{"lister.ZIP", zip}});
+  Answer(MessageDialog(Ansi("2 filer i \"lister.ZIP\" er ikke ordlister og er sprunget over: kun filer, hvis navn ender "
+                            "på .txt, kan hentes.")),
+         true);
+  ASSERT_EQ(view.to_unpack, std::vector<std::string>{"packed"}) << "Fugle.txt was stored as it is";
+  controller.LinkUnpacked(LinkUnpacking::Unpacked, "Gedde\r\n");
+  // Two entries of one name: the second is asked about.
+  Answer(QuestionDialog("Listen \"Fugle.txt\" findes allerede. Vil du erstatte den med den hentede fil?"), false);
+  Answer(MessageDialog("Listerne \"Fugle.txt\", \"Fisk.txt\" er hentet."), true);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"Dyr.txt", "Fugle.txt", "Fisk.txt"}));
+  EXPECT_EQ(Bytes("Fugle"), "Ugle\r\n");
+  EXPECT_EQ(Bytes("Fisk"), "Gedde\r\n");
+}
+
+TEST_F(ListsTest, AZipPastItsLimitsIsToldInDanishAndNothingOfWhatIsRefusedIsStored) {
+  struct Case {
+    const char* what;
+    std::string zip;
+    std::vector<std::pair<LinkUnpacking, std::string>> unpacked;  // the page's answers, in turn
+    std::vector<std::string> told;  // every dialog, in order
+    std::vector<std::string> stored;
+  };
+  std::vector<ZipEntry> many;
+  for (int i = 0; i < 301; ++i) many.push_back({"L" + std::to_string(i) + ".txt", "Ko\r\n"});
+  std::vector<ZipEntry> big;
+  for (int i = 0; i < 9; ++i) big.push_back({"L" + std::to_string(i) + ".txt", "p", 8, 1024 * 1024});
+  const std::string none = "";
+  const Case cases[] = {
+      {"301 lists", MakeZip(many), {},
+       {"Filen \"a.zip\" har 301 lister, og Ordfange henter højst 300 fra én fil. Ingen af dem er hentet. Del dem op i "
+        "flere, mindre filer."},
+       {}},
+      {"9 MB declared in all", MakeZip(big), {},
+       {"Listerne i filen \"a.zip\" fylder mere end 8 MB tilsammen, når de er pakket ud, og det kan browseren ikke "
+        "have. Ingen af dem er hentet, der ikke allerede var."},
+       {}},
+      {"an entry of 2 GB declared", MakeZip({{"Stor.txt", "p", 8, 0x80000000U}, {"Fugle.txt", "Ugle\r\n"}}), {},
+       {"Filen \"Stor.txt\" er for stor til en ordliste: over 1 MB. Den er ikke hentet.",
+        "Listen \"Fugle.txt\" er hentet."},
+       {"Fugle.txt"}},
+      {"an entry that grows past what it declared", MakeZip({{"Bombe.txt", "p", 8, 10}, {"Fugle.txt", "Ugle\r\n"}}),
+       {{LinkUnpacking::TooBig, ""}},
+       {"Filen \"Bombe.txt\" er for stor til en ordliste: over 1 MB. Den er ikke hentet.",
+        "Listen \"Fugle.txt\" er hentet."},
+       {"Fugle.txt"}},
+      {"broken data", MakeZip({{"Fugle.txt", "p", 8}}), {{LinkUnpacking::NotPacked, ""}},
+       {"Filen \"Fugle.txt\" kan ikke læses: den er ikke en hel .zip-fil; den er ødelagt eller af en anden slags."},
+       {}},
+      {"no zip at all", "PK\x03\x04 nothing more", {},
+       {"Filen \"a.zip\" kan ikke læses: den er ikke en hel .zip-fil; den er ødelagt eller af en anden slags."}, {}},
+      {"an unknown method", MakeZip({{"Fugle.txt", "p", 12}}), {},
+       {"Filen \"Fugle.txt\" kan ikke læses: den er pakket på en måde, som Ordfange ikke kan pakke ud."}, {}},
+      {"a list of 1 MB and a byte, stored", MakeZip({{"Fugle.txt", std::string(1024 * 1024 + 1, 'a')}}), {},
+       {"Filen \"Fugle.txt\" er for stor til en ordliste: over 1 MB. Den er ikke hentet."}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MemoryStore store;
+    PageView view;
+    Form1Controller controller(view, store, services, "Ordfange");
+    store.Add("Dyr.txt", kKat);
+    controller.Init();
+    controller.FilesImported({{"a.zip", c.zip}});
+    std::size_t answered = 0;
+    std::vector<std::string> told;
+    while (controller.Waiting()) {
+      if (controller.Awaited() == Awaiting::ListsPacking) {
+        ASSERT_LT(answered, c.unpacked.size());
+        controller.LinkUnpacked(c.unpacked[answered].first, c.unpacked[answered].second);
+        ++answered;
+        continue;
+      }
+      ASSERT_EQ(controller.Awaited(), Awaiting::ListsAnswer);
+      told.push_back(view.dialogs.back().Text);
+      controller.DialogClosed(true);
+    }
+    std::vector<std::string> expected;
+    for (const std::string& text : c.told) expected.push_back(Ansi(text));
+    EXPECT_EQ(told, expected);
+    EXPECT_EQ(answered, c.unpacked.size());
+    std::vector<std::string> names;
+    for (const MemoryStore::File& file : store.Files) names.push_back(file.name);
+    std::vector<std::string> stored = {"Dyr.txt"};
+    stored.insert(stored.end(), c.stored.begin(), c.stored.end());
+    EXPECT_EQ(names, stored);
+    EXPECT_EQ(controller.Session().game().CurrentWord(), "Kat") << "the game plays on";
+  }
+}
+
+TEST(ListsArchive, TheDirectoryIsReadAsDeclaredAndEveryEntryLiesInsideTheFile) {
+  const std::string zip = MakeZip({{"a.txt", "xy"}, {"b/c.txt", "packed", 8, 100}});
+  const auto read = ReadArchiveDirectory(zip);
+  ASSERT_TRUE(std::holds_alternative<std::vector<ArchiveEntry>>(read));
+  const auto& entries = std::get<std::vector<ArchiveEntry>>(read);
+  ASSERT_EQ(entries.size(), 2U);
+  EXPECT_EQ(zip.substr(entries[0].data_offset, entries[0].packed_size), "xy");
+  EXPECT_EQ(entries[1].name, "b/c.txt");
+  EXPECT_EQ(entries[1].size, 100U);
+  EXPECT_EQ(entries[1].method, 8);
+  EXPECT_EQ(zip.substr(entries[1].data_offset, entries[1].packed_size), "packed");
+  // Every shorter file, and the directory pointing past the data, is refused.
+  for (std::size_t length = 0; length < zip.size(); ++length) {
+    EXPECT_TRUE(std::holds_alternative<ArchiveFault>(ReadArchiveDirectory(zip.substr(0, length)))) << length;
+  }
+  std::string lying = zip;
+  lying[lying.size() - 22 + 16] = 0x7F;  // the directory's offset
+  EXPECT_EQ(std::get<ArchiveFault>(ReadArchiveDirectory(lying)), ArchiveFault::Corrupt);
+}
+
 TEST_F(ListsTest, AListOfTheSameNameInAnyLetterCaseIsReplacedOnlyAfterTheQuestion) {
   for (const std::string name : {"Dyr.txt", "dYR.TXT", "arkiv/DYR.txt"}) {
     for (const bool ok : {true, false}) {
@@ -264,7 +435,9 @@ TEST_F(ListsTest, AFailedSaveIsShownAndTheImportGoesOnWithTheNextFile) {
 TEST_F(ListsTest, AFileThatCouldNotBeReadIsShownAndTheImportGoesOn) {
   Start();
   controller.FilesImported({{"Fugle.txt", "", "NotReadableError"}, {"Heste.txt", "Hest\r\n", ""}});
-  Answer(Error("Filen \"Fugle.txt\" kan ikke l\xE6ses (NotReadableError)."), true);
+  Answer(Error(Ansi("Filen \"Fugle.txt\" kan ikke læses: browseren kan ikke læse filen; den er måske flyttet, slettet "
+                    "eller i brug.")),
+         true);
   Answer(MessageDialog("Listen \"Heste.txt\" er hentet."), true);
   EXPECT_EQ(Names(), (std::vector<std::string>{"Dyr.txt", "Heste.txt"}));
 }
@@ -324,6 +497,39 @@ TEST_F(ListsTest, TheEditorShowsTheWordsAndSavesThemWholeOnlyWhenSaved) {
     EXPECT_EQ(view.kept, c.saved && !c.fail ? 1 : 0);
     controller.DialogClosed(true);
     EXPECT_FALSE(controller.Waiting());
+  }
+}
+
+TEST_F(ListsTest, SavingAListAnotherTabChangedMeanwhileAsksFirstAndKeepsBothByDefault) {
+  for (const bool ok : {true, false}) {
+    SCOPED_TRACE(ok);
+    MemoryStore store;
+    PageView view;
+    Form1Controller controller(view, store, services, "Ordfange");
+    store.Add("dyr.txt", kKat);
+    store.Add("Dyr 2.txt", "Ko\r\n");
+    controller.Init();
+
+    controller.ListCommandChosen(ListCommand::Edit);
+    const_cast<MemoryStore::File*>(store.Find("Dyr"))->bytes = "Hest\r\n";  // another tab saved it
+    controller.EditorClosed("Kat\nHund\n");
+    ASSERT_EQ(view.dialogs,
+              std::vector<Dialog>{SafeQuestionDialog(Ansi(
+                  "Listen \"dyr.txt\" er blevet ændret et andet sted (i en anden fane), mens du rettede den. Vil du "
+                  "erstatte den med det, du har rettet?\n\nOK: erstat den.\nAnnuller: behold begge; det, du har "
+                  "rettet, kommer til at hedde \"dyr 3\"."))});
+    EXPECT_EQ(store.Find("Dyr")->bytes, "Hest\r\n") << "not before the answer";
+    controller.DialogClosed(ok);
+    EXPECT_FALSE(controller.Waiting());
+    EXPECT_EQ(store.Find("Dyr")->bytes, ok ? "Kat\r\nHund\r\n" : "Hest\r\n");
+    std::vector<std::string> names;
+    for (const MemoryStore::File& file : store.Files) names.push_back(file.name);
+    EXPECT_EQ(names, ok ? (std::vector<std::string>{"dyr.txt", "Dyr 2.txt"})
+                               : (std::vector<std::string>{"dyr.txt", "Dyr 2.txt", "dyr 3.txt"}));
+    if (!ok) {
+      EXPECT_EQ(store.Find("dyr 3")->bytes, "Kat\r\nHund\r\n");
+    }
+    EXPECT_EQ(view.kept, 1);
   }
 }
 
@@ -662,8 +868,8 @@ TEST_F(ListsTest, AStorageFailureIsToldOnceAndNeverOverAnotherDialog) {
   EXPECT_EQ(view.dialogs.size(), 2U) << "held while the question is open";
   Answer(QuestionDialog("Vil du slette listen \"Dyr.txt\"?"), false);
   EXPECT_EQ(view.dialogs.back(),
-            Error(Ansi("Listerne kan ikke gemmes i browserens lager (UnknownError). Dine ændringer gælder, til "
-                       "siden lukkes.")));
+            Error(Ansi("Listerne kan ikke gemmes i browserens lager: browseren kunne ikke skrive til sit lager. Dine "
+                       "ændringer gælder, til siden lukkes.")));
   EXPECT_EQ(controller.Awaited(), Awaiting::Notice);
   controller.DialogClosed(true);
 
@@ -779,6 +985,36 @@ TEST_F(ListsTest, AListWithoutWordsIsNotSharedAndAFailedPackingIsTheErrorBox) {
   EXPECT_FALSE(controller.Waiting());
 }
 
+TEST_F(ListsTest, AListWhoseNameNoReceiverTakesGetsNoLinkButTheReason) {
+  struct Case {
+    const char* name;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"Con", "navnet hører til en enhed i Windows"},
+      {"..", "navnet må ikke indeholde \"..\""},
+      {"a<b", "navnet må ikke indeholde \"<\""},
+      {"Fugle.", "navnet må ikke ende med punktum eller mellemrum"},
+  };
+  Start();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    view.dialogs.clear();
+    store.Add(std::string(c.name) + ".txt", "Ugle\r\n");
+    controller.BoxEdited(c.name);
+    controller.ListCommandChosen(ListCommand::Share);
+    EXPECT_TRUE(view.to_pack.empty()) << "nothing packed";
+    Answer(MessageDialog(Ansi("Listen \"" + std::string(c.name) +
+                              "\" kan ikke deles med et link, for et link kan ikke give en liste med det navn: " +
+                              c.reason +
+                              ". Giv listen et andet navn, eller gem den på computeren med \"Gem på computeren…\", "
+                              "og del filen i stedet.")),
+           true);
+    EXPECT_TRUE(view.shares.empty()) << "no link, no QR code";
+    EXPECT_FALSE(controller.Waiting());
+  }
+}
+
 // The fragment of a link that carries this payload, unpacked as it is.
 std::string Fragment(const std::string& payload) { return "#liste=" + Base64UrlEncode(payload); }
 
@@ -797,9 +1033,11 @@ TEST_F(ListsTest, ALinkShowsTheListAndAddsItOnlyOnOkAndThenPlaysIt) {
     ASSERT_EQ(view.to_unpack, std::vector<std::string>{payload});
     EXPECT_EQ(controller.Awaited(), Awaiting::ListsPacking);
     controller.LinkUnpacked(LinkUnpacking::Unpacked, payload);
-    ASSERT_EQ(view.dialogs, std::vector<Dialog>{QuestionDialog(
-                                Ansi("Linket giver listen \"Fugle\" med 6 ord:\nGråand, Ravn, Ugle, Stork, Hejre "
-                                     "…\n\nVil du tilføje listen?"))});
+    ASSERT_EQ(view.dialogs, std::vector<Dialog>{SafeQuestionDialog(
+                                Ansi("Linket giver listen \"Fugle\" med 6 ord.\n\nVil du tilføje listen?\n\nOK: "
+                                     "tilføj den.\nAnnuller: tilføj ingen liste."))})
+        << "Annuller the default; none of the words it is to hide";
+    EXPECT_TRUE(view.dialogs[0].SafeDefault);
     EXPECT_EQ(store.Files.size(), 1U) << "not before the answer";
     EXPECT_EQ(view.forgotten, 0);
     controller.DialogClosed(ok);
@@ -838,7 +1076,7 @@ TEST_F(ListsTest, ALinkedListOfANameThatExistsReplacesItOnOkAndOtherwiseStandsBe
     controller.DialogClosed(true);
     ASSERT_EQ(view.dialogs.size(), 2U);
     EXPECT_EQ(view.dialogs.back(),
-              QuestionDialog("Der findes allerede en liste \"fugle.txt\". Vil du erstatte den med listen fra "
+              SafeQuestionDialog("Der findes allerede en liste \"fugle.txt\". Vil du erstatte den med listen fra "
                              "linket?\n\nOK: erstat den.\nAnnuller: behold begge; listen fra linket kommer til at "
                              "hedde \"Fugle 3\"."));
     EXPECT_EQ(store.Find("Fugle")->bytes, "Ugle\r\n") << "not before the answer";

@@ -30,8 +30,10 @@ TEST(EditorText, ShowsEachLineDecodedAsTheGameReadsIt) {
       {"empty and blank lines, and every byte below 32 ends a line", "\r\n  \r\nKo\tHest\x1A\n\nGris   ",
        "Ko\nHest\nGris   \n"},
       {"words keep their letter case", "kat\r\nSORT KAT\r\n", "kat\nSORT KAT\n"},
-      {"the mark only at the very start: later, a character Windows-1252 lacks", "Ko\r\n\xEF\xBB\xBF" "Ged",
-       "Ko\n?Ged\n"},
+      {"the mark at the start of a later line, where two files were joined", "Ko\r\n\xEF\xBB\xBF" "Ged",
+       "Ko\nGed\n"},
+      {"UTF-16 with its mark, as Notepad saves \"Unicode\"", std::string("\xFF\xFEG\0r\0\xE6\0s\0\r\0\n\0\xA0\0", 16),
+       "Gr\xE6s\n"},
       {"nothing", "", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(EditorText(c.bytes), c.text) << c.what;
@@ -116,7 +118,17 @@ TEST(ListsTexts, ReadAsThePlayerReadsThem) {
        "Browserens lager er fuldt, så listerne kan ikke gemmes. Dine ændringer gælder, til siden lukkes. "
        "Slet lister, du ikke bruger, eller giv plads i browseren, og prøv igen"},
       {StorageFailedError("InvalidStateError"),
-       "Listerne kan ikke gemmes i browserens lager (InvalidStateError). Dine ændringer gælder, til siden lukkes"},
+       "Listerne kan ikke gemmes i browserens lager: browserens lager er lukket eller ikke klar; genindlæs siden. "
+       "Dine ændringer gælder, til siden lukkes"},
+      {UnreadableFileError("Fugle.zip", "CorruptZip"),
+       "Filen \"Fugle.zip\" kan ikke læses: den er ikke en hel .zip-fil; den er ødelagt eller af en anden slags"},
+      {UnreadableFileError("Fugle.txt", "NotReadableError"),
+       "Filen \"Fugle.txt\" kan ikke læses: browseren kan ikke læse filen; den er måske flyttet, slettet eller i brug"},
+      {UnreadableFileError("Fugle.txt", "RangeError"),
+       "Filen \"Fugle.txt\" kan ikke læses: filen er for stor til, at browseren kan have den i hukommelsen"},
+      {StorageFailedError("invalid zip data"),
+       "Listerne kan ikke gemmes i browserens lager: en ukendt fejl i browseren. Dine ændringer gælder, til siden "
+       "lukkes"},
       {ListsStorageText(ListsKeeping::KeptForGood), "Listerne er gemt i browseren og bliver der, til du sletter dem."},
       {ListsStorageText(ListsKeeping::MayBeCleared),
        "Listerne er gemt i browseren, men browseren kan slette dem, hvis den mangler plads. "

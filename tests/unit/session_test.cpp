@@ -167,7 +167,8 @@ TEST_F(SessionTest, DirectoryEntriesBecomeCategories) {
   store.Files.push_back({"Meget stor.txt", "x", false, std::int64_t{0x100000005}});
   session.Omraade1("Intet");
   NewWord();
-  EXPECT_EQ(Items(), (std::vector<std::string>{"A  ", "B  ", "Dyr  ", "Meget Stor  ", "Vilde Dyr  ", "X  "}));
+  // A length is judged whole: 4 GiB + 5 bytes is too big, not 5 bytes.
+  EXPECT_EQ(Items(), (std::vector<std::string>{"A  ", "B  ", "Dyr  ", "Vilde Dyr  ", "X  "}));
 }
 
 TEST_F(SessionTest, AListNamedLikeTheCategoryOnlyAfterNormalisationIsNotTheOneRead) {
@@ -254,11 +255,12 @@ TEST_F(SessionTest, TooManyWordsAreReportedAndOnlyTheFirstThousandPlay) {
   EXPECT_EQ(player.Messages.front(), "Filen \"Dyr.txt\" Indeholder mere end 1000 ord. Resten (500) droppes");
 }
 
-// A list whose length has 2 GiB or more in its low 32 bits stays out of the
+// A list of 2 GiB or more (judged on its whole length) stays out of the
 // box; its category is then called too big, neither missing (which would
 // offer to create it and open it in the editor) nor read.
 TEST_F(SessionTest, AListTooBigIsToldAsSuchAndNeitherOfferedNorRead) {
-  for (const std::int64_t size : {std::int64_t{0x80000000}, std::int64_t{0xFFFFFFFF}, std::int64_t{0x280000000}}) {
+  for (const std::int64_t size : {std::int64_t{0x80000000}, std::int64_t{0xFFFFFFFF}, std::int64_t{0x280000000},
+                                 std::int64_t{0x100000005}, std::int64_t{1} << 40}) {
     MemoryStore fresh;
     fresh.Add("Frugt.txt", "Banan");
     fresh.Files.push_back({"vilde dyr.txt", "Ulv", false, size});
@@ -279,6 +281,61 @@ TEST_F(SessionTest, AListTooBigIsToldAsSuchAndNeitherOfferedNorRead) {
     EXPECT_EQ(run.Box().Items, std::vector<std::string>{"Frugt  "}) << size;
     EXPECT_EQ(run.View().WrongLetters, "x") << "the game goes on; " << size;
   }
+}
+
+// Reading stops at kMaxListBytes, whatever size the listing reported: no
+// list that long is played, and the player is told so.
+TEST_F(SessionTest, AListLongerThanIsReadIsToldAndNotPlayed) {
+  const std::string told = TooLongListMessage("Stor");
+  EXPECT_NE(told.find("128 MB"), std::string::npos) << told;
+  store.Add("Ko.txt", "Ko");
+  Init();
+  store.Files.push_back({"Stor.txt", "Hest", false, kMaxListBytes + 1});
+  session.Tegn1('x');
+  session.Omraade1("Stor");
+  NewWord();
+  EXPECT_EQ(player.Messages, std::vector<std::string>{told}) << "a size listed too long";
+  EXPECT_EQ(store.Opened, 1) << "and not opened";
+  EXPECT_EQ(session.View().WrongLetters, "x");
+
+  std::string bytes(static_cast<std::size_t>(kMaxListBytes), 'a');
+  bytes += "\nb";
+  store.Files.back() = {"Stor.txt", std::move(bytes), false, std::int64_t{10}};
+  NewWord();
+  EXPECT_EQ(player.Messages, (std::vector<std::string>{told, told})) << "a size that lies";
+  EXPECT_EQ(session.game().CurrentWord(), "Ko");
+
+  store.Files.back().bytes.pop_back();
+  store.Files.back().bytes.pop_back();
+  NewWord();
+  EXPECT_EQ(player.Messages.size(), 2u) << "exactly as long as is read";
+  EXPECT_EQ(session.game().CurrentWord().size(), static_cast<std::size_t>(kMaxListBytes));
+}
+
+// A category typed with letters Windows-1252 lacks comes from the box with
+// cp1252::kNotInCodePage in their place; it names no list and is refused
+// with the letters a name may have, before anything is asked or made.
+TEST_F(SessionTest, ACategoryWithLettersTheCodePageLacksIsRefused) {
+  store.Add("???.txt", "Ko");
+  session.Omraade1(std::string(3, cp1252::kNotInCodePage));
+  player.Answers = {true};
+  NewWord();
+  EXPECT_EQ(player.Messages, std::vector<std::string>{kCategoryNotInCodePage});
+  EXPECT_TRUE(player.Questions.empty());
+  EXPECT_EQ(store.Files.size(), 1u);
+  EXPECT_EQ(store.Opened, 0) << "\"???\" is another name";
+}
+
+// Two copies of the game create the same list at once: the one whose list is
+// there first opens it in the editor; the other reads that list whole.
+TEST_F(SessionTest, AListAnotherCopyMadeMeanwhileIsReadAndNotEdited) {
+  store.MadeMeanwhile = "Gris\r\nKo\r\n";
+  player.Answers = {true};
+  Init();
+  EXPECT_EQ(player.Questions, std::vector<std::string>{kDyrMissing});
+  EXPECT_TRUE(services.Edited.empty());
+  EXPECT_EQ(session.ListsSaved(), 0u);
+  EXPECT_TRUE(session.game().CurrentWord() == "Gris" || session.game().CurrentWord() == "Ko");
 }
 
 TEST_F(SessionTest, AtTheStartATooBigDyrIsToldWhenNoListIsLeftToFallBackOn) {
@@ -324,7 +381,7 @@ TEST_F(SessionTest, AListInAnotherLetterCaseIsNeverOverwritten) {
   NewWord();
   ASSERT_EQ(store.Files.size(), 1u);
   EXPECT_EQ(store.Files.front().bytes, "Ko\r\n");
-  EXPECT_EQ(services.Edited, std::vector<std::string>{Ansi("Élan")});
+  EXPECT_TRUE(services.Edited.empty()) << "only a list this copy made is opened in the editor";
   EXPECT_EQ(session.game().CurrentWord(), "Ko");
 }
 

@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ListFormatTest, testing::Values(
     FormatCase{"long runs of blank lines", BlankLines(301) + "\n  kat\r\n" + BlankLines(250) + "\nhund" + BlankLines(99),
                {"  Kat", "Hund"}},
     FormatCase{"byte-order mark before blank lines", "\xEF\xBB\xBF" + BlankLines(200) + "\n\xEF\xBB\xBFko",
-               {"?ko"}}));
+               {"Ko"}}));
 
 // A line that is valid UTF-8 with a character of two or more bytes is decoded;
 // every other line is read as Windows-1252 with the DOS letters.
@@ -91,9 +91,56 @@ INSTANTIATE_TEST_SUITE_P(Utf8, ListFormatTest, testing::Values(
     FormatCase{"sequence cut by a line break", "\xC3\n\xB8", {"\xC3", "\xB8"}},
     FormatCase{"valid sequence beside a DOS letter", "\xC3\xB8 \x9B", {"\xC3\xB8 \xD8"}},
     FormatCase{"overlong form", "\xC0\xAFx", {"\xC0\xAFx"}},
-    FormatCase{"surrogate", "\xED\xA0\x80", {"\xED\xA0\x80"}},
+    // Read byte by byte, where 0xA0 is the hard space.
+    FormatCase{"surrogate", "\xED\xA0\x80", {"\xED \x80"}},
     FormatCase{"past U+10FFFF", "\xF4\x90\x80\x80", {"\xF4\x90\x80\x80"}},
-    FormatCase{"byte-order mark inside the file", "ko\n\xEF\xBB\xBFx", {"Ko", "?x"}}));
+    // Where two files that each had a mark were joined.
+    FormatCase{"byte-order mark at the start of a later line", "ko\n\xEF\xBB\xBFx", {"Ko", "X"}}));
+
+// The text as Notepad saves it as "Unicode": UTF-16 with its mark, in either
+// byte order.
+std::string Utf16(std::u16string_view text, bool little_endian) {
+  std::string bytes = little_endian ? "\xFF\xFE" : "\xFE\xFF";
+  for (const char16_t unit : text) {
+    const char low = static_cast<char>(unit & 0xFF);
+    const char high = static_cast<char>(unit >> 8);
+    bytes += little_endian ? std::string{low, high} : std::string{high, low};
+  }
+  return bytes;
+}
+
+INSTANTIATE_TEST_SUITE_P(Utf16, ListFormatTest, testing::Values(
+    FormatCase{"little-endian", Utf16(u"Bj\u00F8rn\r\nko\r\n\u0141\u00F3d\u017A\r\n", true),
+               {Ansi("Bjørn"), "Ko", Ansi("?ód?")}},
+    FormatCase{"big-endian", Utf16(u"Bj\u00F8rn\r\nko\r\n\u0141\u00F3d\u017A\r\n", false),
+               {Ansi("Bjørn"), "Ko", Ansi("?ód?")}},
+    FormatCase{"a pair of surrogates is one character", Utf16(u"a\U0001F43Bb", true), {"A?b"}},
+    FormatCase{"a lone surrogate and a last odd byte", Utf16(u"a\xD800" u"b\nc", true) + "x", {"A?b", "C?"}},
+    FormatCase{"blank lines and hard spaces", Utf16(u"\u00A0\u3000\r\n\u00A0hund\u00A0\r\n", false),
+               {" Hund"}},
+    FormatCase{"the mark alone", "\xFF\xFE", {}},
+    FormatCase{"no mark: one byte a character", "\xFFko", {Ansi("ÿko")}}));
+
+// Characters that show as blank space or as nothing are spaces: a line of
+// them is no word, and no word ends in them.
+INSTANTIATE_TEST_SUITE_P(Blanks, ListFormatTest, testing::Values(
+    FormatCase{"hard spaces in Windows-1252", "\xA0\xA0\r\nko\xA0\r\n\xA0\r\n", {"Ko"}},
+    FormatCase{"hard spaces in UTF-8", "\xC2\xA0\xC2\xA0\r\nko\xC2\xA0\r\n", {"Ko"}},
+    FormatCase{"Unicode's spaces and format characters",
+               "\xE2\x80\x80\xE2\x80\x8A\xE2\x80\xAF\xE2\x81\x9F\xE3\x80\x80\n"
+               "\xE2\x80\x8B\xE2\x80\x8F\xE2\x81\xA0\xEF\xBB\xBF\n",
+               {}},
+    FormatCase{"a hard space inside a phrase", "vilde\xA0" "dyr\r\nsort\xE2\x80\x8B" "kat", {"Vilde Dyr", "Sort Kat"}},
+    FormatCase{"DEL", "\x7F\x7F\r\nk\x7Fo\x7F", {"K O"}},
+    FormatCase{"a mark in the middle of a line", "hund\xEF\xBB\xBF" "kat", {"Hund Kat"}}));
+
+TEST(WordListReader, CountsBlankLinesBeyondTheLimitAsNoWords) {
+  const std::string blanks = "\xA0\xA0\r\n\xC2\xA0\n\xE3\x80\x80\n\x7F \n\xEF\xBB\xBF\n";
+  for (const std::size_t block : {std::size_t{1}, std::size_t{64}, std::size_t{4096}}) {
+    EXPECT_EQ(Read(Lines(1000) + blanks + std::string(100, '\xA0') + "\nx\xA0\n", block).WordCount, 1001)
+        << "blocks of " << block;
+  }
+}
 
 TEST(WordListReader, ConvertsEveryDosLetterOfTheTableAndNoOther) {
   const std::map<int, int> table = {{132, 228}, {134, 229}, {142, 196}, {143, 197}, {145, 230},
@@ -158,13 +205,14 @@ TEST(WordListReader, CountsEveryLineWithTextBeyondTheLimitInAnyBlocks) {
     }
   }
   std::int64_t expected = 1000;
-  bool has_text = false;
+  std::string line;
   for (const char c : tail + "\n") {
     if (static_cast<unsigned char>(c) < 32) {
-      expected += has_text;
-      has_text = false;
+      const std::string decoded = DecodeLine(line);
+      expected += decoded.find_first_not_of(' ') != std::string::npos;
+      line.clear();
     } else {
-      has_text = has_text || c != ' ';
+      line += c;
     }
   }
   for (const std::size_t block : {1u << 20, 64u, 65u, 127u, 7u}) {

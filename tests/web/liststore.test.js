@@ -420,6 +420,43 @@ test("no former folder: none is made", async () => {
   }
 });
 
+test("copies of the site in folders keep lists of their own; the root copy keeps the shared database", async () => {
+  assert.deepEqual(ListStore.forCopy("https://skole.dk/"), { name: "ordfange", channelName: "ordfange-lister" });
+  assert.deepEqual(ListStore.forCopy("https://skole.dk/index.html?fra=link#liste=x"),
+    { name: "ordfange", channelName: "ordfange-lister" });
+  assert.deepEqual(ListStore.forCopy("https://skole.dk/a/"),
+    { name: "ordfange /a/", channelName: "ordfange-lister /a/", formerName: "ordfange" });
+
+  const indexedDB = new IDBFactory();
+  const hub = new Hub();
+  const open = (url) => ListStore.open({ indexedDB, BroadcastChannel: hub.Channel, ...ListStore.forCopy(url) });
+  // The lists every copy shared before, with the record of the site's lists.
+  const root = new Tab(await open("https://skole.dk/"));
+  await root.save("Fugle.txt", "Ugle\r\n");
+  await root.store.setOffered(["Dyr.txt"], { "Dyr.txt": "d1" });
+
+  const a = new Tab(await open("https://skole.dk/a/"));
+  const b = new Tab(await open("https://skole.dk/b/"));
+  assert.deepEqual(texts(a.store.lists), { "Fugle.txt": "Ugle\r\n" }, "taken in by /a/");
+  assert.deepEqual([a.store.offered, a.store.digests], [["Dyr.txt"], { "Dyr.txt": "d1" }]);
+  await a.save("Mine.txt", "Ko\r\n");
+  await b.drop("Fugle.txt");
+  await root.save("Rod.txt", "Gris\r\n");
+  await settle(hub, root, a, b);
+  // No copy hears another's changes, and the shared lists are taken in once.
+  assert.deepEqual([a.heard, b.heard, root.heard], [[], [], []]);
+  for (const tab of [root, a, b]) tab.store.close();
+  const again = async (url) => {
+    const store = await open(url);
+    store.close();
+    return texts(store.lists);
+  };
+  assert.deepEqual(await again("https://skole.dk/a/"), { "Fugle.txt": "Ugle\r\n", "Mine.txt": "Ko\r\n" });
+  assert.deepEqual(await again("https://skole.dk/b/"), {});
+  assert.deepEqual(await again("https://skole.dk/"), { "Fugle.txt": "Ugle\r\n", "Rod.txt": "Gris\r\n" });
+  assert.deepEqual(await names(indexedDB), ["ordfange", "ordfange /a/", "ordfange /b/"]);
+});
+
 test("a storage that cannot open rejects with the browser's error", async () => {
   const failing = (answer) => ({
     open() {

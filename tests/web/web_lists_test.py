@@ -2,6 +2,8 @@
 """scripts/web-lists.py: which names a folder's lists may have on the site,
 and what it puts into a site."""
 
+import base64
+import hashlib
 import importlib.util
 import json
 import os
@@ -79,8 +81,13 @@ class SiteTest(unittest.TestCase):
                     worker = f.read()
                 self.assertEqual(sorted(os.listdir(os.path.join(site, "lister"))),
                                  sorted(["index.json"] + [entry["file"] for entry in index]))
-                for entry in index:
-                    self.assertIn(f'"lister/{entry["file"]}"', worker)
+                # Each file by the SHA-256 of its bytes, which the worker checks
+                # before it caches what the network gave; the start page twice.
+                files = json.loads(worker[worker.index("const FILES = ") + 14:worker.index(";\n", worker.index("const FILES = "))])
+                for entry, (_, data) in zip(index, lists):
+                    self.assertEqual(files[f"lister/{entry['file']}"],
+                                     base64.b64encode(hashlib.sha256(data).digest()).decode())
+                self.assertEqual(files["./"], files["index.html"])
             self.assertNotEqual(versions[0], versions[1])
             self.assertTrue(all(version.startswith("0123abcd-") for version in versions))
 

@@ -1,4 +1,4 @@
-// The one reading of a .zip (src/web/js/ziplists.js) with the page's pinned
+// The site's ordlister.zip's reading (src/web/js/ziplists.js) with the page's pinned
 // fflate: every file back as "Gem alle lister..." packed it, folders left
 // out; an archive past its limits refused whole, also when its directory
 // claims sizes smaller than the truth; data that is no .zip refused.

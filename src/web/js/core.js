@@ -29,6 +29,7 @@ var Page = (function () {
     started: false,
     playing: false, // the first word is shown (or the start's first question)
     values: {}, // the texts the program gave its fields
+    stoppedText: "", // what the page says if the game stops on a fault (page.cpp's SetStoppedText)
   };
 
   // Runs work (a function that gives a promise, or a value) as a wait of
@@ -192,7 +193,9 @@ var Page = (function () {
     }
     P.install();
     P.over = true;
-    el("ended-text").textContent = "Ordfange stoppede med en fejl. Dine lister er gemt.";
+    // The game's own words for it, given while it ran (storage.js keeps
+    // the lists' state up to date meanwhile).
+    if (P.stoppedText) el("ended-text").textContent = P.stoppedText;
     P.ended();
   };
   Module.onRuntimeInitialized = () => {

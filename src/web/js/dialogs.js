@@ -60,7 +60,9 @@
   // The dialogs: one at a time, each waiting for the one before.
   let dialogChain = Promise.resolve();
   let dialog = null; // the open one: {kind, finish}
-  P.dialog = (kind, caption, text) => {
+  // safe: a question whose Annuller has the focus, so that Enter or Space
+  // pressed without reading never answers OK.
+  P.dialog = (kind, caption, text, safe) => {
     // A question the player cannot see is answered as Esc answers it.
     const unseen = kind !== DialogKind.Question;
     const shown = P.waitFor(() =>
@@ -72,8 +74,13 @@
             el("dialog-text").textContent = text;
             el("dialog-icon").hidden = kind !== DialogKind.Error;
             el("dialog-cancel").hidden = kind !== DialogKind.Question;
+            // A text too long for the dialog scrolls, and can be reached by
+            // Tab to be scrolled with the keys.
+            const body = el("dialog-text");
+            body.scrollTop = 0;
+            body.tabIndex = body.scrollHeight > body.clientHeight ? 0 : -1;
             P.fit();
-            el("dialog-ok").focus();
+            el(safe && kind === DialogKind.Question ? "dialog-cancel" : "dialog-ok").focus();
             P.ready();
             dialog = {
               kind,
@@ -91,8 +98,8 @@
     return shown;
   };
   // The same for the C++, which does not wait: it hears of the answer.
-  P.showDialog = (kind, caption, text) => {
-    P.dialog(kind, caption, text).then((ok) => Module._web_dialog_closed(ok ? 1 : 0));
+  P.showDialog = (kind, caption, text, safe) => {
+    P.dialog(kind, caption, text, safe).then((ok) => Module._web_dialog_closed(ok ? 1 : 0));
   };
   function dialogKey(event) {
     const ok = el("dialog-ok");
@@ -105,7 +112,9 @@
       dialog.finish(dialog.kind !== DialogKind.Question);
     } else if (event.key === "Tab") {
       event.preventDefault();
-      if (!cancel.hidden) (doc.activeElement === ok ? cancel : ok).focus();
+      const order = [el("dialog-text"), ok, cancel].filter((element) => !element.hidden && element.tabIndex >= 0);
+      const at = order.indexOf(doc.activeElement);
+      order[(at + (event.shiftKey ? order.length - 1 : 1)) % order.length].focus();
     }
   }
 

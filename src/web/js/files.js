@@ -1,9 +1,11 @@
 // Files in and out of the page: the player's files imported (the file
 // picker of "Hent fra fil…", or dropped on the page) are handed to the game
-// one by one (web_import_add, web_import_done), a .zip as the lists in it;
-// a list is offered for download, and every list in one .zip ("Gem alle
-// lister…"). The .zip library (fflate, from npm) is fetched from the page's
-// own folder when it is first needed.
+// one by one (web_import_add, web_import_done), a .zip as it is (the game
+// reads its directory, judges its entries against its limits and has each
+// list unpacked through share.js's unpackLink); a list is offered for
+// download, and every list in one .zip ("Gem alle lister…"). The .zip
+// library (fflate, from npm) is fetched from the page's own folder when it
+// is first needed.
 
 (function () {
   const P = Page;
@@ -15,24 +17,22 @@
   const zip = () => P.library("fflate.js", "fflate");
   P.zipLibrary = zip;
 
-  const isZip = (name) => /\.zip$/i.test(name);
-
-  // The files to import: {name, bytes} each, the lists of a .zip among them,
-  // or {name, unreadable} for a file the browser could not read (its
-  // reason), which the game tells the player of.
+  // The files to import: {name, bytes} each, or {name, unreadable} for a
+  // file the browser could not read, with the kind of error it named (the
+  // game tells it in its own words); a file larger than the game takes is
+  // not read at all.
   async function readFile(file) {
+    if (file.size > PageContract.ImportLimit.LargestFile) return { name: file.name, unreadable: "FileTooBig" };
     try {
-      const bytes = new Uint8Array(await file.arrayBuffer());
-      if (!isZip(file.name)) return [{ name: file.name, bytes }];
-      return ZipLists.read(await zip(), bytes);
+      return { name: file.name, bytes: new Uint8Array(await file.arrayBuffer()) };
     } catch (error) {
-      return [{ name: file.name, unreadable: String((error && (error.name !== "Error" ? error.name : error.message)) || error) }];
+      return { name: file.name, unreadable: (error && error.name) || "UnknownError" };
     }
   }
 
   async function importFiles(files) {
     if (!files.length || !P.started || P.busy || P.over) return;
-    const read = await P.waitFor(async () => (await Promise.all(files.map(readFile))).flat());
+    const read = await P.waitFor(() => Promise.all(files.map(readFile)));
     if (!P.started || P.busy || P.over) return;
     for (const file of read) {
       if (file.bytes) P.handOver(file.bytes);
@@ -61,12 +61,15 @@
   P.archiveAdd = (name, bytes) => {
     archive[name] = bytes;
   };
-  P.archiveOffer = (name) => {
+  P.archiveOffer = (name, errorCaption, errorText) => {
     const files = archive;
     archive = {};
     zip().then(
       (fflate) => offer(name, fflate.zipSync(files, { level: 6, mtime: new Date() })),
-      (error) => P.dialog(DialogKind.Error, "Ordfange", "Filen kan ikke laves (" + error.message + ").")
+      (error) => {
+        console.error(error);
+        P.dialog(DialogKind.Error, errorCaption, errorText);
+      }
     );
   };
 

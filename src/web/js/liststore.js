@@ -3,7 +3,8 @@
 // put in front of emscripten's code); defines the global ListStore, and is
 // also a CommonJS module for the tests under Node.
 //
-// The database "ordfange" holds two stores:
+// The database "ordfange" (a copy of the site in a folder: see forCopy)
+// holds two stores:
 // - "lists": one record per list, keyed by the list's file name as the
 //   desktop names it ("Fugle.txt", a string), valued
 //   {name, bytes: Uint8Array, saved: number} (saved: when this record was
@@ -14,7 +15,9 @@
 //   (an array; older pages read it as the sample lists offered),
 //   "offeredLists" = {file name: digest of the bytes offered} for those whose
 //   bytes were recorded (the game's BrowserListStore::Digest), "upgraded" =
-//   true once the lists of the page's former folder were taken in.
+//   true once the lists of the page's former folder were taken in,
+//   "takenIn" = true once a copy in a folder took in the lists of the
+//   database every copy shared before (formerName, see forCopy).
 //
 // ListStore.open({indexedDB, BroadcastChannel, name, channelName, timeoutMs})
 //   -> Promise<store>
@@ -64,6 +67,15 @@
 //                    notice of another tab is being read
 // store.close()      hears no more of other tabs, and closes the database
 //                    once the writes asked so far are done.
+//
+// ListStore.forCopy(pageUrl) -> {name, channelName, formerName}
+//   The options of open for the copy of the site whose page is at pageUrl.
+//   IndexedDB and BroadcastChannel are the origin's, and a host may serve
+//   several copies of the site in folders of their own: each has its own
+//   database and channel, named by its folder ("ordfange /a/"). The copy at
+//   the site's root keeps the names every copy had before ("ordfange"), so
+//   that its players' lists stay where they are; a copy in a folder takes in
+//   the lists of that database once (formerName).
 //
 // ListStore.persisted(navigator), ListStore.persist(navigator)
 //   -> Promise<bool|null>: whether the browser keeps the origin's storage
@@ -252,6 +264,59 @@ const ListStore = (() => {
       old.close();
     }
     await deleted(indexedDB, kOldDatabase);
+  }
+
+  // Takes in, once, the lists of the database every copy of the origin
+  // shared before each had its own; leaves that database as it is.
+  async function takeIn(indexedDB, db, formerName) {
+    const checking = db.transaction([kMeta], "readonly");
+    const mark = checking.objectStore(kMeta).get("takenIn");
+    await committed(checking);
+    if (mark.result === true) return;
+    const former = await openExisting(indexedDB, formerName);
+    let found = { lists: new Map(), offered: null, digests: {} };
+    if (former) {
+      try {
+        if (former.objectStoreNames.contains(kLists) && former.objectStoreNames.contains(kMeta)) {
+          found = await readAll(former, null);
+        }
+      } finally {
+        former.close();
+      }
+    }
+    const writing = db.transaction([kLists, kMeta], "readwrite");
+    const lists = writing.objectStore(kLists);
+    const meta = writing.objectStore(kMeta);
+    const saved = Date.now();
+    // Checked again inside the transaction: another tab of this copy may
+    // have taken them in meanwhile, and the player changed lists since.
+    const taken = meta.get("takenIn");
+    taken.onsuccess = () => {
+      if (taken.result === true) return;
+      const names = lists.getAllKeys();
+      const offered = meta.get("offered");
+      const digests = meta.get("offeredLists");
+      names.onsuccess = () => {
+        const have = new Set(names.result);
+        found.lists.forEach((bytes, name) => {
+          if (!have.has(name)) lists.put({ name, bytes, saved }, name);
+        });
+      };
+      offered.onsuccess = () => {
+        if (found.offered) {
+          const all = Array.isArray(offered.result) ? offered.result.slice() : [];
+          for (const name of found.offered) if (!all.includes(name)) all.push(name);
+          meta.put(all, "offered");
+        }
+        meta.put(true, "takenIn");
+      };
+      digests.onsuccess = () => {
+        if (Object.keys(found.digests).length === 0) return;
+        const had = digests.result && typeof digests.result === "object" ? digests.result : {};
+        meta.put(Object.assign({}, found.digests, had), "offeredLists");
+      };
+    };
+    await committed(writing);
   }
 
   async function readAll(db, names) {
@@ -464,6 +529,7 @@ const ListStore = (() => {
       store = new Store(db, channel);
       store._reading = true; // notices wait until the lists are read
       await upgrade(indexedDB, db);
+      if (options.formerName) await takeIn(indexedDB, db, options.formerName);
       const stored = await readAll(db, null);
       store.lists = stored.lists;
       store.offered = stored.offered;
@@ -528,8 +594,15 @@ const ListStore = (() => {
     }
   }
 
+  function forCopy(pageUrl) {
+    const folder = new URL(".", pageUrl).pathname;
+    if (folder === "/") return { name: "ordfange", channelName: "ordfange-lister" };
+    return { name: "ordfange " + folder, channelName: "ordfange-lister " + folder, formerName: "ordfange" };
+  }
+
   return {
     open,
+    forCopy,
     persisted: (navigator) => askStorage(navigator, "persisted"),
     persist: (navigator) => askStorage(navigator, "persist"),
   };

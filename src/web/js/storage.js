@@ -4,7 +4,10 @@
 // from then on every list the game writes or deletes is stored on its own
 // (page.cpp's KeepList and RemoveList), what another tab changes is handed
 // over as it comes, and a write the browser refuses is reported to the game
-// (web_storage_failed), which tells the player. The game starts once the
+// (web_storage_failed), which tells the player. A change the browser
+// refused is kept and written again after the next write that succeeds;
+// until then the game hears which lists are not saved (web_lists_unsaved),
+// and leaving the page asks first. The game starts once the
 // lists are in (Page.start), with the record of the site's lists offered
 // before (web_list_offered), and on a first visit the site's lists
 // (sitelists.js).
@@ -16,7 +19,8 @@
 
   let store = null;
   P.mark("storage-open");
-  P.listsReady = ListStore.open({}).then(
+  // Each copy of the site on a host keeps its own lists (ListStore.forCopy).
+  P.listsReady = ListStore.open(ListStore.forCopy(location.href)).then(
     (opened) => {
       P.mark("storage");
       store = opened;
@@ -44,9 +48,59 @@
     const failure = name === "QuotaExceededError" ? StorageFailure.Full : StorageFailure.Refused;
     Module._web_storage_failed(failure, allocateUTF8(name));
   }
-  function written(result) {
-    if (result === null) Module._web_storage_works();
+
+  // The changes the browser refused, by list: its bytes (a copy), or null
+  // for a removal; written again after the next write that succeeds. And
+  // the latest change asked of each list, so that only its outcome counts.
+  const unsaved = new Map();
+  const latest = new Map();
+  let pending = 0; // writes asked, not yet done
+  let told = "";
+  function tellUnsaved() {
+    const names = [...unsaved.keys()].sort().join("\n");
+    if (names === told) return;
+    told = names;
+    Module._web_lists_unsaved(allocateUTF8(names));
   }
+  function save(name, bytes) {
+    const token = {};
+    latest.set(name, token);
+    pending++;
+    const written = bytes === null ? store.remove(name) : store.put(name, bytes);
+    written.then((failure) => {
+      pending--;
+      if (latest.get(name) === token) {
+        latest.delete(name);
+        if (failure) unsaved.set(name, bytes);
+        else unsaved.delete(name);
+      }
+      if (!failure) {
+        Module._web_storage_works();
+        // What failed before is tried again, unless it is being written.
+        unsaved.forEach((kept, other) => latest.has(other) || save(other, kept));
+      }
+      tellUnsaved();
+      if (!pending) calmed();
+    });
+  }
+  // Resolves once no write is pending.
+  const idle = [];
+  const calmed = () => {
+    for (const waiting of idle.splice(0)) waiting();
+  };
+  const settled = () => (pending || held ? new Promise((resolve) => idle.push(resolve)) : Promise.resolve());
+  // The game waits for the lists asked so far to be written (an import's
+  // message): it hears which were refused.
+  P.awaitWrites = () => {
+    P.waitFor(settled).then(() => Module._web_lists_written(allocateUTF8([...unsaved.keys()].join("\n"))));
+  };
+  // Leaving the page while a list is not yet written, or was refused, asks
+  // first.
+  window.addEventListener("beforeunload", (event) => {
+    if (!pending && !unsaved.size && !(held && held.length)) return;
+    event.preventDefault();
+    event.returnValue = "";
+  });
 
   // The game starts on the stored lists.
   P.start = () => {
@@ -87,15 +141,17 @@
       const changes = held;
       held = null;
       for (const change of changes) change();
+      if (!pending) calmed();
     });
 
   P.keepList = (name, bytes) => {
-    // The bytes are the game's memory: copied while they are still these.
-    const kept = held ? bytes.slice() : bytes;
-    write(() => store.put(name, kept).then(written));
+    // The bytes are the game's memory: copied while they are still these,
+    // and kept to be written again if the browser refuses them.
+    const kept = bytes.slice();
+    write(() => save(name, kept));
   };
   P.removeList = (name) => {
-    write(() => store.remove(name).then(written));
+    write(() => save(name, null));
   };
   // The record of the site's lists offered: a line for each, its name, a
   // tab and its digest.

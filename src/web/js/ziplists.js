@@ -1,6 +1,6 @@
 // The files of a .zip, read by the page's .zip library (fflate, passed in):
-// the one reading of a .zip that the page's imports and the site's
-// ordlister.zip share. Plain script (it is put in front of emscripten's
+// the site's ordlister.zip (sitelists.js). An imported .zip is read by the
+// game itself, under its own limits. Plain script (it is put in front of emscripten's
 // code); defines the global ZipLists, and is also a CommonJS module for the
 // tests under Node. Which entries are lists, and what a list may hold, is
 // the game's to say; this only unpacks bytes.

@@ -98,16 +98,18 @@ void Focus(std::string_view) { NotWhileWriting("Focus"); }
 void ShowWindow(std::string_view, bool) { NotWhileWriting("ShowWindow"); }
 void ClearOptions() { NotWhileWriting("ClearOptions"); }
 void AddOption(std::string_view) { NotWhileWriting("AddOption"); }
-void ShowDialog(DialogKind, std::string_view, std::string_view) { NotWhileWriting("ShowDialog"); }
+void ShowDialog(DialogKind, std::string_view, std::string_view, bool) { NotWhileWriting("ShowDialog"); }
 void OpenEditor(std::string_view, std::string_view) { NotWhileWriting("OpenEditor"); }
 void KeepList(std::string_view, std::string_view) { NotWhileWriting("KeepList"); }
 void RemoveList(std::string_view) { NotWhileWriting("RemoveList"); }
 void SetOfferedLists(std::string_view) { NotWhileWriting("SetOfferedLists"); }
 void KeepStorageForGood() { NotWhileWriting("KeepStorageForGood"); }
+void AwaitWrites() { NotWhileWriting("AwaitWrites"); }
+void SetStoppedText(std::string_view) { NotWhileWriting("SetStoppedText"); }
 void ChooseFiles() { NotWhileWriting("ChooseFiles"); }
 void OfferDownload(std::string_view, std::string_view) { NotWhileWriting("OfferDownload"); }
 void AddToArchive(std::string_view, std::string_view) { NotWhileWriting("AddToArchive"); }
-void OfferArchive(std::string_view) { NotWhileWriting("OfferArchive"); }
+void OfferArchive(std::string_view, std::string_view, std::string_view) { NotWhileWriting("OfferArchive"); }
 void PackForLink(std::string_view) { NotWhileWriting("PackForLink"); }
 void UnpackLink(std::string_view, std::size_t) { NotWhileWriting("UnpackLink"); }
 void ShowShare(const Share&) { NotWhileWriting("ShowShare"); }

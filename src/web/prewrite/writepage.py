@@ -26,6 +26,9 @@ import json
 import re
 import sys
 
+# Attributes whose presence is their value: written bare ("hidden"), as the
+# live page's setAttribute(name, "") makes them.
+BOOLEAN = {"checked", "disabled", "hidden", "inert", "multiple", "readonly", "required", "selected"}
 VOID = {"area", "base", "br", "col", "embed", "hr", "img", "input", "link", "meta", "source", "track", "wbr"}
 ID = re.compile(r"[A-Za-z][A-Za-z0-9_-]*\Z")
 
@@ -61,10 +64,23 @@ class Element:
         return f"{start}{inner}</{self.tag}>"
 
 
+class Document:
+    """What the shell holds around and before its root element: the doctype,
+    comments, and the <html> element. Not an element itself, so it writes no
+    tag of its own: a nameless "<>" before the doctype would put the page in
+    quirks mode and move its <head> (the policy with it) into the body."""
+
+    def __init__(self):
+        self.children = []
+
+    def markup(self):
+        return "".join(child if isinstance(child, str) else child.markup() for child in self.children)
+
+
 class Parser(html.parser.HTMLParser):
     def __init__(self):
         super().__init__(convert_charrefs=False)
-        self.root = Element("", [])
+        self.root = Document()
         self.open = [self.root]
         self.ids = {}
 
@@ -168,7 +184,8 @@ def write_html(steps_path, shell, out_path, assets, preloads, fit_path, styleshe
                 else len(parent.children)
             parent.children.insert(at, element)
         elif kind == "attribute":
-            find(element_id).set(*rest)
+            name, value = rest
+            find(element_id).set(name, None if value == "" and name in BOOLEAN else value)
         elif kind == "text":
             find(element_id).children = [html.escape(rest[0], quote=False)]
         elif kind == "value":
@@ -185,6 +202,8 @@ def write_html(steps_path, shell, out_path, assets, preloads, fit_path, styleshe
             raise SystemExit(f"writepage: unknown step {step!r}")
 
     page = parser.root.markup()
+    if not page.lstrip().startswith("<!DOCTYPE html>"):
+        raise SystemExit("writepage: the page does not begin with <!DOCTYPE html>")
     with open(fit_path, encoding="utf-8") as source:
         fit = source.read()
     width, height = window_size(steps_path, stylesheet)

@@ -25,6 +25,9 @@
 //   colours HWND         the screen's pixels over a window, counted by hue
 //                                                          -> colours RED YELLOW BLUE ALL
 //   codepage             the ANSI and OEM code pages       -> codepage ACP OEMCP
+//   hold PATH            opens a file for reading and writing, sharing it
+//                        for both, and keeps it open, as an editor or a
+//                        second copy of the game would  -> ok | error CODE
 //   events               the WinEvents of the program since the last call
 //                                                          -> event ID HWND OBJECT CHILD NAME lines
 //                        (Wine 8 delivers none to a hook out of context in
@@ -432,6 +435,16 @@ int main() {
       events.clear();
     } else if (command == "close") {
       PostMessageW(ReadHandle(in), WM_CLOSE, 0, 0);
+    } else if (command == "hold") {
+      std::string path;
+      in >> path;
+      const HANDLE file = CreateFileW(Wide(path).c_str(), GENERIC_READ | GENERIC_WRITE,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+      if (file == INVALID_HANDLE_VALUE) {
+        std::cout << "error " << GetLastError() << '\n';
+      } else {
+        std::cout << "ok\n";  // held until the driver ends with the scenario
+      }
     } else if (!command.empty()) {
       std::cout << "error unknown command\n";
     }
