@@ -228,12 +228,13 @@ void DecodeUtf16(std::string_view bytes, bool little_endian, std::string& odd_by
   if (at < bytes.size()) odd_byte.assign(1, bytes[at]);
 }
 
-// What is left at the end of a UTF-16 list: a cut-off unit or half a pair.
+// What is left at the end of a UTF-16 list: half a pair and a cut-off unit,
+// each a U+FFFD of its own.
 void EndUtf16(std::string& odd_byte, char16_t& high_surrogate, std::string& out) {
-  if (odd_byte.empty() && high_surrogate == 0) return;
+  if (high_surrogate != 0) cp1252::EncodeUtf8(out, 0xFFFD);
+  if (!odd_byte.empty()) cp1252::EncodeUtf8(out, 0xFFFD);
   odd_byte.clear();
   high_surrogate = 0;
-  cp1252::EncodeUtf8(out, 0xFFFD);
 }
 
 }  // namespace

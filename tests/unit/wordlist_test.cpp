@@ -116,6 +116,8 @@ INSTANTIATE_TEST_SUITE_P(Utf16, ListFormatTest, testing::Values(
                {Ansi("Bjørn"), "Ko", Ansi("?ód?")}},
     FormatCase{"a pair of surrogates is one character", Utf16(u"a\U0001F43Bb", true), {"A?b"}},
     FormatCase{"a lone surrogate and a last odd byte", Utf16(u"a\xD800" u"b\nc", true) + "x", {"A?b", "C?"}},
+    FormatCase{"half a pair at the end and a last odd byte, each a character", Utf16(u"c\xD800", true) + "x",
+               {"C??"}},
     FormatCase{"blank lines and hard spaces", Utf16(u"\u00A0\u3000\r\n\u00A0hund\u00A0\r\n", false),
                {" Hund"}},
     FormatCase{"the mark alone", "\xFF\xFE", {}},
