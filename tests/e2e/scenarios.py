@@ -1737,7 +1737,7 @@ def offline_link_opens(s):
     s.stop_server()
     # A page load of its own (another address of the page), with no network.
     game.open(s.url + "?fra=link" + link_fragment(list_payload("Fugle", b"Ugle\r\n")))
-    game.answer(QUESTION, "Return")
+    add_linked_list(game)
     game.wait_main(lambda v: v.box_text.startswith("Fugle") and v.text("Ordet") == "....", "the linked list offline")
     game.type("ugle")
     game.wait_main(lambda v: v.text("Udfald") == WON, "the win offline")
@@ -2074,7 +2074,10 @@ def no_console_error_in_a_game(s):
     game.wait_for("the about window", lambda v: v.windows.count("Ordfange") == 2)
     game.close_about()
     game.wait_for("the about window to hide", lambda v: v.windows.count("Ordfange") == 1)
-    check_equal(game.browser.console_errors(), [], "errors on the browser's console during the game")
+    # A site may hold lists as lister/ordlister.zip; the page asks for it at
+    # every start, and a host without it answers 404, which Chromium logs.
+    errors = [e for e in game.browser.console_errors() if "/lister/ordlister.zip " not in e]
+    check_equal(errors, [], "errors on the browser's console during the game")
 
 
 def make_list_in_page_editor(game, category, text):
@@ -2724,9 +2727,18 @@ def two_tabs_save_same_list(s):
         game.driver.switch_to.window(handle)
         open_editor(game)
         fill_editor(game, text)
-    for handle in (first, second):
-        game.driver.switch_to.window(handle)
-        close_editor(game, "editor-save")
+    game.driver.switch_to.window(first)
+    close_editor(game, "editor-save")
+    # The second tab's editor opened before the first tab saved: its save
+    # asks first, keeping both by default; OK replaces.
+    game.driver.switch_to.window(second)
+    game.driver.find_element("id", "editor-save").click()
+    asked = game.wait_dialog(QUESTION).text
+    check("et andet sted" in asked, f"the question of a list changed meanwhile: {asked!r}")
+    check_equal(game.script("return document.activeElement.id"), "dialog-cancel", "the default of that question")
+    game.click("#dialog-ok")
+    game.wait_for("the editor and its question to close",
+                  lambda v: v.editor is None and all(d.text != asked for d in v.dialogs))
     stored = {"Dyr.txt": b"ko\r\nged\r\n", "Fugle.txt": b"And\r\n"}
     check_equal(listed(game, s), stored, "the lists after both saved")
     for handle in (first, second):

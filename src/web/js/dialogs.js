@@ -78,7 +78,10 @@
             // Tab to be scrolled with the keys.
             const body = el("dialog-text");
             body.scrollTop = 0;
-            body.tabIndex = body.scrollHeight > body.clientHeight ? 0 : -1;
+            // Only then is it focusable: a focusable text is announced as
+            // something to click.
+            if (body.scrollHeight > body.clientHeight) body.tabIndex = 0;
+            else body.removeAttribute("tabindex");
             P.fit();
             el(safe && kind === DialogKind.Question ? "dialog-cancel" : "dialog-ok").focus();
             P.ready();
