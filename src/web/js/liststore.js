@@ -219,6 +219,45 @@ const ListStore = (() => {
     return { lists, offered };
   }
 
+  // Writes lists found elsewhere into this database, once: a list the
+  // player has here is kept, the offered names (and the offered lists'
+  // digests, where found) are joined, and `mark` records that it is done.
+  // The mark is checked again inside the transaction: another tab may have
+  // done it meanwhile, and the player changed lists since.
+  async function takeInOnce(db, mark, found) {
+    const writing = db.transaction([kLists, kMeta], "readwrite");
+    const lists = writing.objectStore(kLists);
+    const meta = writing.objectStore(kMeta);
+    const saved = Date.now();
+    const done = meta.get(mark);
+    done.onsuccess = () => {
+      if (done.result === true) return;
+      const names = lists.getAllKeys();
+      const offered = meta.get("offered");
+      const digests = meta.get("offeredLists");
+      names.onsuccess = () => {
+        const have = new Set(names.result);
+        found.lists.forEach((bytes, name) => {
+          if (!have.has(name)) lists.put({ name, bytes, saved }, name);
+        });
+      };
+      offered.onsuccess = () => {
+        if (found.offered) {
+          const all = Array.isArray(offered.result) ? offered.result.slice() : [];
+          for (const name of found.offered) if (!all.includes(name)) all.push(name);
+          meta.put(all, "offered");
+        }
+        meta.put(true, mark);
+      };
+      digests.onsuccess = () => {
+        if (!found.digests || Object.keys(found.digests).length === 0) return;
+        const had = digests.result && typeof digests.result === "object" ? digests.result : {};
+        meta.put(Object.assign({}, found.digests, had), "offeredLists");
+      };
+    };
+    await committed(writing);
+  }
+
   // Takes the former folder in, once; deletes it once it is taken in.
   async function upgrade(indexedDB, db) {
     const checking = db.transaction([kMeta], "readonly");
@@ -233,33 +272,7 @@ const ListStore = (() => {
       } finally {
         old.close();
       }
-      const writing = db.transaction([kLists, kMeta], "readwrite");
-      const lists = writing.objectStore(kLists);
-      const meta = writing.objectStore(kMeta);
-      const saved = Date.now();
-      // Checked again inside the transaction: another tab may have taken
-      // the folder in meanwhile, and the player changed lists since.
-      const upgraded = meta.get("upgraded");
-      upgraded.onsuccess = () => {
-        if (upgraded.result === true) return;
-        const names = lists.getAllKeys();
-        const offered = meta.get("offered");
-        names.onsuccess = () => {
-          const have = new Set(names.result);
-          found.lists.forEach((bytes, name) => {
-            if (!have.has(name)) lists.put({ name, bytes, saved }, name);
-          });
-        };
-        offered.onsuccess = () => {
-          if (found.offered) {
-            const all = Array.isArray(offered.result) ? offered.result.slice() : [];
-            for (const name of found.offered) if (!all.includes(name)) all.push(name);
-            meta.put(all, "offered");
-          }
-          meta.put(true, "upgraded");
-        };
-      };
-      await committed(writing);
+      await takeInOnce(db, "upgraded", found);
     } else {
       old.close();
     }
@@ -284,39 +297,7 @@ const ListStore = (() => {
         former.close();
       }
     }
-    const writing = db.transaction([kLists, kMeta], "readwrite");
-    const lists = writing.objectStore(kLists);
-    const meta = writing.objectStore(kMeta);
-    const saved = Date.now();
-    // Checked again inside the transaction: another tab of this copy may
-    // have taken them in meanwhile, and the player changed lists since.
-    const taken = meta.get("takenIn");
-    taken.onsuccess = () => {
-      if (taken.result === true) return;
-      const names = lists.getAllKeys();
-      const offered = meta.get("offered");
-      const digests = meta.get("offeredLists");
-      names.onsuccess = () => {
-        const have = new Set(names.result);
-        found.lists.forEach((bytes, name) => {
-          if (!have.has(name)) lists.put({ name, bytes, saved }, name);
-        });
-      };
-      offered.onsuccess = () => {
-        if (found.offered) {
-          const all = Array.isArray(offered.result) ? offered.result.slice() : [];
-          for (const name of found.offered) if (!all.includes(name)) all.push(name);
-          meta.put(all, "offered");
-        }
-        meta.put(true, "takenIn");
-      };
-      digests.onsuccess = () => {
-        if (Object.keys(found.digests).length === 0) return;
-        const had = digests.result && typeof digests.result === "object" ? digests.result : {};
-        meta.put(Object.assign({}, found.digests, had), "offeredLists");
-      };
-    };
-    await committed(writing);
+    await takeInOnce(db, "takenIn", found);
   }
 
   async function readAll(db, names) {
