@@ -964,6 +964,7 @@ class Scenario(ScenarioBase):
         self.games = []
         self.visitors = []   # the sessions of other devices (visitor())
         self._stamps = {}    # path -> when the page's storage last had it, as mirrored
+        self._served_mtime = 0  # the time stamp of the site version served last
 
     def __enter__(self):
         self.root = tempfile.mkdtemp(prefix="ordfange-web-e2e-")
@@ -1252,8 +1253,11 @@ class Scenario(ScenarioBase):
         deployment replaces the site's files."""
         site = os.path.join(os.path.dirname(self._served), version)
         # Newer than what the browser was given before, to the second that
-        # the server's Last-Modified tells.
-        later = time.time() + 2
+        # the server's Last-Modified tells: a whole second past the version
+        # served before too, which may have been put there within the same
+        # second (the browser would be told its copy is still good).
+        later = max(time.time() + 2, self._served_mtime + 1)
+        self._served_mtime = later
         for folder, _, names in os.walk(site):
             for name in names:
                 os.utime(os.path.join(folder, name), (later, later))
