@@ -208,10 +208,7 @@ std::optional<FlowStop> GameSession::Edit() {
 
 FlowStop GameSession::Stop(Step next, Dialog dialog) {
   step_ = next;
-  FlowStop stop;
-  stop.waits = FlowStop::Waits::Answer;
-  stop.dialog = std::move(dialog);
-  return stop;
+  return FlowStop::Asking(std::move(dialog));
 }
 
 FlowStop GameSession::Finish() {

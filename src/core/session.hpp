@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dialogs.hpp"
+#include "flowstop.hpp"
 #include "game.hpp"
 #include "liststore.hpp"
 #include "random.hpp"
@@ -29,20 +30,6 @@ struct CategoryBox {
 // Whether a new word for a category without a list falls back to the first
 // list found: at the program's start it does, from the "Nyt ord" button never.
 enum class FallBack { ToFirstList, Never };
-
-// Where a new word's flow stopped: done, or waiting for the answer to a
-// dialog (GameSession::Answer), or for an editor (GameSession::EditorClosed):
-// the front end's own, or the one the window logic opens in the window on
-// the category's list.
-struct FlowStop {
-  enum class Waits { Nothing, Answer, Editor, WindowEditor };
-  Waits waits = Waits::Nothing;
-  Dialog dialog;  // what is asked or told, when it waits for an answer
-  // When it waits for the window's editor: the list's file name, as the
-  // store names it, and its words as the editor shows them (EditorText).
-  std::string editor_caption;
-  std::string editor_text;
-};
 
 class GameSession {
  public:

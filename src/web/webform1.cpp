@@ -74,7 +74,7 @@ void BuildMenu() {
 }  // namespace
 
 WebForm1::WebForm1(ListStore& store, Services& services)
-    : controller_(*this, store, services, std::string(kProgramTitle)) {}
+    : controller_(*this, store, services, std::string(kProgramTitle), this) {}
 
 void WebForm1::Build() {
   if (page::Exists(pagecontract::control::kWord)) return;

@@ -7,11 +7,12 @@
 #include <vector>
 
 #include "../windowlogic/form1controller.hpp"
+#include "../windowlogic/listsview.hpp"
 #include "pagecontract.hpp"
 
 class WebForm2;
 
-class WebForm1 : public Form1View {
+class WebForm1 : public Form1View, public ListsView {
  public:
   // What the page reports as typed (PAGE_KEY, pagecontract.hpp).
   enum class Key { Character = 0, Backspace = 1, Enter = 2, Escape = 3, Tab = 4, Delete = 5 };
@@ -50,6 +51,7 @@ class WebForm1 : public Form1View {
   void EndProgram(int exit_code) override;
   forms::Size TextSize(forms::Form1Control label) override;
   void PlaceLabel(forms::Form1Control label, forms::Rect bounds) override;
+
   void ChooseFilesToImport() override;
   void OpenEditor(const std::string& caption, const std::string& text) override;
   void OfferDownload(const std::string& file_name, std::string_view bytes) override;

@@ -17,11 +17,11 @@ const forms::Control& Row(Form1Control control) { return forms::Form1Layout.cont
 
 }  // namespace
 
-Form1Controller::Form1Controller(Form1View& view, ListStore& store, Services& services, std::string application_title)
-    : view_(view),
-      session_(store, services),
-      lists_(store, view, application_title),
-      application_title_(std::move(application_title)) {}
+Form1Controller::Form1Controller(Form1View& view, ListStore& store, Services& services, std::string application_title,
+                                 ListsView* lists)
+    : view_(view), lists_view_(lists), session_(store, services), application_title_(std::move(application_title)) {
+  if (lists_view_ != nullptr) lists_.emplace(store, *lists_view_, application_title_);
+}
 
 Form1Controller::~Form1Controller() = default;
 
@@ -47,7 +47,7 @@ void Form1Controller::Guarded(Handler handler) {
   // A list the flow made or saved for the player, also when it failed later.
   if (session_.ListsSaved() != lists_saved_) {
     lists_saved_ = session_.ListsSaved();
-    view_.KeepListsForGood();
+    if (lists_view_ != nullptr) lists_view_->KeepListsForGood();
   }
   Refresh();
   if (error) ShowError(*error);
@@ -60,38 +60,11 @@ void Form1Controller::Notify(const Dialog& dialog) {
   if (view_.ShowDialog(dialog)) awaited_ = Awaiting::Nothing;
 }
 
-void Form1Controller::Follow(FlowStop stop) {
+void Form1Controller::Follow(Flow flow, FlowStop stop) {
+  waiting_ = flow;
   for (;;) {
     switch (stop.waits) {
       case FlowStop::Waits::Nothing:
-        awaited_ = Awaiting::Nothing;
-        return;
-      case FlowStop::Waits::Editor:
-        awaited_ = Awaiting::FlowEditor;
-        return;
-      case FlowStop::Waits::WindowEditor:
-        Refresh();
-        awaited_ = Awaiting::FlowEditor;
-        view_.OpenEditor(stop.editor_caption, stop.editor_text);
-        return;
-      case FlowStop::Waits::Answer: {
-        // A question sees the window as it is at that moment.
-        Refresh();
-        awaited_ = Awaiting::FlowAnswer;
-        const std::optional<bool> answer = view_.ShowDialog(stop.dialog);
-        if (!answer) return;  // the front end answers later, by DialogClosed
-        awaited_ = Awaiting::Nothing;
-        stop = session_.Answer(*answer);
-        break;
-      }
-    }
-  }
-}
-
-void Form1Controller::FollowLists(ListsStop stop) {
-  for (;;) {
-    switch (stop.waits) {
-      case ListsStop::Waits::Nothing:
         awaited_ = Awaiting::Nothing;
         if (!stop.play.empty()) {
           // A list just added is played at once.
@@ -99,100 +72,105 @@ void Form1Controller::FollowLists(ListsStop stop) {
           Button1Click();
         }
         return;
-      case ListsStop::Waits::Pack:
-        awaited_ = Awaiting::ListsPacking;
-        view_.PackForLink(stop.bytes);
+      case FlowStop::Waits::Editor:
+        awaited_ = Awaiting::Editor;
         return;
-      case ListsStop::Waits::Unpack:
-        awaited_ = Awaiting::ListsPacking;
-        view_.UnpackLink(stop.bytes, stop.limit);
-        return;
-      case ListsStop::Waits::Written:
-        awaited_ = Awaiting::ListsWriting;
-        return;
-      case ListsStop::Waits::Editor:
+      case FlowStop::Waits::WindowEditor:
+        if (lists_view_ == nullptr) {
+          // A window without an editor of its own: as if the player
+          // cancelled it.
+          stop = EditorClosedIn(flow, std::nullopt);
+          break;
+        }
         Refresh();
-        awaited_ = Awaiting::ListsEditor;
-        view_.OpenEditor(stop.caption, stop.text);
+        awaited_ = Awaiting::Editor;
+        lists_view_->OpenEditor(stop.editor_caption, stop.editor_text);
         return;
-      case ListsStop::Waits::Answer: {
+      case FlowStop::Waits::Pack:
+        awaited_ = Awaiting::Packing;
+        lists_view_->PackForLink(stop.bytes);
+        return;
+      case FlowStop::Waits::Unpack:
+        awaited_ = Awaiting::Packing;
+        lists_view_->UnpackLink(stop.bytes, stop.limit);
+        return;
+      case FlowStop::Waits::Written:
+        awaited_ = Awaiting::Writing;
+        return;
+      case FlowStop::Waits::Answer: {
+        // A question sees the window as it is at that moment.
         Refresh();
-        awaited_ = Awaiting::ListsAnswer;
+        awaited_ = Awaiting::Answer;
         const std::optional<bool> answer = view_.ShowDialog(stop.dialog);
-        if (!answer) return;
+        if (!answer) return;  // the front end answers later, by DialogClosed
         awaited_ = Awaiting::Nothing;
-        stop = lists_.Answer(*answer);
+        stop = AnswerTo(flow, *answer);
         break;
       }
     }
   }
 }
 
+FlowStop Form1Controller::AnswerTo(Flow flow, bool ok) {
+  return flow == Flow::Lists ? lists_->Answer(ok) : session_.Answer(ok);
+}
+
+FlowStop Form1Controller::EditorClosedIn(Flow flow, std::optional<std::string> text) {
+  return flow == Flow::Lists ? lists_->EditorClosed(std::move(text)) : session_.EditorClosed(std::move(text));
+}
+
+template <typename Resume>
+void Form1Controller::GoOn(Resume resume) {
+  awaited_ = Awaiting::Nothing;
+  const Flow flow = waiting_;
+  Guarded([this, flow, &resume] { Follow(flow, resume(flow)); });
+  TellStorageFailure();
+  OpenWaitingLink();
+}
+
 void Form1Controller::DialogClosed(bool ok) {
   switch (awaited_) {
-    case Awaiting::FlowAnswer:
-      awaited_ = Awaiting::Nothing;
-      Guarded([this, ok] { Follow(session_.Answer(ok)); });
-      break;
-    case Awaiting::ListsAnswer:
-      awaited_ = Awaiting::Nothing;
-      Guarded([this, ok] { FollowLists(lists_.Answer(ok)); });
+    case Awaiting::Answer:
+      GoOn([this, ok](Flow flow) { return AnswerTo(flow, ok); });
       break;
     case Awaiting::Notice:
       awaited_ = Awaiting::Nothing;
+      TellStorageFailure();
+      OpenWaitingLink();
       break;
     case Awaiting::Nothing:
-    case Awaiting::FlowEditor:
-    case Awaiting::ListsEditor:
-    case Awaiting::ListsPacking:
-    case Awaiting::ListsWriting:
-      return;  // no dialog is open: nothing to answer
+    case Awaiting::Editor:
+    case Awaiting::Packing:
+    case Awaiting::Writing:
+      break;  // no dialog is open: nothing to answer
   }
-  TellStorageFailure();
-  OpenWaitingLink();
 }
 
 void Form1Controller::EditorClosed(std::optional<std::string> text) {
-  switch (awaited_) {
-    case Awaiting::FlowEditor:
-      awaited_ = Awaiting::Nothing;
-      Guarded([this, &text] { Follow(session_.EditorClosed(std::move(text))); });
-      break;
-    case Awaiting::ListsEditor:
-      awaited_ = Awaiting::Nothing;
-      Guarded([this, &text] { FollowLists(lists_.EditorClosed(std::move(text))); });
-      break;
-    case Awaiting::Nothing:
-    case Awaiting::FlowAnswer:
-    case Awaiting::ListsAnswer:
-    case Awaiting::Notice:
-    case Awaiting::ListsPacking:
-    case Awaiting::ListsWriting:
-      return;  // no editor is open
-  }
-  TellStorageFailure();
-  OpenWaitingLink();
+  if (awaited_ != Awaiting::Editor) return;
+  GoOn([this, &text](Flow flow) { return EditorClosedIn(flow, std::move(text)); });
 }
 
 void Form1Controller::ListCommandChosen(ListCommand command) {
-  if (Waiting()) return;
+  if (!lists_ || Waiting()) return;
   const std::string& category = session_.Category();
   switch (command) {
-    case ListCommand::Import: view_.ChooseFilesToImport(); break;
-    case ListCommand::Download: Guarded([this, &category] { FollowLists(lists_.Download(category)); }); break;
-    case ListCommand::Edit: Guarded([this, &category] { FollowLists(lists_.Edit(category)); }); break;
-    case ListCommand::Delete: Guarded([this, &category] { FollowLists(lists_.Delete(category)); }); break;
-    case ListCommand::SaveAll: Guarded([this] { FollowLists(lists_.SaveAll()); }); break;
-    case ListCommand::Share: Guarded([this, &category] { FollowLists(lists_.Share(category)); }); break;
+    case ListCommand::Import: lists_view_->ChooseFilesToImport(); break;
+    case ListCommand::Download: Guarded([&] { Follow(Flow::Lists, lists_->Download(category)); }); break;
+    case ListCommand::Edit: Guarded([&] { Follow(Flow::Lists, lists_->Edit(category)); }); break;
+    case ListCommand::Delete: Guarded([&] { Follow(Flow::Lists, lists_->Delete(category)); }); break;
+    case ListCommand::SaveAll: Guarded([this] { Follow(Flow::Lists, lists_->SaveAll()); }); break;
+    case ListCommand::Share: Guarded([&] { Follow(Flow::Lists, lists_->Share(category)); }); break;
   }
 }
 
 void Form1Controller::LinkOpened(const std::string& fragment) {
+  if (!lists_) return;
   if (!started_ || Waiting()) {
     waiting_link_ = fragment;
     return;
   }
-  Guarded([this, &fragment] { FollowLists(lists_.OpenLink(fragment)); });
+  Guarded([this, &fragment] { Follow(Flow::Lists, lists_->OpenLink(fragment)); });
   TellStorageFailure();
 }
 
@@ -203,33 +181,25 @@ void Form1Controller::OpenWaitingLink() {
   LinkOpened(fragment);
 }
 
+// Only an action on the lists waits for packing or writing.
 void Form1Controller::LinkPacked(std::optional<std::string> packed, const std::string& page_address) {
-  if (awaited_ != Awaiting::ListsPacking) return;
-  awaited_ = Awaiting::Nothing;
-  Guarded([this, &packed, &page_address] { FollowLists(lists_.Packed(std::move(packed), page_address)); });
-  TellStorageFailure();
-  OpenWaitingLink();
+  if (awaited_ != Awaiting::Packing) return;
+  GoOn([&](Flow) { return lists_->Packed(std::move(packed), page_address); });
 }
 
 void Form1Controller::LinkUnpacked(LinkUnpacking result, std::string payload) {
-  if (awaited_ != Awaiting::ListsPacking) return;
-  awaited_ = Awaiting::Nothing;
-  Guarded([this, result, &payload] { FollowLists(lists_.Unpacked(result, std::move(payload))); });
-  TellStorageFailure();
-  OpenWaitingLink();
+  if (awaited_ != Awaiting::Packing) return;
+  GoOn([&](Flow) { return lists_->Unpacked(result, std::move(payload)); });
 }
 
 void Form1Controller::ListsWritten(const std::vector<std::string>& unsaved) {
-  if (awaited_ != Awaiting::ListsWriting) return;
-  awaited_ = Awaiting::Nothing;
-  Guarded([this, &unsaved] { FollowLists(lists_.Written(unsaved)); });
-  TellStorageFailure();
-  OpenWaitingLink();
+  if (awaited_ != Awaiting::Writing) return;
+  GoOn([&](Flow) { return lists_->Written(unsaved); });
 }
 
 void Form1Controller::FilesImported(std::vector<ImportedFile> files) {
-  if (Waiting() || files.empty()) return;
-  Guarded([this, &files] { FollowLists(lists_.Import(std::move(files))); });
+  if (!lists_ || Waiting() || files.empty()) return;
+  Guarded([this, &files] { Follow(Flow::Lists, lists_->Import(std::move(files))); });
 }
 
 void Form1Controller::StorageFailed(StorageFailure failure, const std::string& detail) {
@@ -274,7 +244,7 @@ void Form1Controller::Init() {
     Trace("Init");
     // The empty gallows is shown even when the first word fails to load.
     Refresh();
-    Follow(session_.Init());
+    Follow(Flow::NewWord, session_.Init());
   });
   TellStorageFailure();
   OpenWaitingLink();
@@ -353,7 +323,7 @@ void Form1Controller::Showing() {
 
 void Form1Controller::Button1Click() {
   Trace("Button1Click");
-  Follow(session_.NewWord(FallBack::Never));
+  Follow(Flow::NewWord, session_.NewWord(FallBack::Never));
 }
 
 void Form1Controller::Tegn1(unsigned char key) {

@@ -35,9 +35,11 @@
 //   closes the main window                     CloseRequested()
 //     the program ends with exit code 0 (Exit in the menu ends it with 1).
 //
-// A front end that keeps the player's lists itself (the page) has the menu
-// "Lister" too, and its storage's reports (listscontroller.hpp has what
-// each action does):
+// A front end that keeps the player's lists itself (the page) implements
+// ListsView (listsview.hpp) too and hands it to the controller; it then has
+// the menu "Lister" and its storage's reports (listscontroller.hpp has what
+// each action does). A controller without a ListsView (the desktops) ignores
+// the calls of the menu and of links:
 //
 //   chooses an item of "Lister"                ListCommandChosen(command)
 //     for the current category; Import only asks the view to let the player
@@ -71,16 +73,19 @@
 //     or refused: the file names of the lists the browser refused.
 //
 // Whenever the player has saved a list of their own (made in a new word's
-// flow, saved from the window's editor, imported), the view hears
+// flow, saved from the window's editor, imported), the ListsView hears
 // KeepListsForGood().
 //
 // And when the window is about to show, however: Showing(). The first time,
 // each label too small for its text in the face the system put in place of
 // the layout's is made larger (labelfitting.hpp).
 //
-// Dialogs. A new word's flow (GameSession::NewWord) stops where it asks the
-// player something; the controller brings the window up to date, holds the
-// dialog and hands it to Form1View::ShowDialog. A front end with modal boxes
+// Flows and dialogs. A new word's flow (GameSession::NewWord) and an action
+// on the lists (ListsController) are flows: each stops where it asks the
+// player something or waits for the front end, with a FlowStop
+// (flowstop.hpp), and one loop follows every stop (Follow). For a dialog
+// the controller brings the window up to date, holds the dialog and hands it
+// to Form1View::ShowDialog. A front end with modal boxes
 // (Qt, Win32) shows it, waits and returns the answer, and the flow goes on at
 // once, inside the same call. A front end that cannot wait (a web page)
 // returns nothing and calls DialogClosed(ok) when the player closes it;
@@ -91,7 +96,7 @@
 // once; services that say EditorState::Waits have the front end call
 // EditorClosed() when its editor is closed; services that say
 // EditorState::InWindow have the controller open the list in the window's
-// own editor (Form1View::OpenEditor), and the front end calls
+// own editor (ListsView::OpenEditor), and the front end calls
 // EditorClosed(text) with the text saved, or nothing when cancelled. The
 // flow then goes on with the list as it is. The flow is an explicit state
 // machine in GameSession::Go rather than a coroutine: it reads top to
@@ -99,9 +104,11 @@
 // page's compiler is older), and its state is a few members a test can
 // reason about.
 //
-// What the controller waits for is one state (Awaited()): DialogClosed acts
-// only when a dialog is awaited, EditorClosed only when an editor is; any
-// other answer is ignored.
+// What the controller waits for is one state (Awaited()), whichever flow
+// waits: DialogClosed acts only when a dialog is awaited, EditorClosed only
+// when an editor is, LinkPacked and LinkUnpacked only when packing is, and
+// ListsWritten only when writing is; any other answer is ignored. The
+// controller remembers which flow waits and takes that one on.
 //
 // Each call runs its handlers in the error guard: an error ends the handler
 // (and the flow) where it arose, the window is brought up to date, and the
@@ -125,6 +132,7 @@
 #include <vector>
 
 #include "../core/dialogs.hpp"
+#include "../core/flowstop.hpp"
 #include "../core/game.hpp"
 #include "../core/liststore.hpp"
 #include "../core/services.hpp"
@@ -132,11 +140,11 @@
 #include "../forms/form1layout.hpp"
 #include "keytable.hpp"
 #include "listscontroller.hpp"
+#include "listsview.hpp"
 
 // What the controller asks of the main window's front end; what only a front
-// end that keeps the lists offers comes from ListsView, with bodies that do
-// nothing.
-class Form1View : public ListsView {
+// end that keeps the lists offers is ListsView's.
+class Form1View {
  public:
   virtual ~Form1View() = default;
   // A field (Edit1 to Edit4) shows this text, already cut to the field's length.
@@ -193,9 +201,12 @@ class Form1Controller {
     bool operator==(const MenuShortcut&) const = default;
   };
 
-  // The view, store and services must outlive the controller; the title is
-  // the error box's caption. Nothing is shown or asked until Init().
-  Form1Controller(Form1View& view, ListStore& store, Services& services, std::string application_title);
+  // The views, store and services must outlive the controller; the title is
+  // the error box's caption. `lists` is the front end's ListsView, if it
+  // keeps the player's lists itself; without one there is no menu "Lister".
+  // Nothing is shown or asked until Init().
+  Form1Controller(Form1View& view, ListStore& store, Services& services, std::string application_title,
+                  ListsView* lists = nullptr);
   ~Form1Controller();
   Form1Controller(const Form1Controller&) = delete;
   Form1Controller& operator=(const Form1Controller&) = delete;
@@ -222,7 +233,8 @@ class Form1Controller {
   void CloseRequested();
   void Showing();
 
-  // The menu "Lister" and the storage's reports (see the top of this file).
+  // The menu "Lister" and the storage's reports (see the top of this file);
+  // the menu's and the links' calls do nothing without a ListsView.
   void ListCommandChosen(ListCommand command);
   void FilesImported(std::vector<ImportedFile> files);
   void StorageFailed(StorageFailure failure, const std::string& detail);
@@ -246,13 +258,11 @@ class Form1Controller {
   // What the controller waits for from the front end.
   enum class Awaiting {
     Nothing,
-    FlowAnswer,   // the answer to a dialog of a new word's flow
-    FlowEditor,   // the editor a new word's flow opened (the front end's or the window's)
-    ListsAnswer,  // the answer to a question, message or error box of an action on the lists
-    ListsEditor,  // the window's editor on the current list
-    ListsPacking, // the front end packing or unpacking a link's data
-    ListsWriting, // the front end writing the lists, before the import's message
-    Notice,       // the error box or a storage message, after which nothing follows
+    Answer,   // the answer to a dialog a flow asked (a question, a message, the error box)
+    Editor,   // the editor a flow opened (the front end's or the window's)
+    Packing,  // the front end packing or unpacking a link's data
+    Writing,  // the front end writing the lists, before the import's message
+    Notice,   // the error box or a storage message, after which nothing follows
   };
   Awaiting Awaited() const { return awaited_; }
   // Whether a dialog or an editor is open and the user's calls are ignored.
@@ -284,11 +294,23 @@ class Form1Controller {
  private:
   template <typename Handler>
   void Guarded(Handler handler);
-  // Takes a new word's flow from a stop on: shows each dialog it asks,
-  // after a refresh, for as long as the front end answers at once.
-  void Follow(FlowStop stop);
-  // The same for an action on the lists.
-  void FollowLists(ListsStop stop);
+  // The flows the controller follows.
+  enum class Flow {
+    NewWord,  // a new word's flow (session_)
+    Lists,    // an action on the lists (lists_)
+  };
+  // Takes a flow from a stop on: shows each dialog it asks, after a
+  // refresh, for as long as the front end answers at once, and notes what
+  // it then waits for and which flow waits.
+  void Follow(Flow flow, FlowStop stop);
+  // The flow taken on by the player's answer to its dialog, or by its
+  // editor closed, with what was saved.
+  FlowStop AnswerTo(Flow flow, bool ok);
+  FlowStop EditorClosedIn(Flow flow, std::optional<std::string> text);
+  // Takes the waiting flow on with what came (`resume` gives its next stop),
+  // in the error guard; then what waited for it may be told.
+  template <typename Resume>
+  void GoOn(Resume resume);
   void ShowError(const std::string& message);
   // Shows a dialog after which nothing follows.
   void Notify(const Dialog& dialog);
@@ -314,10 +336,12 @@ class Form1Controller {
   }
 
   Form1View& view_;
+  ListsView* lists_view_;  // none on a desktop
   GameSession session_;
-  ListsController lists_;
+  std::optional<ListsController> lists_;  // only with a ListsView
   std::string application_title_;
   Awaiting awaited_ = Awaiting::Nothing;
+  Flow waiting_ = Flow::NewWord;  // the flow that waits, while something is awaited
   bool started_ = false;                     // Init() was called
   unsigned lists_saved_ = 0;                 // the session's saves the view was told of
   bool storage_failing_ = false;             // a failure was reported, and no success since

@@ -23,23 +23,11 @@ std::string_view ListCommandCaption(ListCommand command) {
   return {};
 }
 
-// A desktop offers none of these.
-void ListsView::ChooseFilesToImport() {}
-void ListsView::OpenEditor(const std::string&, const std::string&) {}
-void ListsView::OfferDownload(const std::string&, std::string_view) {}
-void ListsView::OfferArchive(const std::string&, const std::vector<ArchivedList>&) {}
-void ListsView::KeepListsForGood() {}
-void ListsView::ShowShare(const ListShare&) {}
-void ListsView::ForgetLink() {}
-void ListsView::PackForLink(const std::string&) {}
-void ListsView::UnpackLink(const std::string&, std::size_t) {}
-bool ListsView::AwaitWrites() { return false; }
-
 ListsController::ListsController(ListStore& store, ListsView& view, std::string application_title)
     : store_(store), view_(view), application_title_(std::move(application_title)) {}
 
 template <typename Action>
-ListsStop ListsController::Run(Action action) {
+FlowStop ListsController::Run(Action action) {
   try {
     return action();
   } catch (const IoError& failure) {
@@ -50,7 +38,7 @@ ListsStop ListsController::Run(Action action) {
   }
 }
 
-ListsStop ListsController::Download(const std::string& category) {
+FlowStop ListsController::Download(const std::string& category) {
   return Run([&] {
     const DirEntry list = CurrentList(category);
     view_.OfferDownload(list.Name, ReadWholeList(store_, category_));
@@ -58,27 +46,27 @@ ListsStop ListsController::Download(const std::string& category) {
   });
 }
 
-ListsStop ListsController::Edit(const std::string& category) {
+FlowStop ListsController::Edit(const std::string& category) {
   return Run([&] {
     const DirEntry list = CurrentList(category);
-    ListsStop stop;
-    stop.waits = ListsStop::Waits::Editor;
+    FlowStop stop;
+    stop.waits = FlowStop::Waits::WindowEditor;
     opened_bytes_ = ReadWholeList(store_, category_);
-    stop.text = EditorText(opened_bytes_);
-    stop.caption = list.Name;
+    stop.editor_text = EditorText(opened_bytes_);
+    stop.editor_caption = list.Name;
     step_ = Step::SaveEdited;
     return stop;
   });
 }
 
-ListsStop ListsController::Delete(const std::string& category) {
+FlowStop ListsController::Delete(const std::string& category) {
   return Run([&] {
     const DirEntry list = CurrentList(category);
     return Ask(Step::DeleteIfAsked, QuestionDialog(DeleteListQuestion(list.Name)));
   });
 }
 
-ListsStop ListsController::SaveAll() {
+FlowStop ListsController::SaveAll() {
   return Run([&] {
     std::vector<ArchivedList> lists;
     for (const DirEntry& entry : store_.Search()) {
@@ -93,14 +81,14 @@ ListsStop ListsController::SaveAll() {
   });
 }
 
-ListsStop ListsController::Import(std::vector<ImportedFile> files) {
+FlowStop ListsController::Import(std::vector<ImportedFile> files) {
   Finish();
   files_ = std::move(files);
   step_ = Step::ImportNext;
   return Run([this] { return Go(false, std::nullopt); });
 }
 
-ListsStop ListsController::Share(const std::string& category) {
+FlowStop ListsController::Share(const std::string& category) {
   return Run([&] {
     const DirEntry list = CurrentList(category);
     std::string bytes = ReadWholeList(store_, category_);
@@ -112,52 +100,52 @@ ListsStop ListsController::Share(const std::string& category) {
       return Ask(Step::End, MessageDialog(NoLinkForNameMessage(category_, *fault)));
     }
     if (shared_words_ == 0) return Ask(Step::End, MessageDialog(NothingToShareMessage(category_)));
-    return Await(Step::ShareLink, ListsStop::Waits::Pack, ListLinkPayload(category_, bytes));
+    return Await(Step::ShareLink, FlowStop::Waits::Pack, ListLinkPayload(category_, bytes));
   });
 }
 
-ListsStop ListsController::Packed(std::optional<std::string> packed, const std::string& page_address) {
+FlowStop ListsController::Packed(std::optional<std::string> packed, const std::string& page_address) {
   if (step_ != Step::ShareLink) return {};
   packed_ = std::move(packed);
   page_address_ = page_address;
   return Run([this] { return Go(false, std::nullopt); });
 }
 
-ListsStop ListsController::OpenLink(const std::string& fragment) {
+FlowStop ListsController::OpenLink(const std::string& fragment) {
   Finish();
   return Run([&] {
     std::optional<std::variant<std::string, LinkFault>> packed = PackedFromFragment(fragment);
-    if (!packed) return ListsStop{};
+    if (!packed) return FlowStop{};
     from_link_ = true;
     if (const LinkFault* fault = std::get_if<LinkFault>(&*packed)) return Fail(Step::End, BadLinkError({*fault}));
-    return Await(Step::AskToAdd, ListsStop::Waits::Unpack, std::get<std::string>(std::move(*packed)), kMaxLinkPayload);
+    return Await(Step::AskToAdd, FlowStop::Waits::Unpack, std::get<std::string>(std::move(*packed)), kMaxLinkPayload);
   });
 }
 
-ListsStop ListsController::Unpacked(LinkUnpacking result, std::string payload) {
+FlowStop ListsController::Unpacked(LinkUnpacking result, std::string payload) {
   if (step_ != Step::AskToAdd && step_ != Step::ImportUnpacked) return {};
   unpacking_ = result;
   payload_ = std::move(payload);
   return Run([this] { return Go(false, std::nullopt); });
 }
 
-ListsStop ListsController::Written(const std::vector<std::string>& unsaved) {
+FlowStop ListsController::Written(const std::vector<std::string>& unsaved) {
   if (step_ != Step::TellImported) return {};
   unsaved_ = unsaved;
   return Run([this] { return Go(false, std::nullopt); });
 }
 
-ListsStop ListsController::Answer(bool ok) {
+FlowStop ListsController::Answer(bool ok) {
   return Run([this, ok] { return Go(ok, std::nullopt); });
 }
 
-ListsStop ListsController::EditorClosed(std::optional<std::string> text) {
+FlowStop ListsController::EditorClosed(std::optional<std::string> text) {
   return Run([this, &text] { return Go(false, text); });
 }
 
 // An action from where it stopped to where it stops next: each case is one
 // step, and a step that goes on names the next one and loops.
-ListsStop ListsController::Go(bool ok, const std::optional<std::string>& edited) {
+FlowStop ListsController::Go(bool ok, const std::optional<std::string>& edited) {
   for (;;) {
     switch (step_) {
       case Step::Done:
@@ -166,7 +154,7 @@ ListsStop ListsController::Go(bool ok, const std::optional<std::string>& edited)
 
       case Step::ImportNext: {
         if (next_entry_ < entries_.size()) {
-          std::optional<ListsStop> stop = NextArchiveList();
+          std::optional<FlowStop> stop = NextArchiveList();
           if (stop) return std::move(*stop);
           continue;
         }
@@ -181,7 +169,7 @@ ListsStop ListsController::Go(bool ok, const std::optional<std::string>& edited)
           if (stored_.empty()) return Finish();
           view_.KeepListsForGood();
           // Told only once they are written: the page writes in the background.
-          if (view_.AwaitWrites()) return Await(Step::TellImported, ListsStop::Waits::Written, {});
+          if (view_.AwaitWrites()) return Await(Step::TellImported, FlowStop::Waits::Written, {});
           step_ = Step::TellImported;
           continue;
         }
@@ -189,7 +177,7 @@ ListsStop ListsController::Go(bool ok, const std::optional<std::string>& edited)
         // once it is stored.
         ImportedFile file = std::move(files_[next_++]);
         if (!file.unreadable.empty()) return Fail(Step::ImportNext, UnreadableFileError(file.name, file.unreadable));
-        std::optional<ListsStop> stop = IsArchiveName(file.name) ? OpenArchive(std::move(file)) : ImportFile(std::move(file));
+        std::optional<FlowStop> stop = IsArchiveName(file.name) ? OpenArchive(std::move(file)) : ImportFile(std::move(file));
         if (stop) return std::move(*stop);
         continue;
       }
@@ -212,7 +200,7 @@ ListsStop ListsController::Go(bool ok, const std::optional<std::string>& edited)
           case LinkUnpacking::Failed: return Fail(Step::ImportNext, UnreadableFileError(entry_name_, "ZipNotLoaded"));
         }
         unpacked_ += payload.size();
-        std::optional<ListsStop> stop = ImportFile({entry_name_, std::move(payload)});
+        std::optional<FlowStop> stop = ImportFile({entry_name_, std::move(payload)});
         if (stop) return std::move(*stop);
         continue;
       }
@@ -306,19 +294,16 @@ ListsStop ListsController::Go(bool ok, const std::optional<std::string>& edited)
   }
 }
 
-ListsStop ListsController::Ask(Step next, Dialog dialog) {
+FlowStop ListsController::Ask(Step next, Dialog dialog) {
   step_ = next;
-  ListsStop stop;
-  stop.waits = ListsStop::Waits::Answer;
-  stop.dialog = std::move(dialog);
-  return stop;
+  return FlowStop::Asking(std::move(dialog));
 }
 
-ListsStop ListsController::Fail(Step next, std::string_view message) {
+FlowStop ListsController::Fail(Step next, std::string_view message) {
   return Ask(next, ErrorDialog(message, application_title_));
 }
 
-ListsStop ListsController::Finish() {
+FlowStop ListsController::Finish() {
   step_ = Step::Done;
   category_.clear();
   files_.clear();
@@ -347,25 +332,25 @@ ListsStop ListsController::Finish() {
   return {};
 }
 
-ListsStop ListsController::Await(Step next, ListsStop::Waits waits, std::string bytes, std::size_t limit) {
+FlowStop ListsController::Await(Step next, FlowStop::Waits waits, std::string bytes, std::size_t limit) {
   step_ = next;
-  ListsStop stop;
+  FlowStop stop;
   stop.waits = waits;
   stop.bytes = std::move(bytes);
   stop.limit = limit;
   return stop;
 }
 
-ListsStop ListsController::StoreLinked(const std::string& category) {
+FlowStop ListsController::StoreLinked(const std::string& category) {
   store_.ReplaceList(category, linked_.bytes);
   view_.KeepListsForGood();
   std::string play = category;  // a member that Finish() clears
-  ListsStop stop = Finish();
+  FlowStop stop = Finish();
   stop.play = std::move(play);
   return stop;
 }
 
-ListsStop ListsController::StoreEdited(const std::string& category) {
+FlowStop ListsController::StoreEdited(const std::string& category) {
   store_.ReplaceList(category, edited_bytes_);
   view_.KeepListsForGood();
   return Finish();
@@ -381,7 +366,7 @@ DirEntry ListsController::CurrentList(const std::string& category) {
   return entry ? std::move(*entry) : DirEntry{ListFileName(category_), 0};
 }
 
-std::optional<ListsStop> ListsController::ImportFile(ImportedFile file) {
+std::optional<FlowStop> ListsController::ImportFile(ImportedFile file) {
   const std::optional<std::string> category = ImportedCategory(file.name);
   if (!category) return Fail(Step::ImportNext, NotAListFileError(file.name));
   if (file.bytes.size() > kLargestImportedList) {
@@ -401,7 +386,7 @@ std::optional<ListsStop> ListsController::ImportFile(ImportedFile file) {
   return std::nullopt;
 }
 
-std::optional<ListsStop> ListsController::OpenArchive(ImportedFile file) {
+std::optional<FlowStop> ListsController::OpenArchive(ImportedFile file) {
   std::variant<std::vector<ArchiveEntry>, ArchiveFault> read = ReadArchiveDirectory(file.bytes);
   if (const ArchiveFault* fault = std::get_if<ArchiveFault>(&read)) {
     return Fail(Step::ImportNext,
@@ -421,7 +406,7 @@ std::optional<ListsStop> ListsController::OpenArchive(ImportedFile file) {
   return std::nullopt;
 }
 
-std::optional<ListsStop> ListsController::NextArchiveList() {
+std::optional<FlowStop> ListsController::NextArchiveList() {
   const ArchiveEntry& entry = entries_[next_entry_++];
   entry_name_ = entry.name;
   if (entry.size > kLargestImportedList) {
@@ -433,7 +418,7 @@ std::optional<ListsStop> ListsController::NextArchiveList() {
   entry_limit_ = static_cast<std::size_t>(
       std::min<std::uint64_t>(kLargestImportedList, kLargestArchiveContents - std::min(unpacked_, kLargestArchiveContents)));
   std::string packed = archive_.substr(entry.data_offset, entry.packed_size);
-  if (entry.method == 8) return Await(Step::ImportUnpacked, ListsStop::Waits::Unpack, std::move(packed), entry_limit_);
+  if (entry.method == 8) return Await(Step::ImportUnpacked, FlowStop::Waits::Unpack, std::move(packed), entry_limit_);
   // Stored as it is: nothing to unpack.
   step_ = Step::ImportUnpacked;
   unpacking_ = packed.size() > entry_limit_ ? LinkUnpacking::TooBig : LinkUnpacking::Unpacked;

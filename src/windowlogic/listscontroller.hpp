@@ -2,14 +2,16 @@
 // The player's lists as a front end that keeps them itself offers them (the
 // page's menu "Lister"): files imported as lists, the current category's
 // list downloaded, edited in the window's own editor, deleted or shared by a
-// link, every list saved at once, and a list that a link brings taken in. Form1Controller owns it and drives it (see the top of
-// form1controller.hpp), so that what the main window waits for is held in
-// one place.
+// link, every list saved at once, and a list that a link brings taken in.
+// Form1Controller owns it when its front end has a ListsView, and drives it
+// (see the top of form1controller.hpp), so that what the main window waits
+// for is held in one place.
 //
-// Like a new word's flow, an action does not block: it stops where it asks
-// or tells the player something, or opens the editor, and says so
-// (ListsStop); Answer() or EditorClosed() take it on from there. Every
-// failure of the store is shown as the error box and ends what it was doing,
+// An action is a flow like a new word's: it does not block, but stops where
+// it asks or tells the player something, opens the editor, or needs the
+// front end to pack, unpack or write, and says so (FlowStop); Answer(),
+// EditorClosed(), Packed(), Unpacked() or Written() take it on from there.
+// Every failure of the store is shown as the error box and ends what it was doing,
 // leaving nothing half-done: a list is written whole or not at all. An
 // import of several files goes on with the next file after each answer and
 // each failure, and ends with one message that names every list stored.
@@ -24,13 +26,15 @@
 
 #include "../core/archive.hpp"
 #include "../core/dialogs.hpp"
+#include "../core/flowstop.hpp"
 #include "../core/listlink.hpp"
 #include "../core/liststore.hpp"
+#include "listsview.hpp"
 
 // The items of the menu "Lister", for the current category. The numbers are
 // the page's too.
 enum class ListCommand {
-  Import = 0,    // the front end lets the player pick files (Form1View::ChooseFilesToImport)
+  Import = 0,    // the front end lets the player pick files (ListsView::ChooseFilesToImport)
   Download = 1,  // the list is offered for download, byte for byte
   Edit = 2,      // the list is opened in the window's editor
   Delete = 3,    // the list is deleted, after a question
@@ -67,80 +71,6 @@ struct ImportedFile {
   std::string unreadable = {};
 };
 
-// A list as it goes into an archive: its file name, as the store names it,
-// and its bytes.
-struct ArchivedList {
-  std::string file_name;
-  std::string bytes;
-  bool operator==(const ArchivedList&) const = default;
-};
-
-// A list's link as the sharing dialog shows it; all texts from the catalogue.
-struct ListShare {
-  std::string caption;     // ShareCaption
-  std::string link;        // the whole link
-  std::string words;       // what it holds (ShareWordsText)
-  bool qr_code = false;    // whether the link fits a QR code (kLongestQrLink)
-  std::string note;        // when it does not: kShareNoQrCode; else empty
-  std::string copied;      // told when the link was copied (kLinkCopied)
-  std::string not_copied;  // told when the browser refused (kLinkNotCopied)
-  bool operator==(const ListShare&) const = default;
-};
-
-// What a front end that keeps the lists offers beyond a desktop's window. The
-// desktops offer none of it and ignore every call; Form1View carries these.
-class ListsView {
- public:
-  virtual ~ListsView() = default;
-  // The player picks files to import; they come back by
-  // Form1Controller::FilesImported.
-  virtual void ChooseFilesToImport();
-  // The window's editor opens on a list's words (one a line, each ended by
-  // "\n"), under the list's file name as its caption. It comes back by
-  // Form1Controller::EditorClosed, with the text when the player saved it.
-  virtual void OpenEditor(const std::string& caption, const std::string& text);
-  // The player is offered these bytes to keep as a file of this name.
-  virtual void OfferDownload(const std::string& file_name, std::string_view bytes);
-  // The player is offered every list in one archive of this name.
-  virtual void OfferArchive(const std::string& archive_name, const std::vector<ArchivedList>& lists);
-  // The player has saved a list of their own (made, edited or imported):
-  // the lists are worth keeping for good (a browser is asked not to clear them).
-  virtual void KeepListsForGood();
-  // Shows the sharing dialog of a list's link; the player closes it, and
-  // nothing comes back.
-  virtual void ShowShare(const ListShare& share);
-  // The link that opened the page has been dealt with: the address no
-  // longer carries it, so that opening the page again does not ask again.
-  virtual void ForgetLink();
-  // Packs a list's payload for its link (raw deflate); the front end answers
-  // with Form1Controller::LinkPacked.
-  virtual void PackForLink(const std::string& payload);
-  // Unpacks a link's data, stopping as soon as it grows past `limit` bytes;
-  // the front end answers with Form1Controller::LinkUnpacked.
-  virtual void UnpackLink(const std::string& packed, std::size_t limit);
-  // Whether the front end writes the lists in the background: then it
-  // answers, once every change asked so far is written or refused, with
-  // Form1Controller::ListsWritten, naming the lists not saved. A front end
-  // whose writes are done when they return says false.
-  virtual bool AwaitWrites();
-};
-
-// Where an action on the lists stopped: done, or waiting for the answer to a
-// dialog (a question, a message or the error box), or for the window's editor.
-// Or for the front end to pack a payload for a link (Form1Controller::
-// LinkPacked), or to unpack a link's data (LinkUnpacked), or for the lists
-// to be written (ListsView::AwaitWrites, Form1Controller::ListsWritten).
-struct ListsStop {
-  enum class Waits { Nothing, Answer, Editor, Pack, Unpack, Written };
-  Waits waits = Waits::Nothing;
-  Dialog dialog;        // what is asked or told, when it waits for an answer
-  std::string caption;  // the editor's caption (the list's file name), when it waits for the editor
-  std::string text;     // the words the editor shows, one a line
-  std::string bytes;    // what to pack or unpack, when it waits for that
-  std::size_t limit = 0;  // when it unpacks: where the front end stops
-  std::string play;     // when done: the category of a list just added, to be played now
-};
-
 class ListsController {
  public:
   // The store and the view must outlive the controller; the title is the
@@ -150,12 +80,12 @@ class ListsController {
   // The actions on the current category's list: the category as the game
   // holds it, normalised here. No category: the error box; no list: the
   // store's error for opening it.
-  ListsStop Download(const std::string& category);
-  ListsStop Edit(const std::string& category);
-  ListsStop Delete(const std::string& category);
+  FlowStop Download(const std::string& category);
+  FlowStop Edit(const std::string& category);
+  FlowStop Delete(const std::string& category);
   // Every list the store lists, in its order, offered as kListsArchiveName;
   // a message when there is none.
-  ListsStop SaveAll();
+  FlowStop SaveAll();
   // Stores each file as the list of the category its name stands for
   // (ImportedCategory), one after another: a file that is no list is
   // refused; a list of that name (in any letter case) is replaced only when
@@ -167,15 +97,15 @@ class ListsController {
   // the front end has
   // written them (Written), one message names every list stored, and those
   // not saved apart.
-  ListsStop Import(std::vector<ImportedFile> files);
+  FlowStop Import(std::vector<ImportedFile> files);
   // The current category's list as a link (listlink.hpp): its payload is
   // handed to be packed; Packed() takes it on with what came of it and the
   // page's address, and shows the sharing dialog, or tells that the link
   // would be longer than kLongestLink. A list without words is not shared,
   // nor one whose name a receiver refuses (ListLinkNameFault): a message
   // says why, with no link.
-  ListsStop Share(const std::string& category);
-  ListsStop Packed(std::optional<std::string> packed, const std::string& page_address);
+  FlowStop Share(const std::string& category);
+  FlowStop Packed(std::optional<std::string> packed, const std::string& page_address);
   // A link that opened the page, by its fragment: nothing when it carries
   // no list. Its data is handed to be unpacked; Unpacked() takes it on and
   // asks whether to add the list, showing its name and word count but none
@@ -184,22 +114,22 @@ class ListsController {
   // first free name ("Fugle 2"). Both questions have Annuller, the safe
   // answer, as their default. Nothing is stored without an OK to the first
   // question, and a link that brings no list is told by the error box
-  // (BadLinkError). Once added, the list is the one to play (ListsStop::
+  // (BadLinkError). Once added, the list is the one to play (FlowStop::
   // play). However it ends, the view hears ForgetLink().
-  ListsStop OpenLink(const std::string& fragment);
-  ListsStop Unpacked(LinkUnpacking result, std::string payload);
+  FlowStop OpenLink(const std::string& fragment);
+  FlowStop Unpacked(LinkUnpacking result, std::string payload);
 
   // The player's answer to the dialog the action waits for: true for OK.
-  ListsStop Answer(bool ok);
+  FlowStop Answer(bool ok);
   // The window's editor was closed: its text when the player saved it, which
   // is written as ListBytes; nothing when cancelled. When the list changed
   // meanwhile (another tab saved it), the player is asked first: OK
   // replaces it, Annuller (the default) keeps both, what was edited under
   // the first free name ("Fugle 2").
-  ListsStop EditorClosed(std::optional<std::string> text);
+  FlowStop EditorClosed(std::optional<std::string> text);
   // The lists asked to be written are written, but for these (their file
   // names), which the browser refused.
-  ListsStop Written(const std::vector<std::string>& unsaved);
+  FlowStop Written(const std::vector<std::string>& unsaved);
   // Whether an action is stopped, waiting.
   bool Waiting() const { return step_ != Step::Done; }
 
@@ -224,30 +154,30 @@ class ListsController {
   // Runs a step of an action; a failure of the store ends the action with
   // the error box.
   template <typename Action>
-  ListsStop Run(Action action);
-  ListsStop Go(bool ok, const std::optional<std::string>& edited);
-  ListsStop Ask(Step next, Dialog dialog);
-  ListsStop Fail(Step next, std::string_view message);
-  ListsStop Finish();
+  FlowStop Run(Action action);
+  FlowStop Go(bool ok, const std::optional<std::string>& edited);
+  FlowStop Ask(Step next, Dialog dialog);
+  FlowStop Fail(Step next, std::string_view message);
+  FlowStop Finish();
   // The current category's list, which must exist: its entry as the store
   // names it. Throws IoError.
   DirEntry CurrentList(const std::string& category);
   // Imports one file as a list: a stop when it asks or fails, else nothing.
-  std::optional<ListsStop> ImportFile(ImportedFile file);
+  std::optional<FlowStop> ImportFile(ImportedFile file);
   // Opens a .zip for its lists to be imported: a stop when it is refused or
   // something is told, else nothing.
-  std::optional<ListsStop> OpenArchive(ImportedFile file);
+  std::optional<FlowStop> OpenArchive(ImportedFile file);
   // The next list of the open .zip: a stop when it is refused or waits for
   // the front end to unpack it, else nothing (the step unpacked is next).
-  std::optional<ListsStop> NextArchiveList();
+  std::optional<FlowStop> NextArchiveList();
   // Writes an imported file as its category's list and notes the list stored.
   void StoreImported(const std::string& category, const std::string& bytes);
   // Waits for the front end to pack or unpack these bytes.
-  ListsStop Await(Step next, ListsStop::Waits waits, std::string bytes, std::size_t limit = 0);
+  FlowStop Await(Step next, FlowStop::Waits waits, std::string bytes, std::size_t limit = 0);
   // Writes what the editor saved under this category; the action ends.
-  ListsStop StoreEdited(const std::string& category);
+  FlowStop StoreEdited(const std::string& category);
   // Stores the linked list under this name; the action ends, playing it.
-  ListsStop StoreLinked(const std::string& category);
+  FlowStop StoreLinked(const std::string& category);
 
   ListStore& store_;
   ListsView& view_;

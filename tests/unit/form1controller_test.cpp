@@ -675,6 +675,35 @@ TEST(Form1ControllerFlow, AFirstStartGoesThroughItsDialogsAnsweredLater) {
   }
 }
 
+// A desktop window hands the controller no ListsView: the calls of the menu
+// "Lister", of imports and of links do nothing, and a new word's flow whose
+// services would edit in the window goes on as if the editor was cancelled.
+TEST_F(Form1ControllerTest, AWindowWithoutListsViewOffersNoLists) {
+  Start();
+  for (const ListCommand command : {ListCommand::Import, ListCommand::Download, ListCommand::Edit,
+                                    ListCommand::Delete, ListCommand::SaveAll, ListCommand::Share}) {
+    controller.ListCommandChosen(command);
+  }
+  controller.FilesImported({{"Fugle.txt", "Due\r\n"}});
+  controller.LinkOpened("#liste=AAAA");
+  controller.LinkPacked(std::string("x"), "https://example.invalid/");
+  controller.ListsWritten({});
+  EXPECT_TRUE(view.calls.empty()) << view.calls.front();
+  EXPECT_FALSE(controller.Waiting());
+  EXPECT_EQ(store.Find("Fugle"), nullptr);
+  EXPECT_NE(store.Find("Dyr"), nullptr);
+
+  services.Editor = EditorState::InWindow;
+  view.player.Answers = {true, true};  // make the missing list, then edit it
+  controller.BoxEdited("Ny");
+  controller.ButtonPressed();
+  EXPECT_FALSE(controller.Waiting());
+  EXPECT_EQ(view.player.Questions.size(), 2U) << "made, then found empty";
+  ASSERT_NE(store.Find("Ny"), nullptr);
+  EXPECT_EQ(store.Find("Ny")->bytes, "");
+  EXPECT_TRUE(view.errors.empty());
+}
+
 }  // namespace
 
 namespace {

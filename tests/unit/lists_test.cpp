@@ -38,7 +38,7 @@ struct Archive {
 
 // A page: dialogs are answered later, by DialogClosed; what it offers is
 // recorded.
-class PageView : public Form1View {
+class PageView : public Form1View, public ListsView {
  public:
   void SetFieldText(Form1Control field, const std::string& text) override { fields[field] = text; }
   void ShowStage(Form1Control, std::string_view) override {}
@@ -130,7 +130,7 @@ class ListsTest : public testing::Test {
   MemoryStore store;
   ScriptedServices services;
   PageView view;
-  Form1Controller controller{view, store, services, "Ordfange"};
+  Form1Controller controller{view, store, services, "Ordfange", &view};
 };
 
 TEST_F(ListsTest, AnImportedFileIsStoredAsTheListItsNameStandsFor) {
@@ -167,13 +167,13 @@ TEST_F(ListsTest, AnImportedFileIsStoredAsTheListItsNameStandsFor) {
     SCOPED_TRACE(c.what);
     MemoryStore store;
     PageView view;
-    Form1Controller controller(view, store, services, "Ordfange");
+    Form1Controller controller(view, store, services, "Ordfange", &view);
     store.Add("Dyr.txt", kKat);
     controller.Init();
 
     controller.FilesImported({{c.name, c.bytes}});
     ASSERT_EQ(view.dialogs, std::vector<Dialog>{c.dialog});
-    EXPECT_EQ(controller.Awaited(), Awaiting::ListsAnswer);
+    EXPECT_EQ(controller.Awaited(), Awaiting::Answer);
     controller.DialogClosed(true);
     EXPECT_FALSE(controller.Waiting());
     EXPECT_EQ(view.kept, c.stored.empty() ? 0 : 1);
@@ -197,10 +197,10 @@ TEST_F(ListsTest, AnImportIsToldOnlyOnceItsListsAreWrittenAndThoseNotSavedApart)
   controller.FilesImported({{"Fugle.txt", "Ugle\r\n"}, {"Fisk.txt", "Gedde\r\n"}, {"Heste.txt", "Ko\r\n"}});
   EXPECT_TRUE(view.dialogs.empty()) << "nothing told while the lists are being written";
   EXPECT_EQ(view.awaited_writes, 1);
-  EXPECT_EQ(controller.Awaited(), Awaiting::ListsWriting);
+  EXPECT_EQ(controller.Awaited(), Awaiting::Writing);
   controller.DialogClosed(true);
   controller.ButtonPressed();
-  EXPECT_EQ(controller.Awaited(), Awaiting::ListsWriting) << "nothing else meanwhile";
+  EXPECT_EQ(controller.Awaited(), Awaiting::Writing) << "nothing else meanwhile";
 
   controller.ListsWritten({"Fisk.txt", "Heste.txt"});
   Answer(MessageDialog(Ansi("Listen \"Fugle.txt\" er hentet. Listerne \"Fisk.txt\", \"Heste.txt\" er hentet, men "
@@ -305,20 +305,20 @@ TEST_F(ListsTest, AZipPastItsLimitsIsToldInDanishAndNothingOfWhatIsRefusedIsStor
     SCOPED_TRACE(c.what);
     MemoryStore store;
     PageView view;
-    Form1Controller controller(view, store, services, "Ordfange");
+    Form1Controller controller(view, store, services, "Ordfange", &view);
     store.Add("Dyr.txt", kKat);
     controller.Init();
     controller.FilesImported({{"a.zip", c.zip}});
     std::size_t answered = 0;
     std::vector<std::string> told;
     while (controller.Waiting()) {
-      if (controller.Awaited() == Awaiting::ListsPacking) {
+      if (controller.Awaited() == Awaiting::Packing) {
         ASSERT_LT(answered, c.unpacked.size());
         controller.LinkUnpacked(c.unpacked[answered].first, c.unpacked[answered].second);
         ++answered;
         continue;
       }
-      ASSERT_EQ(controller.Awaited(), Awaiting::ListsAnswer);
+      ASSERT_EQ(controller.Awaited(), Awaiting::Answer);
       told.push_back(view.dialogs.back().Text);
       controller.DialogClosed(true);
     }
@@ -361,7 +361,7 @@ TEST_F(ListsTest, AListOfTheSameNameInAnyLetterCaseIsReplacedOnlyAfterTheQuestio
       SCOPED_TRACE(name + (ok ? ", OK" : ", Cancel"));
       MemoryStore store;
       PageView view;
-      Form1Controller controller(view, store, services, "Ordfange");
+      Form1Controller controller(view, store, services, "Ordfange", &view);
       store.Add("Dyr.txt", kKat);
       controller.Init();
 
@@ -398,7 +398,7 @@ TEST_F(ListsTest, SeveralFilesAreImportedOneAfterAnotherThroughTheirDialogs) {
   Answer(Error(Ansi("Filen \"noter.md\" er ikke en ordliste: kun filer, hvis navn ender på .txt, kan hentes.")),
          true);
   ASSERT_EQ(view.dialogs.size(), 2U);
-  EXPECT_EQ(controller.Awaited(), Awaiting::ListsAnswer);
+  EXPECT_EQ(controller.Awaited(), Awaiting::Answer);
 
   // While the question is open, everything the player does is ignored.
   controller.ButtonPressed();
@@ -482,13 +482,13 @@ TEST_F(ListsTest, TheEditorShowsTheWordsAndSavesThemWholeOnlyWhenSaved) {
     SCOPED_TRACE(c.what);
     MemoryStore store;
     PageView view;
-    Form1Controller controller(view, store, services, "Ordfange");
+    Form1Controller controller(view, store, services, "Ordfange", &view);
     store.Add("dyr.txt", before);
     controller.Init();
 
     controller.ListCommandChosen(ListCommand::Edit);
     ASSERT_EQ(view.editors, (std::vector<Editor>{{"dyr.txt", "Kat\nK\xF8" "er\n"}}));
-    EXPECT_EQ(controller.Awaited(), Awaiting::ListsEditor);
+    EXPECT_EQ(controller.Awaited(), Awaiting::Editor);
     store.FailCreate = c.fail;
     controller.EditorClosed(c.saved);
     EXPECT_EQ(store.Files.front().bytes, c.bytes);
@@ -505,7 +505,7 @@ TEST_F(ListsTest, SavingAListAnotherTabChangedMeanwhileAsksFirstAndKeepsBothByDe
     SCOPED_TRACE(ok);
     MemoryStore store;
     PageView view;
-    Form1Controller controller(view, store, services, "Ordfange");
+    Form1Controller controller(view, store, services, "Ordfange", &view);
     store.Add("dyr.txt", kKat);
     store.Add("Dyr 2.txt", "Ko\r\n");
     controller.Init();
@@ -537,7 +537,7 @@ TEST_F(ListsTest, DeleteAsksFirstAndDeletesOnlyOnOk) {
   for (const bool ok : {true, false}) {
     MemoryStore store;
     PageView view;
-    Form1Controller controller(view, store, services, "Ordfange");
+    Form1Controller controller(view, store, services, "Ordfange", &view);
     store.Add("Dyr.txt", kKat);
     store.Add("\xD8l.txt", "Pilsner\r\n");
     controller.Init();
@@ -613,7 +613,7 @@ TEST(ListsFailures, EachIsTheErrorBoxAndEndsTheActionWithNothingHalfDone) {
     UndeletableStore store;
     ScriptedServices services;
     PageView view;
-    Form1Controller controller(view, store, services, "Ordfange");
+    Form1Controller controller(view, store, services, "Ordfange", &view);
     store.Add("Dyr.txt", kKat);
     controller.Init();
     if (c.arrange) c.arrange(store);
@@ -625,7 +625,7 @@ TEST(ListsFailures, EachIsTheErrorBoxAndEndsTheActionWithNothingHalfDone) {
     }
     ASSERT_FALSE(view.dialogs.empty());
     EXPECT_EQ(view.dialogs.back(), Error(c.error));
-    EXPECT_EQ(controller.Awaited(), Awaiting::ListsAnswer);
+    EXPECT_EQ(controller.Awaited(), Awaiting::Answer);
     controller.DialogClosed(true);
     EXPECT_FALSE(controller.Waiting());
     EXPECT_TRUE(view.editors.empty());
@@ -716,7 +716,7 @@ TEST(ListsKeptForGood, AskedAfterThePlayerSavedAListAndOnlyThen) {
     MemoryStore store;
     ScriptedServices services;
     PageView view;
-    Form1Controller controller(view, store, services, "Ordfange");
+    Form1Controller controller(view, store, services, "Ordfange", &view);
     store.Add("Dyr.txt", kKat);
     store.Add("Tom.txt", "");
     controller.Init();
@@ -765,33 +765,33 @@ TEST(Form1ControllerWaits, OnlyTheAnswerToWhatIsAwaitedActs) {
         {Awaiting::Nothing, kKat, "-"}}},
       {"a question of the flow",
        ask_missing,
-       Awaiting::FlowAnswer,
-       {{Awaiting::FlowEditor, kKat, ""},  // made, and open in the window's editor
+       Awaiting::Answer,
+       {{Awaiting::Editor, kKat, ""},  // made, and open in the window's editor
         {Awaiting::Nothing, kKat, "-"},
-        {Awaiting::FlowAnswer, kKat, "-"},
-        {Awaiting::FlowAnswer, kKat, "-"}}},
+        {Awaiting::Answer, kKat, "-"},
+        {Awaiting::Answer, kKat, "-"}}},
       {"the flow's editor",
        [&](Form1Controller& c, MemoryStore& s) {
          ask_missing(c, s);
          c.DialogClosed(true);
        },
-       Awaiting::FlowEditor,
-       {{Awaiting::FlowEditor, kKat, ""},
-        {Awaiting::FlowEditor, kKat, ""},
+       Awaiting::Editor,
+       {{Awaiting::Editor, kKat, ""},
+        {Awaiting::Editor, kKat, ""},
         {Awaiting::Nothing, kKat, "Ko\r\n"},      // saved, and a game on it
-        {Awaiting::FlowAnswer, kKat, ""}}},       // still empty: edit it?
+        {Awaiting::Answer, kKat, ""}}},       // still empty: edit it?
       {"a question about a list",
        [](Form1Controller& c, MemoryStore&) { c.ListCommandChosen(ListCommand::Delete); },
-       Awaiting::ListsAnswer,
+       Awaiting::Answer,
        {{Awaiting::Nothing, "-", "-"},
         {Awaiting::Nothing, kKat, "-"},
-        {Awaiting::ListsAnswer, kKat, "-"},
-        {Awaiting::ListsAnswer, kKat, "-"}}},
+        {Awaiting::Answer, kKat, "-"},
+        {Awaiting::Answer, kKat, "-"}}},
       {"the editor on a list",
        [](Form1Controller& c, MemoryStore&) { c.ListCommandChosen(ListCommand::Edit); },
-       Awaiting::ListsEditor,
-       {{Awaiting::ListsEditor, kKat, "-"},
-        {Awaiting::ListsEditor, kKat, "-"},
+       Awaiting::Editor,
+       {{Awaiting::Editor, kKat, "-"},
+        {Awaiting::Editor, kKat, "-"},
         {Awaiting::Nothing, "Ko\r\n", "-"},
         {Awaiting::Nothing, kKat, "-"}}},
       {"the error box",
@@ -820,7 +820,7 @@ TEST(Form1ControllerWaits, OnlyTheAnswerToWhatIsAwaitedActs) {
       ScriptedServices services;
       services.Editor = EditorState::InWindow;
       PageView view;
-      Form1Controller controller(view, store, services, "Ordfange");
+      Form1Controller controller(view, store, services, "Ordfange", &view);
       store.Add("Dyr.txt", kKat);
       controller.Init();
       if (c.reach) c.reach(controller, store);
@@ -937,7 +937,7 @@ TEST_F(ListsTest, ShareShowsTheLinkWithItsQrCodeUpToWhatACodeHoldsAndRefusesALin
     controller.ListCommandChosen(ListCommand::Share);
     ASSERT_EQ(view.to_pack, std::vector<std::string>{ListLinkPayload("fugle", "Ugle\r\n\r\nStork\r\n")})
         << "the name as the store has it";
-    EXPECT_EQ(controller.Awaited(), Awaiting::ListsPacking);
+    EXPECT_EQ(controller.Awaited(), Awaiting::Packing);
     controller.ButtonPressed();
     EXPECT_EQ(controller.Session().Category(), "Fugle") << "nothing else while the page packs";
 
@@ -1025,13 +1025,13 @@ TEST_F(ListsTest, ALinkShowsTheListAndAddsItOnlyOnOkAndThenPlaysIt) {
     SCOPED_TRACE(ok);
     MemoryStore store;
     PageView view;
-    Form1Controller controller(view, store, services, "Ordfange");
+    Form1Controller controller(view, store, services, "Ordfange", &view);
     store.Add("Dyr.txt", kKat);
     controller.Init();
 
     controller.LinkOpened(Fragment(payload));
     ASSERT_EQ(view.to_unpack, std::vector<std::string>{payload});
-    EXPECT_EQ(controller.Awaited(), Awaiting::ListsPacking);
+    EXPECT_EQ(controller.Awaited(), Awaiting::Packing);
     controller.LinkUnpacked(LinkUnpacking::Unpacked, payload);
     ASSERT_EQ(view.dialogs, std::vector<Dialog>{SafeQuestionDialog(
                                 Ansi("Linket giver listen \"Fugle\" med 6 ord.\n\nVil du tilføje listen?\n\nOK: "
@@ -1065,7 +1065,7 @@ TEST_F(ListsTest, ALinkedListOfANameThatExistsReplacesItOnOkAndOtherwiseStandsBe
     SCOPED_TRACE(ok);
     MemoryStore store;
     PageView view;
-    Form1Controller controller(view, store, services, "Ordfange");
+    Form1Controller controller(view, store, services, "Ordfange", &view);
     store.Add("Dyr.txt", kKat);
     store.Add("fugle.txt", "Ugle\r\n");
     store.Add("Fugle 2.txt", "Stork\r\n");
@@ -1154,7 +1154,7 @@ TEST(ListsLinks, ALinkThatBringsNoListIsToldAndNothingIsStored) {
     MemoryStore store;
     ScriptedServices services;
     PageView view;
-    Form1Controller controller(view, store, services, "Ordfange");
+    Form1Controller controller(view, store, services, "Ordfange", &view);
     store.Add("Dyr.txt", kKat);
     controller.Init();
     const std::string word = controller.Session().game().CurrentWord();
@@ -1177,7 +1177,7 @@ TEST(ListsLinks, AFragmentOfAnotherKindIsLeftAloneAndALinkWaitsForTheDialogBefor
   MemoryStore store;
   ScriptedServices services;
   PageView view;
-  Form1Controller controller(view, store, services, "Ordfange");
+  Form1Controller controller(view, store, services, "Ordfange", &view);
   store.Add("Dyr.txt", kKat);
   controller.StorageFailed(StorageFailure::Unavailable, {});
   const std::string payload = ListLinkPayload("Fugle", "Ugle\r\n");
