@@ -36,10 +36,10 @@
 //     the program ends with exit code 0 (Exit in the menu ends it with 1).
 //
 // A front end that keeps the player's lists itself (the page) implements
-// ListsView (listsview.hpp) too and hands it to the controller; it then has
-// the menu "Lister" and its storage's reports (listscontroller.hpp has what
-// each action does). A controller without a ListsView (the desktops) ignores
-// the calls of the menu and of links:
+// ListsView (listsview.hpp) too and hands it to the controller; it has the
+// menu "Lister" and its storage's reports (listscontroller.hpp has what each
+// action does). Without a ListsView (the desktops) the menu's, the imports'
+// and the links' calls do nothing:
 //
 //   chooses an item of "Lister"                ListCommandChosen(command)
 //     for the current category; Import only asks the view to let the player
@@ -85,9 +85,9 @@
 // player something or waits for the front end, with a FlowStop
 // (flowstop.hpp), and one loop follows every stop (Follow). For a dialog
 // the controller brings the window up to date, holds the dialog and hands it
-// to Form1View::ShowDialog. A front end with modal boxes
-// (Qt, Win32) shows it, waits and returns the answer, and the flow goes on at
-// once, inside the same call. A front end that cannot wait (a web page)
+// to Form1View::ShowDialog. A front end with modal boxes (Qt, Win32) shows
+// it, waits and returns the answer, and the flow goes on at once, inside the
+// same call. A front end that cannot wait (a web page)
 // returns nothing and calls DialogClosed(ok) when the player closes it;
 // until then the controller ignores the user's calls above, as a modal box
 // would (KeyTyped answers "nothing", EnterPressed "used up"). The error box
@@ -98,9 +98,9 @@
 // EditorState::InWindow have the controller open the list in the window's
 // own editor (ListsView::OpenEditor), and the front end calls
 // EditorClosed(text) with the text saved, or nothing when cancelled. The
-// flow then goes on with the list as it is. The flow is an explicit state
-// machine in GameSession::Go rather than a coroutine: it reads top to
-// bottom in one place, needs no coroutine support from the compiler (the
+// flow then goes on with the list as it is. Each flow is an explicit state
+// machine (GameSession::Go, ListsController::Go) rather than a coroutine: it
+// reads top to bottom in one place, needs no coroutine support from the compiler (the
 // page's compiler is older), and its state is a few members a test can
 // reason about.
 //
