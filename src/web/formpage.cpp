@@ -74,45 +74,101 @@ Element ElementOf(forms::Kind kind) {
 
 void SetFont(ElementSink& sink, const std::string& id, const forms::Font& font, double scale) {
   if (font.face.empty()) return;
-  sink.SetStyle(id, "font-family", FontFamily(font.face));
-  sink.SetStyle(id, "font-size", Px(forms::ScaledPixels(font.height, scale)));
+  sink.Styles(id, {{"font-family", FontFamily(font.face)}, {"font-size", Px(forms::ScaledPixels(font.height, scale))}});
   if (font.bold) sink.SetStyle(id, "font-weight", "bold");
 }
 
 // The editable box: the field, the button that opens its list, and the list.
-void BuildComboBox(ElementSink& sink, const std::string& id, const forms::Control& row, const forms::Rect& bounds, double scale) {
+void BuildComboBox(ElementSink& sink, const std::string& id, const forms::Control& row, const forms::Rect& bounds,
+                   double scale) {
   const std::string wrapper = id + std::string(pagecontract::boxpart::kFrame);
   const std::string list = id + std::string(pagecontract::boxpart::kList);
   const std::string open = id + std::string(pagecontract::boxpart::kOpen);
   sink.SetAttribute(wrapper, "class", "combo");
-  sink.Create(wrapper, "input", id);
-  sink.SetAttribute(id, "type", "text");
-  sink.SetAttribute(id, "role", "combobox");
-  sink.SetAttribute(id, "aria-autocomplete", "none");
-  sink.SetAttribute(id, "aria-expanded", "false");
-  sink.SetAttribute(id, "aria-controls", list);
-  sink.SetAttribute(id, "autocomplete", "off");
-  sink.SetAttribute(id, "spellcheck", "false");
-  sink.SetAttribute(id, "autocapitalize", "off");
+  sink.Make(wrapper, "input", id,
+            {{"type", "text"}, {"role", "combobox"}, {"aria-autocomplete", "none"}, {"aria-expanded", "false"},
+             {"aria-controls", list}, {"autocomplete", "off"}, {"spellcheck", "false"}, {"autocapitalize", "off"}});
   if (row.max_length > 0) sink.SetAttribute(id, "maxlength", std::to_string(row.max_length));
   SetFont(sink, id, row.font, scale);
-  sink.SetStyle(id, "background", Css(row.background));
-  sink.SetStyle(id, "color", Css(row.font.colour));
-  sink.Create(wrapper, "button", open);
-  sink.SetAttribute(open, "type", "button");
-  sink.SetAttribute(open, "tabindex", "-1");
-  sink.SetAttribute(open, "aria-label", cp1252::ToUtf8(kOpenBoxListLabel));
-  sink.SetAttribute(open, "aria-controls", list);
-  sink.Create(wrapper, "ul", list);
-  sink.SetAttribute(list, "role", "listbox");
-  sink.SetAttribute(list, "hidden", "");
-  sink.SetAttribute(list, "aria-label", cp1252::ToUtf8(row.accessible_name));
+  sink.Styles(id, {{"background", Css(row.background)}, {"color", Css(row.font.colour)}});
+  sink.Make(wrapper, "button", open,
+            {{"type", "button"}, {"tabindex", "-1"}, {"aria-label", cp1252::ToUtf8(kOpenBoxListLabel)},
+             {"aria-controls", list}});
+  sink.Make(wrapper, "ul", list,
+            {{"role", "listbox"}, {"hidden", ""}, {"aria-label", cp1252::ToUtf8(row.accessible_name)}});
   SetFont(sink, list, row.font, scale);
   // The open list shows this many items at a time; more scroll.
   if (row.drop_down_count > 0) {
     sink.SetStyle(list, "max-height", "calc(" + std::to_string(row.drop_down_count) + " * 1.25em)");
   }
   sink.SetStyle(list, "top", Px(bounds.height));
+}
+
+// A menu item shows its caption (Windows-1252), whose "&" marks its access
+// letter, underlined and used with Alt; gives that letter, or nothing.
+std::string SetCaption(ElementSink& sink, const std::string& id, std::string_view caption_ansi) {
+  const std::string caption = cp1252::ToUtf8(caption_ansi);
+  const std::size_t mark = caption.find('&');
+  if (mark == std::string::npos || mark + 1 >= caption.size()) {
+    sink.SetText(id, caption);
+    return {};
+  }
+  const std::string letter = caption.substr(mark + 1, 1);
+  sink.SetAttribute(id, "aria-keyshortcuts", "Alt+" + letter);
+  const std::string parts[][3] = {
+      {"-before", "span", caption.substr(0, mark)}, {"-key", "u", letter}, {"-after", "span", caption.substr(mark + 2)}};
+  for (const auto& [suffix, tag, text] : parts) {
+    sink.Create(id, tag, id + suffix);
+    sink.SetText(id + suffix, text);
+  }
+  return letter;
+}
+
+std::string AccessKey(char letter) { return std::string(1, static_cast<char>(std::tolower(letter))); }
+
+void MakeMenuItem(ElementSink& sink, std::string_view parent, const std::string& id) {
+  sink.Make(parent, "button", id, {{"type", "button"}, {"role", "menuitem"}, {"tabindex", "-1"}});
+}
+
+// The layout's menu, with the shortcuts as the window logic has them (the
+// page acts on them wherever the focus is, in the about window too), then
+// the page's own menu "Lister" with its caption and items from the
+// catalogue, and the line that tells how the browser keeps the lists.
+void BuildMenuBar(ElementSink& sink) {
+  namespace id = pagecontract::elementid;
+  sink.Make(id::kMainWindow, "div", id::kMenuBar, {{"role", "menubar"}, {"aria-label", cp1252::ToUtf8(kMenuBarLabel)}});
+  const auto& menu = forms::Form1Layout.menu;
+  for (std::size_t index = 0; index < menu.size(); ++index) {
+    if (menu[index].separator) continue;
+    const std::string item = "menu-" + std::string(menu[index].name);
+    MakeMenuItem(sink, id::kMenuBar, item);
+    sink.SetAttribute(item, pagecontract::attribute::kMenuItem, std::to_string(index));
+    SetCaption(sink, item, menu[index].caption);
+  }
+  for (const Form1Controller::MenuShortcut& shortcut : Form1Controller::MenuShortcuts()) {
+    const std::string item = "menu-" + std::string(menu[forms::RowOf(shortcut.item)].name);
+    sink.SetAttribute(item, pagecontract::attribute::kAccessKey, AccessKey(shortcut.letter));
+  }
+
+  const std::string lister(id::kListerItem);
+  const std::string items = lister + "-items";
+  sink.Make(id::kMenuBar, "div", id::kListerMenu, {{"class", "menu-wrap"}});
+  MakeMenuItem(sink, id::kListerMenu, lister);
+  sink.Attributes(lister, {{"aria-haspopup", "menu"}, {"aria-expanded", "false"}, {"aria-controls", items}});
+  sink.SetAttribute(lister, pagecontract::attribute::kAccessKey, AccessKey(SetCaption(sink, lister, kListsMenuCaption)[0]));
+  sink.Make(id::kListerMenu, "div", items, {{"role", "menu"}, {"aria-labelledby", lister}, {"hidden", ""}});
+  for (const ListCommand command : {ListCommand::Import, ListCommand::Download, ListCommand::Edit,
+                                    ListCommand::Delete, ListCommand::Share, ListCommand::SaveAll}) {
+#define FORMPAGE_LIST_ITEM(name, value, item_id)                     \
+  if (command == ListCommand::name) {                                \
+    MakeMenuItem(sink, items, item_id);                              \
+    sink.SetText(item_id, cp1252::ToUtf8(ListCommandCaption(command))); \
+  }
+    PAGE_LIST_COMMAND(FORMPAGE_LIST_ITEM)
+#undef FORMPAGE_LIST_ITEM
+  }
+  sink.Make(items, "div", id::kListsState,
+            {{"class", "menu-note"}, {"role", "menuitem"}, {"aria-disabled", "true"}, {"tabindex", "-1"}});
 }
 
 }  // namespace
@@ -124,9 +180,9 @@ std::string ElementId(std::string_view prefix, const forms::Control& row) {
 void Build(ElementSink& sink, const forms::Form& form, std::string_view client_id, std::string_view prefix,
            double scale, int typeable) {
   const std::string client(client_id);
-  sink.SetStyle(client, "background", Css(form.colour));
-  sink.SetStyle(client, "width", Px(form.client.width));
-  sink.SetStyle(client, "height", Px(form.client.height));
+  sink.Styles(client, {{"background", Css(form.colour)},
+                       {"width", Px(form.client.width)},
+                       {"height", Px(form.client.height)}});
   SetFont(sink, client, form.font, 1.0);
   sink.SetStyle(client, "color", Css(form.font.colour));
 
@@ -139,13 +195,12 @@ void Build(ElementSink& sink, const forms::Form& form, std::string_view client_i
     const std::string placed =
         row.kind == forms::Kind::ComboBox ? id + std::string(pagecontract::boxpart::kFrame) : id;
     const Element element = ElementOf(row.kind);
-    sink.Create(client, element.tag, placed);
-    sink.SetAttribute(placed, "class", element.css_class);
-    sink.SetAttribute(placed, pagecontract::attribute::kRow, std::to_string(index));
-    sink.SetStyle(placed, "left", Px(bounds.left));
-    sink.SetStyle(placed, "top", Px(bounds.top));
-    sink.SetStyle(placed, "width", Px(bounds.width));
-    sink.SetStyle(placed, "height", Px(bounds.height));
+    sink.Make(client, element.tag, placed,
+              {{"class", element.css_class}, {pagecontract::attribute::kRow, std::to_string(index)}});
+    sink.Styles(placed, {{"left", Px(bounds.left)},
+                         {"top", Px(bounds.top)},
+                         {"width", Px(bounds.width)},
+                         {"height", Px(bounds.height)}});
 
     if (row.kind == forms::Kind::ComboBox) {
       BuildComboBox(sink, id, row, bounds, scale);
@@ -163,19 +218,14 @@ void Build(ElementSink& sink, const forms::Form& form, std::string_view client_i
         if (row.align == forms::Align::Centre) sink.SetStyle(id, "justify-content", "center");
         break;
       case forms::Kind::Edit:
-        sink.SetAttribute(id, "type", "text");
-        sink.SetAttribute(id, "autocomplete", "off");
-        sink.SetAttribute(id, "spellcheck", "false");
-        sink.SetAttribute(id, "autocapitalize", "off");
-        sink.SetAttribute(id, "aria-label", name);
+        sink.Attributes(id, {{"type", "text"}, {"autocomplete", "off"}, {"spellcheck", "false"},
+                             {"autocapitalize", "off"}, {"aria-label", name}});
         if (static_cast<int>(index) == typeable) {
           // Not read-only to the browser, so that tapping it brings up the
           // on-screen keyboard; the page takes every change as a guess and
           // keeps the field's text the game's.
-          sink.SetAttribute(id, "aria-readonly", "true");
-          sink.SetAttribute(id, "inputmode", "text");
-          sink.SetAttribute(id, "autocorrect", "off");
-          sink.SetAttribute(id, "enterkeyhint", "next");
+          sink.Attributes(id, {{"aria-readonly", "true"}, {"inputmode", "text"}, {"autocorrect", "off"},
+                               {"enterkeyhint", "next"}});
         } else if (row.read_only) {
           sink.SetAttribute(id, "readonly", "");
         }
@@ -190,14 +240,12 @@ void Build(ElementSink& sink, const forms::Form& form, std::string_view client_i
       case forms::Kind::ComboBox: break;
       case forms::Kind::Image: {
         sink.SetPicture(id, row.picture);
-        sink.SetAttribute(id, "alt", name);
         // The stage's description, for screen readers: hidden, it is read
         // only as the picture's description.
         const std::string description = id + "-description";
-        sink.Create(client, "span", description);
-        sink.SetAttribute(description, "hidden", "");
+        sink.Attributes(id, {{"alt", name}, {"aria-describedby", description}});
+        sink.Make(client, "span", description, {{"hidden", ""}});
         sink.SetText(description, cp1252::ToUtf8(row.accessible_description));
-        sink.SetAttribute(id, "aria-describedby", description);
         break;
       }
       case forms::Kind::Bevel: sink.SetAttribute(id, "aria-hidden", "true"); break;
@@ -214,114 +262,19 @@ void Build(ElementSink& sink, const forms::Form& form, std::string_view client_i
   }
 }
 
-namespace {
-
-// A menu item shows its caption (Windows-1252), whose "&" marks its access
-// letter, underlined and used with Alt; gives that letter, or nothing.
-std::string SetCaption(ElementSink& sink, const std::string& id, std::string_view caption_ansi) {
-  const std::string caption = cp1252::ToUtf8(caption_ansi);
-  const std::size_t mark = caption.find('&');
-  if (mark == std::string::npos || mark + 1 >= caption.size()) {
-    sink.SetText(id, caption);
-    return {};
-  }
-  const std::string letter = caption.substr(mark + 1, 1);
-  sink.SetAttribute(id, "aria-keyshortcuts", "Alt+" + letter);
-  sink.Create(id, "span", id + "-before");
-  sink.SetText(id + "-before", caption.substr(0, mark));
-  sink.Create(id, "u", id + "-key");
-  sink.SetText(id + "-key", letter);
-  sink.Create(id, "span", id + "-after");
-  sink.SetText(id + "-after", caption.substr(mark + 2));
-  return letter;
-}
-
-void MakeMenuItem(ElementSink& sink, std::string_view parent, const std::string& id) {
-  sink.Create(parent, "button", id);
-  sink.SetAttribute(id, "type", "button");
-  sink.SetAttribute(id, "role", "menuitem");
-  sink.SetAttribute(id, "tabindex", "-1");
-}
-
-std::string_view ListItemId(ListCommand command) {
-#define FORMPAGE_LIST_ITEM_ID(name, value, id) \
-  if (command == ListCommand::name) return id;
-  PAGE_LIST_COMMAND(FORMPAGE_LIST_ITEM_ID)
-#undef FORMPAGE_LIST_ITEM_ID
-  return {};
-}
-
-// The layout's menu, with the shortcuts as the window logic has them (the
-// page acts on them wherever the focus is, in the about window too), then
-// the page's own menu "Lister" with its caption and items from the
-// catalogue, and the line that tells how the browser keeps the lists.
-void BuildMenuBar(ElementSink& sink) {
-  namespace id = pagecontract::elementid;
-  namespace attribute = pagecontract::attribute;
-  sink.Create(id::kMainWindow, "div", id::kMenuBar);
-  sink.SetAttribute(id::kMenuBar, "role", "menubar");
-  sink.SetAttribute(id::kMenuBar, "aria-label", cp1252::ToUtf8(kMenuBarLabel));
-  const auto& menu = forms::Form1Layout.menu;
-  for (std::size_t index = 0; index < menu.size(); ++index) {
-    if (menu[index].separator) continue;
-    const std::string item = "menu-" + std::string(menu[index].name);
-    MakeMenuItem(sink, id::kMenuBar, item);
-    sink.SetAttribute(item, attribute::kMenuItem, std::to_string(index));
-    SetCaption(sink, item, menu[index].caption);
-  }
-  for (const Form1Controller::MenuShortcut& shortcut : Form1Controller::MenuShortcuts()) {
-    const std::string item = "menu-" + std::string(menu[forms::RowOf(shortcut.item)].name);
-    sink.SetAttribute(item, attribute::kAccessKey, std::string(1, static_cast<char>(std::tolower(shortcut.letter))));
-  }
-
-  const std::string lister(id::kListerItem);
-  const std::string items = lister + "-items";
-  sink.Create(id::kMenuBar, "div", id::kListerMenu);
-  sink.SetAttribute(id::kListerMenu, "class", "menu-wrap");
-  MakeMenuItem(sink, id::kListerMenu, lister);
-  sink.SetAttribute(lister, "aria-haspopup", "menu");
-  sink.SetAttribute(lister, "aria-expanded", "false");
-  sink.SetAttribute(lister, "aria-controls", items);
-  const std::string letter = SetCaption(sink, lister, kListsMenuCaption);
-  sink.SetAttribute(lister, attribute::kAccessKey, std::string(1, static_cast<char>(std::tolower(letter[0]))));
-  sink.Create(id::kListerMenu, "div", items);
-  sink.SetAttribute(items, "role", "menu");
-  sink.SetAttribute(items, "aria-labelledby", lister);
-  sink.SetAttribute(items, "hidden", "");
-  for (const ListCommand command : {ListCommand::Import, ListCommand::Download, ListCommand::Edit,
-                                    ListCommand::Delete, ListCommand::Share, ListCommand::SaveAll}) {
-    const std::string item(ListItemId(command));
-    MakeMenuItem(sink, items, item);
-    sink.SetText(item, cp1252::ToUtf8(ListCommandCaption(command)));
-  }
-  sink.Create(items, "div", id::kListsState);
-  sink.SetAttribute(id::kListsState, "class", "menu-note");
-  sink.SetAttribute(id::kListsState, "role", "menuitem");
-  sink.SetAttribute(id::kListsState, "aria-disabled", "true");
-  sink.SetAttribute(id::kListsState, "tabindex", "-1");
-}
-
-}  // namespace
-
 void BuildMainWindow(ElementSink& sink) {
   namespace id = pagecontract::elementid;
   const forms::Form& form = forms::Form1Layout;
-  sink.Create({}, "div", id::kMainWindow);
-  sink.SetAttribute(id::kMainWindow, "class", "window");
-  sink.SetAttribute(id::kMainWindow, "role", "application");
-  sink.SetAttribute(id::kMainWindow, "inert", "");
-  sink.SetAttribute(id::kMainWindow, "aria-label", cp1252::ToUtf8(form.caption));
+  sink.Make({}, "div", id::kMainWindow,
+            {{"class", "window"}, {"role", "application"}, {"inert", ""}, {"aria-label", cp1252::ToUtf8(form.caption)}});
   BuildMenuBar(sink);
-  sink.Create(id::kMainWindow, "div", id::kMainClient);
-  sink.SetAttribute(id::kMainClient, "class", "client");
+  sink.Make(id::kMainWindow, "div", id::kMainClient, {{"class", "client"}});
   Build(sink, form, id::kMainClient, "", 1.0, form.active_control);
   // The other stages are fetched once the game has started (js/core.js),
   // so as not to hold up the first paint.
   for (const forms::Form1Control stage : Form1Controller::kStagePictures) {
     if (stage == Form1Controller::kStagePictures.front()) continue;
-    const std::string picture = ElementId("", form.controls[forms::RowOf(stage)]);
-    sink.SetAttribute(picture, "hidden", "");
-    sink.SetAttribute(picture, "loading", "lazy");
+    sink.Attributes(ElementId("", form.controls[forms::RowOf(stage)]), {{"hidden", ""}, {"loading", "lazy"}});
   }
 }
 

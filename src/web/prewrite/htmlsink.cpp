@@ -93,13 +93,6 @@ void HtmlSink::SetPicture(std::string_view id, std::string_view file) {
   SetAttribute(id, "src", assets_ + "pictures/" + std::string(file));
 }
 
-std::string HtmlSink::Style(std::string_view id, std::string_view property) const {
-  for (const auto& [name, value] : Find(id).styles) {
-    if (name == property) return value;
-  }
-  return {};
-}
-
 std::string HtmlSink::Html(std::string_view id) const {
   std::string out;
   Write(Find(id), out);

@@ -32,8 +32,6 @@ class HtmlSink : public ElementSink {
   // One rule an element styled, in the order first styled:
   // "#Edit1{left:8px;top:8px}\n".
   std::string Css() const;
-  // A style as last set, or "".
-  std::string Style(std::string_view id, std::string_view property) const;
 
  private:
   using Pairs = std::vector<std::pair<std::string, std::string>>;

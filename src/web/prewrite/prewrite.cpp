@@ -19,6 +19,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "../../forms/form1layout.hpp"
 #include "../formpage.hpp"
 #include "../pagecontract.hpp"
 #include "htmlsink.hpp"
@@ -49,8 +50,6 @@ int MenuBarHeight(const std::string& stylesheet) {
   return std::stoi(stylesheet.substr(height + 9));
 }
 
-int Px(const std::string& value) { return std::stoi(value); }
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -58,14 +57,13 @@ int main(int argc, char** argv) {
   try {
     HtmlSink window(argc == 7 ? argv[5] : "");
     formpage::BuildMainWindow(window);
-    const std::string client(pagecontract::elementid::kMainClient);
     if (mode == "css" && argc == 2) {
       std::cout << "\n/* The main window, as its layout places it (written by the build). */\n" << window.Css();
     } else if (mode == "fit" && argc == 4) {
       std::string fit = Read(argv[2]);
-      Replace(fit, "@WINDOW_WIDTH@", std::to_string(Px(window.Style(client, "width"))));
-      Replace(fit, "@WINDOW_HEIGHT@",
-              std::to_string(Px(window.Style(client, "height")) + MenuBarHeight(Read(argv[3]))));
+      const forms::Size client = forms::Form1Layout.client;
+      Replace(fit, "@WINDOW_WIDTH@", std::to_string(client.width));
+      Replace(fit, "@WINDOW_HEIGHT@", std::to_string(client.height + MenuBarHeight(Read(argv[3]))));
       std::cout << fit;
     } else if (mode == "page" && argc == 7) {
       const std::string html(window.Html(pagecontract::elementid::kMainWindow));
