@@ -75,12 +75,13 @@ if ! cmp -s "$out/cmake/src/web/ordfange.js" "$out/cmake-nosimd/src/web/ordfange
   exit 1
 fi
 
-# The main window as it stands before the game starts, written by the same
-# C++ that makes it in the browser (src/web/prewrite/), built natively: the
-# page arrives with the whole window in its markup and styles.
+# The main window as it stands before the game starts, written by the
+# page's own layout code (src/web/prewrite/), built natively: the page
+# arrives with the whole window in its markup and styles, and with its
+# texts from the game's catalogue.
 cmake -S . -B "$out/host" -G Ninja -DCMAKE_BUILD_TYPE=Release -DORDFANGE_TESTS=OFF -DORDFANGE_FRONTEND=none >/dev/null
 cmake --build "$out/host" -j2 --target ordfange_prewrite
-"$out/host/src/web/prewrite/ordfange_prewrite" >"$out/form1.steps"
+prewrite=$out/host/src/web/prewrite/ordfange_prewrite
 
 app=$out/app
 rm -rf "$app"
@@ -99,7 +100,7 @@ minify "$out/cmake/src/web/ordfange.js" es2021 "$app/ordfange.js"
 minify src/web/start.js es5 "$app/start.js"
 cp "$out/cmake/src/web/ordfange.wasm" src/web/ordfange.css "$app/"
 cp "$out/cmake-nosimd/src/web/ordfange.wasm" "$app/ordfange-nosimd.wasm"
-python3 src/web/prewrite/writepage.py css "$out/form1.steps" "$app/ordfange.css"
+"$prewrite" css >>"$app/ordfange.css"
 cp resources/stage[1-7].bmp src/web/error.svg "$app/pictures/"
 # The .zip library of "Gem alle lister…" and of importing a .zip (npm's
 # pinned fflate), fetched by the page when first needed.
@@ -135,8 +136,12 @@ for font in "$app"/fonts/*.woff2; do
   [[ $font == */URWBookman-* ]] && priority=' fetchpriority="low"'
   preloads+="<link rel=\"preload\" href=\"${assets}fonts/$(basename "$font")\" as=\"font\" type=\"font/woff2\" crossorigin$priority>"$'\n'
 done
-python3 src/web/prewrite/writepage.py html "$out/form1.steps" src/web/shell.html "$site/index.html" "$assets" \
-  "$preloads" src/web/firstfit.js "$app/ordfange.css"
+printf %s "$preloads" >"$out/preloads.html"
+# The script that fits the window before the first paint, allowed by the
+# page's policy by its SHA-256.
+"$prewrite" fit src/web/firstfit.js "$app/ordfange.css" >"$out/firstfit.js"
+fit_digest=$(sha256sum "$out/firstfit.js" | cut -c1-64 | tr a-f A-F | basenc --base16 -d | base64)
+"$prewrite" page src/web/shell.html "$out/firstfit.js" "$fit_digest" "$assets" "$out/preloads.html" >"$site/index.html"
 for size in 16 32 48 64 128 256; do
   cp "resources/icons/hicolor/${size}x${size}/apps/ordfange.png" "$site/icons/ordfange-$size.png"
 done

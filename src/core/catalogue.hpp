@@ -225,6 +225,43 @@ inline constexpr std::string_view kStorageFullError =
 // Danish (BrowserErrorText).
 std::string StorageFailedError(std::string_view kind);
 
+// The page's own labels: the button that opens the category box's list,
+// and the menu bar.
+inline constexpr std::string_view kOpenBoxListLabel = "\xC5" "bn listen";
+inline constexpr std::string_view kMenuBarLabel = "Menu";
+// The texts the page holds in its markup, each where the page names it
+// ("@text:ended@"), written in by the build: what it says without the game
+// (where the browser cannot run it, before its script runs, once the game
+// has ended or stopped), and the fixed labels of its dialogs.
+struct PageText {
+  std::string_view name;
+  std::string_view text;
+};
+inline constexpr PageText kPageTexts[] = {
+    {"title", "Ordfange"},
+    {"description", "Ordfange: dansk h\xE6ngemand. G\xE6t ordet, f\xF8r galgen er f\xE6rdig."},
+    {"noscript", "Ordfange kr\xE6ver JavaScript og WebAssembly."},
+    {"cannot-run", "Ordfange kan ikke k\xF8re i denne browser"},
+    {"cannot-run-why", "Browseren er for gammel til spillet, eller den har sl\xE5" "et WebAssembly fra, som spillet er "
+                       "bygget med."},
+    {"cannot-run-update", "Opdat\xE9r browseren (p\xE5 en iPad: opdat\xE9r iPadOS under Indstillinger > Generelt > "
+                          "Softwareopdatering), eller \xE5" "bn siden i en af disse browsere eller en nyere: Chrome "
+                          "eller Edge 95, Firefox 100, Safari 15.2 (iPadOS og iOS 15.2) eller Samsung Internet 17."},
+    {"cannot-run-enable", "Har browseren sl\xE5" "et WebAssembly fra, fx i en s\xE6rlig sikkerhedstilstand, s\xE5 sl\xE5 "
+                          "det til for denne side."},
+    {"close", "Luk"},
+    {"error", "Fejl"},
+    {"ok", "OK"},
+    {"cancel", "Annuller"},
+    {"editor-label", "\xC9t ord eller udtryk p\xE5 hver linje:"},
+    {"save", "Gem"},
+    {"qr-code", "QR-kode med linket"},
+    {"link", "Link:"},
+    {"copy-link", "Kopi\xE9r linket"},
+    {"ended", "Ordfange er afsluttet."},
+    {"restart", "Start igen"},
+};
+
 // The messages about the player's folder of lists, shown before any window
 // opens. Unlike the rest, they are UTF-8: they name folders and files by
 // their paths in the file system's encoding, put in as they are, each

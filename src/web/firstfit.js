@@ -1,6 +1,6 @@
 // Scales the main window to the browser's window before the page's first
 // paint, keeping its proportions as Windows stretches an old program: from
-// the window's size, which the build writes in (prewrite/writepage.py), as
+// the window's size, which the build writes in (prewrite/prewrite.cpp), as
 // custom properties by which ordfange.css places the window until
 // js/scale.js places it itself. The build puts this script into the page's
 // head, in front of the style sheet, so that nothing waits for it.

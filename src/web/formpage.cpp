@@ -1,15 +1,37 @@
 #include "formpage.hpp"
 
 #include <array>
+#include <cctype>
 #include <string_view>
 #include <utility>
 
+#include "../core/catalogue.hpp"
 #include "../core/cp1252.hpp"
-#include "page.hpp"
+#include "../forms/form1layout.hpp"
+#include "../windowlogic/form1controller.hpp"
 #include "pagecontract.hpp"
 
 namespace formpage {
 namespace {
+
+// The CSS font family list of a layout face: its Linux stand-in first.
+std::string FontFamily(std::string_view face) {
+  // The faces of the layouts and their stand-ins, as the Linux program has
+  // them (src/ui/fonts.cpp); the page brings the stand-ins along.
+  static constexpr std::array<std::pair<std::string_view, std::string_view>, 5> kStandIns = {{
+      {"Shelley", "\"Z003\", cursive"},
+      {"Monotony", "\"URW Bookman\", serif"},
+      {"Arial", "\"Liberation Sans\", sans-serif"},
+      {"MS Sans Serif", "\"Liberation Sans\", sans-serif"},
+      {"Courier New", "\"Liberation Mono\", monospace"},
+  }};
+  for (const auto& [name, family] : kStandIns) {
+    if (name == face) return std::string(family);
+  }
+  std::string quoted = "\"";
+  quoted.append(face).push_back('"');
+  return quoted;
+}
 
 std::string Px(int pixels) { return std::to_string(pixels) + "px"; }
 
@@ -50,47 +72,103 @@ Element ElementOf(forms::Kind kind) {
   return {"div", ""};
 }
 
-void SetFont(const std::string& id, const forms::Font& font, double scale) {
+void SetFont(ElementSink& sink, const std::string& id, const forms::Font& font, double scale) {
   if (font.face.empty()) return;
-  page::SetStyle(id, "font-family", FontFamily(font.face));
-  page::SetStyle(id, "font-size", Px(forms::ScaledPixels(font.height, scale)));
-  if (font.bold) page::SetStyle(id, "font-weight", "bold");
+  sink.Styles(id, {{"font-family", FontFamily(font.face)}, {"font-size", Px(forms::ScaledPixels(font.height, scale))}});
+  if (font.bold) sink.SetStyle(id, "font-weight", "bold");
 }
 
 // The editable box: the field, the button that opens its list, and the list.
-void BuildComboBox(const std::string& id, const forms::Control& row, const forms::Rect& bounds, double scale) {
+void BuildComboBox(ElementSink& sink, const std::string& id, const forms::Control& row, const forms::Rect& bounds,
+                   double scale) {
   const std::string wrapper = id + std::string(pagecontract::boxpart::kFrame);
   const std::string list = id + std::string(pagecontract::boxpart::kList);
   const std::string open = id + std::string(pagecontract::boxpart::kOpen);
-  page::SetAttribute(wrapper, "class", "combo");
-  page::Create(wrapper, "input", id);
-  page::SetAttribute(id, "type", "text");
-  page::SetAttribute(id, "role", "combobox");
-  page::SetAttribute(id, "aria-autocomplete", "none");
-  page::SetAttribute(id, "aria-expanded", "false");
-  page::SetAttribute(id, "aria-controls", list);
-  page::SetAttribute(id, "autocomplete", "off");
-  page::SetAttribute(id, "spellcheck", "false");
-  page::SetAttribute(id, "autocapitalize", "off");
-  if (row.max_length > 0) page::SetAttribute(id, "maxlength", std::to_string(row.max_length));
-  SetFont(id, row.font, scale);
-  page::SetStyle(id, "background", Css(row.background));
-  page::SetStyle(id, "color", Css(row.font.colour));
-  page::Create(wrapper, "button", open);
-  page::SetAttribute(open, "type", "button");
-  page::SetAttribute(open, "tabindex", "-1");
-  page::SetAttribute(open, "aria-label", "\xC3\x85" "bn listen");  // "Åbn listen"
-  page::SetAttribute(open, "aria-controls", list);
-  page::Create(wrapper, "ul", list);
-  page::SetAttribute(list, "role", "listbox");
-  page::SetAttribute(list, "hidden", "");
-  page::SetAttribute(list, "aria-label", cp1252::ToUtf8(row.accessible_name));
-  SetFont(list, row.font, scale);
+  sink.SetAttribute(wrapper, "class", "combo");
+  sink.Make(wrapper, "input", id,
+            {{"type", "text"}, {"role", "combobox"}, {"aria-autocomplete", "none"}, {"aria-expanded", "false"},
+             {"aria-controls", list}, {"autocomplete", "off"}, {"spellcheck", "false"}, {"autocapitalize", "off"}});
+  if (row.max_length > 0) sink.SetAttribute(id, "maxlength", std::to_string(row.max_length));
+  SetFont(sink, id, row.font, scale);
+  sink.Styles(id, {{"background", Css(row.background)}, {"color", Css(row.font.colour)}});
+  sink.Make(wrapper, "button", open,
+            {{"type", "button"}, {"tabindex", "-1"}, {"aria-label", cp1252::ToUtf8(kOpenBoxListLabel)},
+             {"aria-controls", list}});
+  sink.Make(wrapper, "ul", list,
+            {{"role", "listbox"}, {"hidden", ""}, {"aria-label", cp1252::ToUtf8(row.accessible_name)}});
+  SetFont(sink, list, row.font, scale);
   // The open list shows this many items at a time; more scroll.
   if (row.drop_down_count > 0) {
-    page::SetStyle(list, "max-height", "calc(" + std::to_string(row.drop_down_count) + " * 1.25em)");
+    sink.SetStyle(list, "max-height", "calc(" + std::to_string(row.drop_down_count) + " * 1.25em)");
   }
-  page::SetStyle(list, "top", Px(bounds.height));
+  sink.SetStyle(list, "top", Px(bounds.height));
+}
+
+// A menu item shows its caption (Windows-1252), whose "&" marks its access
+// letter, underlined and used with Alt; gives that letter, or nothing.
+std::string SetCaption(ElementSink& sink, const std::string& id, std::string_view caption_ansi) {
+  const std::string caption = cp1252::ToUtf8(caption_ansi);
+  const std::size_t mark = caption.find('&');
+  if (mark == std::string::npos || mark + 1 >= caption.size()) {
+    sink.SetText(id, caption);
+    return {};
+  }
+  const std::string letter = caption.substr(mark + 1, 1);
+  sink.SetAttribute(id, "aria-keyshortcuts", "Alt+" + letter);
+  const std::string parts[][3] = {
+      {"-before", "span", caption.substr(0, mark)}, {"-key", "u", letter}, {"-after", "span", caption.substr(mark + 2)}};
+  for (const auto& [suffix, tag, text] : parts) {
+    sink.Create(id, tag, id + suffix);
+    sink.SetText(id + suffix, text);
+  }
+  return letter;
+}
+
+std::string AccessKey(char letter) { return std::string(1, static_cast<char>(std::tolower(letter))); }
+
+void MakeMenuItem(ElementSink& sink, std::string_view parent, const std::string& id) {
+  sink.Make(parent, "button", id, {{"type", "button"}, {"role", "menuitem"}, {"tabindex", "-1"}});
+}
+
+// The layout's menu, with the shortcuts as the window logic has them (the
+// page acts on them wherever the focus is, in the about window too), then
+// the page's own menu "Lister" with its caption and items from the
+// catalogue, and the line that tells how the browser keeps the lists.
+void BuildMenuBar(ElementSink& sink) {
+  namespace id = pagecontract::elementid;
+  sink.Make(id::kMainWindow, "div", id::kMenuBar, {{"role", "menubar"}, {"aria-label", cp1252::ToUtf8(kMenuBarLabel)}});
+  const auto& menu = forms::Form1Layout.menu;
+  for (std::size_t index = 0; index < menu.size(); ++index) {
+    if (menu[index].separator) continue;
+    const std::string item = "menu-" + std::string(menu[index].name);
+    MakeMenuItem(sink, id::kMenuBar, item);
+    sink.SetAttribute(item, pagecontract::attribute::kMenuItem, std::to_string(index));
+    SetCaption(sink, item, menu[index].caption);
+  }
+  for (const Form1Controller::MenuShortcut& shortcut : Form1Controller::MenuShortcuts()) {
+    const std::string item = "menu-" + std::string(menu[forms::RowOf(shortcut.item)].name);
+    sink.SetAttribute(item, pagecontract::attribute::kAccessKey, AccessKey(shortcut.letter));
+  }
+
+  const std::string lister(id::kListerItem);
+  const std::string items = lister + "-items";
+  sink.Make(id::kMenuBar, "div", id::kListerMenu, {{"class", "menu-wrap"}});
+  MakeMenuItem(sink, id::kListerMenu, lister);
+  sink.Attributes(lister, {{"aria-haspopup", "menu"}, {"aria-expanded", "false"}, {"aria-controls", items}});
+  sink.SetAttribute(lister, pagecontract::attribute::kAccessKey, AccessKey(SetCaption(sink, lister, kListsMenuCaption)[0]));
+  sink.Make(id::kListerMenu, "div", items, {{"role", "menu"}, {"aria-labelledby", lister}, {"hidden", ""}});
+  for (const ListCommand command : {ListCommand::Import, ListCommand::Download, ListCommand::Edit,
+                                    ListCommand::Delete, ListCommand::Share, ListCommand::SaveAll}) {
+#define FORMPAGE_LIST_ITEM(name, value, item_id)                     \
+  if (command == ListCommand::name) {                                \
+    MakeMenuItem(sink, items, item_id);                              \
+    sink.SetText(item_id, cp1252::ToUtf8(ListCommandCaption(command))); \
+  }
+    PAGE_LIST_COMMAND(FORMPAGE_LIST_ITEM)
+#undef FORMPAGE_LIST_ITEM
+  }
+  sink.Make(items, "div", id::kListsState,
+            {{"class", "menu-note"}, {"role", "menuitem"}, {"aria-disabled", "true"}, {"tabindex", "-1"}});
 }
 
 }  // namespace
@@ -99,30 +177,14 @@ std::string ElementId(std::string_view prefix, const forms::Control& row) {
   return std::string(prefix) + std::string(row.name);
 }
 
-std::string FontFamily(std::string_view face) {
-  // The faces of the layouts and their stand-ins, as the Linux program has
-  // them (src/ui/fonts.cpp); the page brings the stand-ins along.
-  static constexpr std::array<std::pair<std::string_view, std::string_view>, 5> kStandIns = {{
-      {"Shelley", "\"Z003\", cursive"},
-      {"Monotony", "\"URW Bookman\", serif"},
-      {"Arial", "\"Liberation Sans\", sans-serif"},
-      {"MS Sans Serif", "\"Liberation Sans\", sans-serif"},
-      {"Courier New", "\"Liberation Mono\", monospace"},
-  }};
-  for (const auto& [name, family] : kStandIns) {
-    if (name == face) return std::string(family);
-  }
-  return "\"" + std::string(face) + "\"";
-}
-
-void Build(const forms::Form& form, std::string_view client_id, std::string_view prefix, double scale,
-           int typeable) {
+void Build(ElementSink& sink, const forms::Form& form, std::string_view client_id, std::string_view prefix,
+           double scale, int typeable) {
   const std::string client(client_id);
-  page::SetStyle(client, "background", Css(form.colour));
-  page::SetStyle(client, "width", Px(form.client.width));
-  page::SetStyle(client, "height", Px(form.client.height));
-  SetFont(client, form.font, 1.0);
-  page::SetStyle(client, "color", Css(form.font.colour));
+  sink.Styles(client, {{"background", Css(form.colour)},
+                       {"width", Px(form.client.width)},
+                       {"height", Px(form.client.height)}});
+  SetFont(sink, client, form.font, 1.0);
+  sink.SetStyle(client, "color", Css(form.font.colour));
 
   for (std::size_t index = 0; index < form.controls.size(); ++index) {
     const forms::Control& row = form.controls[index];
@@ -133,75 +195,86 @@ void Build(const forms::Form& form, std::string_view client_id, std::string_view
     const std::string placed =
         row.kind == forms::Kind::ComboBox ? id + std::string(pagecontract::boxpart::kFrame) : id;
     const Element element = ElementOf(row.kind);
-    page::Create(client, element.tag, placed);
-    page::SetAttribute(placed, "class", element.css_class);
-    page::SetAttribute(placed, pagecontract::attribute::kRow, std::to_string(index));
-    page::Place(placed, bounds.left, bounds.top, bounds.width, bounds.height);
+    sink.Make(client, element.tag, placed,
+              {{"class", element.css_class}, {pagecontract::attribute::kRow, std::to_string(index)}});
+    sink.Styles(placed, {{"left", Px(bounds.left)},
+                         {"top", Px(bounds.top)},
+                         {"width", Px(bounds.width)},
+                         {"height", Px(bounds.height)}});
 
     if (row.kind == forms::Kind::ComboBox) {
-      BuildComboBox(id, row, bounds, scale);
+      BuildComboBox(sink, id, row, bounds, scale);
     } else if (row.kind != forms::Kind::Image && row.kind != forms::Kind::Bevel) {
-      SetFont(id, row.font, scale);
-      page::SetStyle(id, "color", Css(row.font.colour));
-      if (row.background != forms::clFormColour) page::SetStyle(id, "background", Css(row.background));
+      SetFont(sink, id, row.font, scale);
+      sink.SetStyle(id, "color", Css(row.font.colour));
+      if (row.background != forms::clFormColour) sink.SetStyle(id, "background", Css(row.background));
     }
 
     const std::string name = cp1252::ToUtf8(row.accessible_name);
     const std::string text = cp1252::ToUtf8(row.text);
     switch (row.kind) {
       case forms::Kind::Label:
-        page::SetText(id, text);
-        if (row.align == forms::Align::Centre) page::SetStyle(id, "justify-content", "center");
+        sink.SetText(id, text);
+        if (row.align == forms::Align::Centre) sink.SetStyle(id, "justify-content", "center");
         break;
       case forms::Kind::Edit:
-        page::SetAttribute(id, "type", "text");
-        page::SetAttribute(id, "autocomplete", "off");
-        page::SetAttribute(id, "spellcheck", "false");
-        page::SetAttribute(id, "autocapitalize", "off");
-        page::SetAttribute(id, "aria-label", name);
+        sink.Attributes(id, {{"type", "text"}, {"autocomplete", "off"}, {"spellcheck", "false"},
+                             {"autocapitalize", "off"}, {"aria-label", name}});
         if (static_cast<int>(index) == typeable) {
           // Not read-only to the browser, so that tapping it brings up the
           // on-screen keyboard; the page takes every change as a guess and
           // keeps the field's text the game's.
-          page::SetAttribute(id, "aria-readonly", "true");
-          page::SetAttribute(id, "inputmode", "text");
-          page::SetAttribute(id, "autocorrect", "off");
-          page::SetAttribute(id, "enterkeyhint", "next");
+          sink.Attributes(id, {{"aria-readonly", "true"}, {"inputmode", "text"}, {"autocorrect", "off"},
+                               {"enterkeyhint", "next"}});
         } else if (row.read_only) {
-          page::SetAttribute(id, "readonly", "");
+          sink.SetAttribute(id, "readonly", "");
         }
-        if (!row.border) page::SetAttribute(id, "class", "edit flat");
-        if (!row.select_on_focus) page::SetAttribute(id, pagecontract::attribute::kKeepSelection, "");
-        page::SetValue(id, text);
+        if (!row.border) sink.SetAttribute(id, "class", "edit flat");
+        if (!row.select_on_focus) sink.SetAttribute(id, pagecontract::attribute::kKeepSelection, "");
+        if (!text.empty()) sink.SetAttribute(id, "value", text);
         break;
       case forms::Kind::Button:
-        page::SetAttribute(id, "type", "button");
-        page::SetText(id, text);
+        sink.SetAttribute(id, "type", "button");
+        sink.SetText(id, text);
         break;
       case forms::Kind::ComboBox: break;
       case forms::Kind::Image: {
-        page::SetPicture(id, row.picture);
-        page::SetAttribute(id, "alt", name);
+        sink.SetPicture(id, row.picture);
         // The stage's description, for screen readers: hidden, it is read
         // only as the picture's description.
         const std::string description = id + "-description";
-        page::Create(client, "span", description);
-        page::SetAttribute(description, "hidden", "");
-        page::SetText(description, cp1252::ToUtf8(row.accessible_description));
-        page::SetAttribute(id, "aria-describedby", description);
+        sink.Attributes(id, {{"alt", name}, {"aria-describedby", description}});
+        sink.Make(client, "span", description, {{"hidden", ""}});
+        sink.SetText(description, cp1252::ToUtf8(row.accessible_description));
         break;
       }
-      case forms::Kind::Bevel: page::SetAttribute(id, "aria-hidden", "true"); break;
+      case forms::Kind::Bevel: sink.SetAttribute(id, "aria-hidden", "true"); break;
     }
     if (!row.hint.empty() && row.accessible_description.empty() && row.kind != forms::Kind::ComboBox) {
-      page::SetAttribute(id, "aria-description", cp1252::ToUtf8(row.hint));
+      sink.SetAttribute(id, "aria-description", cp1252::ToUtf8(row.hint));
     }
-    if (row.kind == forms::Kind::ComboBox && !name.empty()) page::SetAttribute(id, "aria-label", name);
+    if (row.kind == forms::Kind::ComboBox && !name.empty()) sink.SetAttribute(id, "aria-label", name);
     if (row.tab_position >= 0) {
-      page::SetAttribute(id, pagecontract::attribute::kTabOrder, std::to_string(row.tab_position));
+      sink.SetAttribute(id, pagecontract::attribute::kTabOrder, std::to_string(row.tab_position));
     } else if (row.kind == forms::Kind::Edit || row.kind == forms::Kind::Button) {
-      page::SetAttribute(id, "tabindex", "-1");
+      sink.SetAttribute(id, "tabindex", "-1");
     }
+  }
+}
+
+void BuildMainWindow(ElementSink& sink) {
+  namespace id = pagecontract::elementid;
+  const forms::Form& form = forms::Form1Layout;
+  sink.Make({}, "div", id::kMainWindow,
+            {{"class", "window"}, {"role", "application"}, {"inert", ""}, {"aria-label", cp1252::ToUtf8(form.caption)}});
+  BuildMenuBar(sink);
+  sink.Make(id::kMainWindow, "div", id::kMainClient, {{"class", "client"}});
+  Build(sink, form, id::kMainClient, "", 1.0, form.active_control);
+  // The other stages are fetched once the game has started (js/core.js),
+  // so as not to hold up the first paint.
+  for (const forms::Form1Control stage : Form1Controller::kStagePictures) {
+    if (stage == Form1Controller::kStagePictures.front()) continue;
+    sink.Attributes(ElementId("", form.controls[forms::RowOf(stage)]), {{"hidden", ""}, {"loading", "lazy"}});
   }
 }
 

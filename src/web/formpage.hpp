@@ -2,13 +2,16 @@
 // A window's layout as elements of the page: each row of a form becomes one
 // element inside the window's client area, placed by the layout's numbers
 // (scaled), in its colours and fonts, under its name as the element's id.
-// The stand-in faces are the same as on Linux, shipped with the page as web
-// fonts (see ordfange.css).
+// Written to a sink: the live page (the about window, made when first
+// opened), or the page's markup and style sheet at build time (the main
+// window, there with the first paint). The stand-in faces are the same as
+// on Linux, shipped with the page as web fonts (see ordfange.css).
 
 #include <string>
 #include <string_view>
 
 #include "../forms/layout.hpp"
+#include "elementsink.hpp"
 
 namespace formpage {
 
@@ -19,10 +22,13 @@ std::string ElementId(std::string_view prefix, const forms::Control& row);
 // Makes every row of `form` inside the element `client_id`, at `scale`.
 // `typeable` is the row of the field that takes typing from an on-screen
 // keyboard (the word field), or -1.
-void Build(const forms::Form& form, std::string_view client_id, std::string_view prefix, double scale,
-           int typeable = -1);
+void Build(ElementSink& sink, const forms::Form& form, std::string_view client_id, std::string_view prefix,
+           double scale, int typeable = -1);
 
-// The CSS font family list of a layout face: its Linux stand-in first.
-std::string FontFamily(std::string_view face);
+// Makes the main window as the page arrives with it (#Form1, a child of the
+// page's body): its menu bar with the layout's menu and the page's menu
+// "Lister", its client area with the controls, inert until the game starts,
+// on the empty gallows (the other stages hidden, fetched only when needed).
+void BuildMainWindow(ElementSink& sink);
 
 }  // namespace formpage

@@ -273,7 +273,6 @@ int main() {
   static WebForm1 main_window(lists, services);
   static WebForm2 about;
   store = &lists;
-  main_window.Build();
   main_window.SetAbout(about);
   form2 = &about;
   pending_form1 = &main_window;

@@ -31,7 +31,6 @@ EM_JS(void, js_set_value, (const char* id, int id_len, const char* text, int tex
 EM_JS(char*, js_value, (const char* id, int id_len), {
   return allocateUTF8(Page.el(UTF8ToString(id, id_len)).value);
 });
-EM_JS(int, js_exists, (const char* id, int id_len), { return Page.el(UTF8ToString(id, id_len)) ? 1 : 0; });
 EM_JS(void, js_hidden, (const char* id, int id_len, int hidden), {
   Page.el(UTF8ToString(id, id_len)).hidden = !!hidden;
 });
@@ -117,17 +116,28 @@ std::string Take(char* text) {
   return result;
 }
 
-void Create(std::string_view parent_id, std::string_view tag, std::string_view id, std::string_view before_id) {
-  js_create(parent_id.data(), Length(parent_id), tag.data(), Length(tag), id.data(), Length(id), before_id.data(),
-            Length(before_id));
+ElementSink& Elements() {
+  struct PageSink : ElementSink {
+    void Create(std::string_view parent_id, std::string_view tag, std::string_view id) override {
+      js_create(parent_id.data(), Length(parent_id), tag.data(), Length(tag), id.data(), Length(id), "", 0);
+    }
+    void SetAttribute(std::string_view id, std::string_view name, std::string_view value) override {
+      page::SetAttribute(id, name, value);
+    }
+    void SetStyle(std::string_view id, std::string_view property, std::string_view value) override {
+      js_style(id.data(), Length(id), property.data(), Length(property), value.data(), Length(value));
+    }
+    void SetText(std::string_view id, std::string_view text) override { page::SetText(id, text); }
+    void SetPicture(std::string_view id, std::string_view file) override {
+      js_picture(id.data(), Length(id), file.data(), Length(file));
+    }
+  };
+  static PageSink sink;
+  return sink;
 }
 
 void SetAttribute(std::string_view id, std::string_view name, std::string_view value) {
   js_attribute(id.data(), Length(id), name.data(), Length(name), value.data(), Length(value));
-}
-
-void SetStyle(std::string_view id, std::string_view property, std::string_view value) {
-  js_style(id.data(), Length(id), property.data(), Length(property), value.data(), Length(value));
 }
 
 void SetText(std::string_view id, std::string_view text) { js_text(id.data(), Length(id), text.data(), Length(text)); }
@@ -140,13 +150,7 @@ void SetValue(std::string_view id, std::string_view text) {
 
 std::string Value(std::string_view id) { return Take(js_value(id.data(), Length(id))); }
 
-bool Exists(std::string_view id) { return js_exists(id.data(), Length(id)) != 0; }
-
 void SetHidden(std::string_view id, bool hidden) { js_hidden(id.data(), Length(id), hidden ? 1 : 0); }
-
-void SetPicture(std::string_view id, std::string_view file) {
-  js_picture(id.data(), Length(id), file.data(), Length(file));
-}
 
 void Place(std::string_view id, int left, int top, int width, int height) {
   js_place(id.data(), Length(id), left, top, width, height);

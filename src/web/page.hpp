@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "../core/dialogs.hpp"
+#include "elementsink.hpp"
 
 namespace page {
 
@@ -16,12 +17,9 @@ namespace page {
 // for null.
 std::string Take(char* text);
 
-// Makes an element `tag` with this id as the last child of `parent_id`
-// (before `before_id`, when given).
-void Create(std::string_view parent_id, std::string_view tag, std::string_view id,
-            std::string_view before_id = {});
+// The page as a sink for the layout code (formpage.hpp).
+ElementSink& Elements();
 void SetAttribute(std::string_view id, std::string_view name, std::string_view value);
-void SetStyle(std::string_view id, std::string_view property, std::string_view value);
 // The element's text content (plain text, never markup).
 void SetText(std::string_view id, std::string_view text);
 // Screen readers are told this, politely, once (the live region #game-live).
@@ -29,11 +27,7 @@ void Announce(std::string_view text);
 // An input's value as the program sets it: no input event follows.
 void SetValue(std::string_view id, std::string_view text);
 std::string Value(std::string_view id);
-// Whether the page holds an element of this id.
-bool Exists(std::string_view id);
 void SetHidden(std::string_view id, bool hidden);
-// An image shows one of the page's pictures (a file of its folder "pictures").
-void SetPicture(std::string_view id, std::string_view file);
 // Places an element at a rectangle of its window's pixels.
 void Place(std::string_view id, int left, int top, int width, int height);
 // The room the element's text takes in its font, in CSS pixels.

@@ -1,7 +1,6 @@
 #include "webform1.hpp"
 
 #include <algorithm>
-#include <cctype>
 
 #include "../core/cp1252.hpp"
 #include "../forms/form1layout.hpp"
@@ -23,66 +22,10 @@ constexpr std::string_view kBox = pagecontract::control::kBox;
 // The error box's caption: the program's title, as on the desktop.
 constexpr std::string_view kProgramTitle = "Ordfange";
 
-// A menu item shows its caption (Windows-1252), whose "&" marks its access
-// letter, underlined and used with Alt; gives that letter, or nothing.
-std::string SetCaption(const std::string& id, std::string_view caption_ansi) {
-  const std::string caption = cp1252::ToUtf8(caption_ansi);
-  const std::size_t mark = caption.find('&');
-  if (mark == std::string::npos || mark + 1 >= caption.size()) {
-    page::SetText(id, caption);
-    return {};
-  }
-  const std::string letter = caption.substr(mark + 1, 1);
-  page::SetAttribute(id, "aria-keyshortcuts", "Alt+" + letter);
-  page::Create(id, "span", id + "-before");
-  page::SetText(id + "-before", caption.substr(0, mark));
-  page::Create(id, "u", id + "-key");
-  page::SetText(id + "-key", letter);
-  page::Create(id, "span", id + "-after");
-  page::SetText(id + "-after", caption.substr(mark + 2));
-  return letter;
-}
-
-// The menu's items from the layout, then the page's own menu "Lister" with
-// its caption and items from the catalogue.
-void BuildMenu() {
-  for (std::size_t index = 0; index < forms::Form1Layout.menu.size(); ++index) {
-    const forms::MenuItem& item = forms::Form1Layout.menu[index];
-    if (item.separator) continue;
-    const std::string id = "menu-" + std::string(item.name);
-    page::Create(pagecontract::elementid::kMenuBar, "button", id, pagecontract::elementid::kListerMenu);
-    page::SetAttribute(id, pagecontract::attribute::kMenuItem, std::to_string(index));
-    page::SetAttribute(id, "type", "button");
-    page::SetAttribute(id, "role", "menuitem");
-    page::SetAttribute(id, "tabindex", "-1");
-    SetCaption(id, item.caption);
-  }
-  // The shortcuts as the window logic has them; the page acts on them
-  // wherever the focus is, in the about window too.
-  for (const Form1Controller::MenuShortcut& shortcut : Form1Controller::MenuShortcuts()) {
-    const std::string id = "menu-" + std::string(forms::Form1Layout.menu[forms::RowOf(shortcut.item)].name);
-    page::SetAttribute(id, pagecontract::attribute::kAccessKey, std::string(1, static_cast<char>(std::tolower(shortcut.letter))));
-  }
-  const std::string lister(pagecontract::elementid::kListerItem);
-  const std::string letter = SetCaption(lister, kListsMenuCaption);
-  page::SetAttribute(lister, pagecontract::attribute::kAccessKey, std::string(1, static_cast<char>(std::tolower(letter[0]))));
-#define WEBFORM1_LIST_ITEM(name, value, id) page::SetText(id, cp1252::ToUtf8(ListCommandCaption(ListCommand::name)));
-  PAGE_LIST_COMMAND(WEBFORM1_LIST_ITEM)
-#undef WEBFORM1_LIST_ITEM
-}
-
 }  // namespace
 
 WebForm1::WebForm1(ListStore& store, Services& services)
     : controller_(*this, store, services, std::string(kProgramTitle), this) {}
-
-void WebForm1::Build() {
-  if (page::Exists(pagecontract::control::kWord)) return;
-  page::SetAttribute(pagecontract::elementid::kMainWindow, "aria-label", cp1252::ToUtf8(forms::Form1Layout.caption));
-  BuildMenu();
-  const int active = forms::Form1Layout.active_control;
-  formpage::Build(forms::Form1Layout, pagecontract::elementid::kMainClient, "", 1.0, active);
-}
 
 void WebForm1::FocusActiveControl() {
   const int active = forms::Form1Layout.active_control;

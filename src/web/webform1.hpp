@@ -1,7 +1,9 @@
 #pragma once
 // The main window in the page: its controls are elements made from
-// Form1Layout; the page's events come here (main.cpp) and go to the window
-// logic, whose changes come back through Form1View. Nothing is decided here.
+// Form1Layout, which the page arrives with (the build writes them,
+// formpage::BuildMainWindow) and which are found by their ids. The page's
+// events come here (main.cpp) and go to the window logic, whose changes
+// come back through Form1View. Nothing is decided here.
 
 #include <string>
 #include <vector>
@@ -21,10 +23,6 @@ class WebForm1 : public Form1View, public ListsView {
   static constexpr int kBoxList = pagecontract::focus::kBoxList;  // the category box's open list
 
   WebForm1(ListStore& store, Services& services);
-  // Makes the window's menu and controls, unless the page arrived with
-  // them: the build writes them into index.html (prewrite/), and they are
-  // taken over as they are, found by their ids.
-  static void Build();
   // The control the layout makes active takes the focus: once the game has
   // started, so that the page is laid out once for it with the game's texts.
   void FocusActiveControl();
