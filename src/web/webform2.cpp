@@ -1,5 +1,6 @@
 #include "webform2.hpp"
 
+#include "../core/cp1252.hpp"
 #include "../forms/form2layout.hpp"
 #include "formpage.hpp"
 #include "page.hpp"
@@ -23,7 +24,7 @@ WebForm2::WebForm2() : controller_(*this, kCssPixelsPerInch) {}
 void WebForm2::Build() {
   if (built_) return;
   built_ = true;
-  page::SetText("Form2-caption", forms::Form2Layout.caption);
+  page::SetText(pagecontract::elementid::kAboutCaption, cp1252::ToUtf8(forms::Form2Layout.caption));
   formpage::Build(forms::Form2Layout, pagecontract::elementid::kAboutClient, kPrefix, controller_.Scale());
 }
 
