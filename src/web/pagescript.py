@@ -92,6 +92,8 @@ def export_list(entries):
             if not typed:
                 sys.exit(f"pagescript.py: {where}: a parameter is `int name` or `char* name`, not {parameter!r}")
             read.append((typed.group(1), typed.group(2)))
+        if kind == "Handed" and "bytes" in [camel(n) for _, n in read]:
+            sys.exit(f"pagescript.py: {where}: the bytes handed over are the facade's first argument, `bytes`")
         if kind == "Buffer":
             buffers += 1
             if result != "char*" or [t for t, _ in read] != ["int"]:
@@ -126,42 +128,43 @@ def exports_script(exports):
         "// the C++: written by the build from PAGE_EXPORT of",
         "// src/web/pagecontract.hpp (pagescript.py): change them there.",
         "",
-        "let game = null;",
-        "let hears = () => false;",
+        "// The facade's own names begin with $, which no parameter's does.",
+        "let $game = null;",
+        "let $hears = () => false;",
         "",
         "// The game's instance, once it runs, and the gate of its Event exports:",
         "// whether the game hears the player now.",
         "export function connect(instance, gate) {",
-        "  game = instance;",
-        "  hears = gate;",
+        "  $game = instance;",
+        "  $hears = gate;",
         "}",
         "",
         "// A text the game takes over (UTF-8 in its memory); null for none.",
-        "function text(value) {",
-        "  return value === null || value === undefined ? 0 : game.allocateUTF8(String(value));",
+        "function $text(value) {",
+        "  return value === null || value === undefined ? 0 : $game.allocateUTF8(String(value));",
         "}",
         "",
         "// Bytes for the export called next, copied into the room the game makes.",
-        "function handOver(bytes) {",
+        "function $handOver(bytes) {",
         "  if (!bytes) return;",
-        f"  const at = game._{buffer}(bytes.length);",
-        "  game.HEAPU8.set(bytes, at);",
+        f"  const at = $game._{buffer}(bytes.length);",
+        "  $game.HEAPU8.set(bytes, at);",
         "}",
     ]
     for item in exports:
         if item["kind"] == "Buffer":
             continue
         names = [camel(name) for _, name in item["parameters"]]
-        arguments = ", ".join(f"text({camel(name)})" if kind == "char*" else camel(name)
+        arguments = ", ".join(f"$text({camel(name)})" if kind == "char*" else camel(name)
                               for kind, name in item["parameters"])
         signature = (["bytes"] if item["kind"] == "Handed" else []) + names
         lines.append("")
         lines.append(f"export function {item['name']}({', '.join(signature)}) {{")
         if item["kind"] == "Event":
-            lines.append("  if (!game || !hears()) return undefined;")
+            lines.append("  if (!$game || !$hears()) return undefined;")
         if item["kind"] == "Handed":
-            lines.append("  handOver(bytes);")
-        call = f"game._{item['name']}({arguments})"
+            lines.append("  $handOver(bytes);")
+        call = f"$game._{item['name']}({arguments})"
         lines.append(f"  {'return ' if item['result'] != 'void' else ''}{call};")
         lines.append("}")
     return "\n".join(lines) + "\n"
