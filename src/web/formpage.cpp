@@ -4,6 +4,7 @@
 #include <string_view>
 #include <utility>
 
+#include "../core/catalogue.hpp"
 #include "../core/cp1252.hpp"
 #include "page.hpp"
 #include "pagecontract.hpp"
@@ -79,7 +80,7 @@ void BuildComboBox(const std::string& id, const forms::Control& row, const forms
   page::Create(wrapper, "button", open);
   page::SetAttribute(open, "type", "button");
   page::SetAttribute(open, "tabindex", "-1");
-  page::SetAttribute(open, "aria-label", "\xC3\x85" "bn listen");  // "Åbn listen"
+  page::SetAttribute(open, "aria-label", cp1252::ToUtf8(kOpenListName));
   page::SetAttribute(open, "aria-controls", list);
   page::Create(wrapper, "ul", list);
   page::SetAttribute(list, "role", "listbox");
