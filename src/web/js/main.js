@@ -17,7 +17,6 @@ import { hearsPlayer, phase } from "./state.js";
 import { listsReady, siteListsAwaited, startGame } from "./storage.js";
 import { base, el, mark } from "./util.js";
 
-mark("script");
 // start.js, which ran first, says that the game's script runs.
 document.documentElement.dataset.script = "1";
 

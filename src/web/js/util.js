@@ -5,6 +5,8 @@
 
 // Phases of the start, for bench/web.py (performance marks "ordfange:*").
 export const mark = (name) => performance.mark && performance.mark("ordfange:" + name);
+// The page's script runs (this module is evaluated before any that marks).
+mark("script");
 
 export const el = (id) => document.getElementById(id);
 
