@@ -9,7 +9,6 @@
 // at a time, as on the desktop. The numbers they take and give are declared
 // in pagecontract.hpp too. Texts cross as UTF-8.
 
-
 #include <utility>
 
 #include "../core/catalogue.hpp"
@@ -38,9 +37,8 @@ WebForm2* form2 = nullptr;
 WebForm1* pending_form1 = nullptr;  // built, not yet started
 
 // The bytes the page is handing over (web_buffer, for the Handed export
-// that the facade calls next), the files imported, the
-// site's lists as the page fetched them, and what of them was offered
-// before this visit.
+// that the facade calls next), the files imported, the site's lists as the
+// page fetched them, and what of them was offered before this visit.
 std::string incoming;
 std::vector<ImportedFile> imported;
 std::vector<std::pair<std::string, std::string>> site_lists;
@@ -67,7 +65,7 @@ std::vector<std::string> Names(char* lines) {
     std::size_t end = text.find(pagecontract::record::kLineEnd, start);
     if (end == std::string::npos) end = text.size();
     if (end > start) names.push_back(cp1252::FromUtf8Lossy(text.substr(start, end - start)));
-    start = end + 1;
+    start = end + pagecontract::record::kLineEnd.size();
   }
   return names;
 }
