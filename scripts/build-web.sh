@@ -4,7 +4,8 @@
 # (scripts/serve-web.sh serves it on this machine).
 #
 #   index.html, sw.js, manifest.webmanifest, icons/, LICENSES/
-#   app-<hash>/   start.js, ordfange.js (minified, each with its .map),
+#   app-<hash>/   start.js, ordfange.js (minified, each with its .map;
+#                 ordfange.js the page's modules and the game's, bundled),
 #                 ordfange.wasm, ordfange-nosimd.wasm,
 #                 ordfange.css, fonts/, pictures/
 #
@@ -70,7 +71,8 @@ for build in cmake:ON cmake-nosimd:OFF; do
     -DORDFANGE_FRONTEND=web -DORDFANGE_WASM_SIMD="${build#*:}" >/dev/null
   cmake --build "$out/${build%:*}" -j2 --target ordfange
 done
-if ! cmp -s "$out/cmake/src/web/ordfange.js" "$out/cmake-nosimd/src/web/ordfange.js"; then
+if ! cmp -s "$out/cmake/src/web/ordfange.js" "$out/cmake-nosimd/src/web/ordfange.js" ||
+   ! cmp -s "$out/cmake/src/web/pageexports.js" "$out/cmake-nosimd/src/web/pageexports.js"; then
   echo "build-web: the two builds' scripts differ; the page has one" >&2
   exit 1
 fi
@@ -86,18 +88,23 @@ prewrite=$out/host/src/web/prewrite/ordfange_prewrite
 app=$out/app
 rm -rf "$app"
 mkdir -p "$app/fonts" "$app/pictures"
-# The page's scripts minified (npm's pinned esbuild), each with its source
-# map beside it for a developer's tools: the game's script (the page's own
-# code joined in front of emscripten's) in the syntax of the oldest browsers
-# the page plays in, as the linter holds src/web/js/ to; start.js in ES5, as
-# it must run in browsers too old for the game to tell their players so.
-# Top-level names stay as they are: they are the scripts' globals.
-minify() { # SOURCE TARGET OUT
-  timeout 120 npx --no-install esbuild "$1" --minify --sourcemap --target="$2" --charset=utf8 \
-    --log-level=warning --outfile="$3"
-}
-minify "$out/cmake/src/web/ordfange.js" es2021 "$app/ordfange.js"
-minify src/web/start.js es5 "$app/start.js"
+# The page's scripts (npm's pinned esbuild), each with its source map beside
+# it for a developer's tools. The game's script: the page's modules
+# (src/web/js/, from main.js) bundled with what they import, the script's
+# side of the contract and the game's own module, written by the build
+# (src/web/CMakeLists.txt), under the names they import them by; minified,
+# in the syntax of the oldest browsers the page plays in, as the linter
+# holds src/web/js/ to. An import that names no export (an export of the
+# game renamed or removed) fails here. start.js in ES5, as it must run in
+# browsers too old for the game to tell their players so.
+generated=$out/cmake/src/web
+timeout 120 npx --no-install esbuild src/web/js/main.js --bundle --format=esm --minify --sourcemap \
+  --target=es2021 --charset=utf8 --log-level=warning --outfile="$app/ordfange.js" \
+  --alias:@ordfange/engine="$PWD/$generated/ordfange.js" \
+  --alias:@ordfange/contract="$PWD/$generated/pagecontract.js" \
+  --alias:@ordfange/exports="$PWD/$generated/pageexports.js"
+timeout 120 npx --no-install esbuild src/web/start.js --minify --sourcemap --target=es5 --charset=utf8 \
+  --log-level=warning --outfile="$app/start.js"
 cp "$out/cmake/src/web/ordfange.wasm" src/web/ordfange.css "$app/"
 cp "$out/cmake-nosimd/src/web/ordfange.wasm" "$app/ordfange-nosimd.wasm"
 "$prewrite" css >>"$app/ordfange.css"

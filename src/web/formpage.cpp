@@ -140,18 +140,18 @@ void BuildMenuBar(ElementSink& sink) {
   const auto& menu = forms::Form1Layout.menu;
   for (std::size_t index = 0; index < menu.size(); ++index) {
     if (menu[index].separator) continue;
-    const std::string item = "menu-" + std::string(menu[index].name);
+    const std::string item = std::string(pagecontract::idpart::kMenuItem) + std::string(menu[index].name);
     MakeMenuItem(sink, id::kMenuBar, item);
     sink.SetAttribute(item, pagecontract::attribute::kMenuItem, std::to_string(index));
     SetCaption(sink, item, menu[index].caption);
   }
   for (const Form1Controller::MenuShortcut& shortcut : Form1Controller::MenuShortcuts()) {
-    const std::string item = "menu-" + std::string(menu[forms::RowOf(shortcut.item)].name);
+    const std::string item = std::string(pagecontract::idpart::kMenuItem) + std::string(menu[forms::RowOf(shortcut.item)].name);
     sink.SetAttribute(item, pagecontract::attribute::kAccessKey, AccessKey(shortcut.letter));
   }
 
   const std::string lister(id::kListerItem);
-  const std::string items = lister + "-items";
+  const std::string items(id::kListerItems);
   sink.Make(id::kMenuBar, "div", id::kListerMenu, {{"class", "menu-wrap"}});
   MakeMenuItem(sink, id::kListerMenu, lister);
   sink.Attributes(lister, {{"aria-haspopup", "menu"}, {"aria-expanded", "false"}, {"aria-controls", items}});

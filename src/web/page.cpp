@@ -5,89 +5,92 @@
 #include <cstdlib>
 #include <utility>
 
+#include "pagecontract.hpp"
+
 // Each function hands its texts over as pointer and length; the JavaScript
-// side (Page, js/core.js and the files beside it) does the rest.
+// side does the rest: the object `page` that the script hands the game's
+// module when it starts it (js/page.js), as Module.page.
 namespace {
 
 // clang-format off
 EM_JS(void, js_create, (const char* parent, int parent_len, const char* tag, int tag_len, const char* id, int id_len,
                         const char* before, int before_len), {
-  Page.create(UTF8ToString(parent, parent_len), UTF8ToString(tag, tag_len), UTF8ToString(id, id_len),
+  Module.page.create(UTF8ToString(parent, parent_len), UTF8ToString(tag, tag_len), UTF8ToString(id, id_len),
               UTF8ToString(before, before_len));
 });
 EM_JS(void, js_attribute, (const char* id, int id_len, const char* name, int name_len, const char* value, int value_len), {
-  Page.el(UTF8ToString(id, id_len)).setAttribute(UTF8ToString(name, name_len), UTF8ToString(value, value_len));
+  Module.page.el(UTF8ToString(id, id_len)).setAttribute(UTF8ToString(name, name_len), UTF8ToString(value, value_len));
 });
 EM_JS(void, js_style, (const char* id, int id_len, const char* name, int name_len, const char* value, int value_len), {
-  Page.el(UTF8ToString(id, id_len)).style.setProperty(UTF8ToString(name, name_len), UTF8ToString(value, value_len));
+  Module.page.el(UTF8ToString(id, id_len)).style.setProperty(UTF8ToString(name, name_len), UTF8ToString(value, value_len));
 });
 EM_JS(void, js_text, (const char* id, int id_len, const char* text, int text_len), {
-  Page.el(UTF8ToString(id, id_len)).textContent = UTF8ToString(text, text_len);
+  Module.page.el(UTF8ToString(id, id_len)).textContent = UTF8ToString(text, text_len);
 });
-EM_JS(void, js_announce, (const char* text, int text_len), { Page.announce(UTF8ToString(text, text_len)); });
+EM_JS(void, js_announce, (const char* text, int text_len), { Module.page.announce(UTF8ToString(text, text_len)); });
 EM_JS(void, js_set_value, (const char* id, int id_len, const char* text, int text_len), {
-  Page.setValue(UTF8ToString(id, id_len), UTF8ToString(text, text_len));
+  Module.page.setValue(UTF8ToString(id, id_len), UTF8ToString(text, text_len));
 });
 EM_JS(char*, js_value, (const char* id, int id_len), {
-  return allocateUTF8(Page.el(UTF8ToString(id, id_len)).value);
+  return allocateUTF8(Module.page.el(UTF8ToString(id, id_len)).value);
 });
 EM_JS(void, js_hidden, (const char* id, int id_len, int hidden), {
-  Page.el(UTF8ToString(id, id_len)).hidden = !!hidden;
+  Module.page.el(UTF8ToString(id, id_len)).hidden = !!hidden;
 });
 EM_JS(void, js_picture, (const char* id, int id_len, const char* file, int file_len), {
-  Page.el(UTF8ToString(id, id_len)).src = Page.base + "pictures/" + UTF8ToString(file, file_len);
+  Module.page.el(UTF8ToString(id, id_len)).src = Module.page.base + UTF8ToString(file, file_len);
 });
 EM_JS(void, js_place, (const char* id, int id_len, int left, int top, int width, int height), {
-  const s = Page.el(UTF8ToString(id, id_len)).style;
+  const s = Module.page.el(UTF8ToString(id, id_len)).style;
   s.left = left + "px"; s.top = top + "px"; s.width = width + "px"; s.height = height + "px";
 });
 EM_JS(int, js_measure, (const char* id, int id_len), {
-  return Page.measure(UTF8ToString(id, id_len));
+  return Module.page.measure(UTF8ToString(id, id_len));
 });
 EM_JS(void, js_show_window, (const char* id, int id_len, int shown), {
-  Page.showWindow(UTF8ToString(id, id_len), !!shown);
+  Module.page.showWindow(UTF8ToString(id, id_len), !!shown);
 });
-EM_JS(void, js_focus, (const char* id, int id_len), { Page.el(UTF8ToString(id, id_len)).focus(); });
-EM_JS(void, js_clear_options, (), { Page.clearOptions(); });
-EM_JS(void, js_add_option, (const char* text, int text_len), { Page.addOption(UTF8ToString(text, text_len)); });
+EM_JS(void, js_focus, (const char* id, int id_len), { Module.page.el(UTF8ToString(id, id_len)).focus(); });
+EM_JS(void, js_clear_options, (), { Module.page.clearOptions(); });
+EM_JS(void, js_add_option, (const char* text, int text_len), { Module.page.addOption(UTF8ToString(text, text_len)); });
 EM_JS(void, js_show_dialog, (int kind, const char* caption, int caption_len, const char* text, int text_len,
                              int safe_default), {
-  Page.showDialog(kind, UTF8ToString(caption, caption_len), UTF8ToString(text, text_len), !!safe_default);
+  Module.page.showDialog(kind, UTF8ToString(caption, caption_len), UTF8ToString(text, text_len), !!safe_default);
 });
 EM_JS(void, js_open_editor, (const char* name, int name_len, const char* text, int text_len), {
-  Page.openEditor(UTF8ToString(name, name_len), UTF8ToString(text, text_len));
+  Module.page.openEditor(UTF8ToString(name, name_len), UTF8ToString(text, text_len));
 });
 EM_JS(void, js_keep_list, (const char* name, int name_len, const char* bytes, int length), {
-  Page.keepList(UTF8ToString(name, name_len), HEAPU8.subarray(bytes, bytes + length));
+  Module.page.keepList(UTF8ToString(name, name_len), HEAPU8.subarray(bytes, bytes + length));
 });
-EM_JS(void, js_remove_list, (const char* name, int name_len), { Page.removeList(UTF8ToString(name, name_len)); });
+EM_JS(void, js_remove_list, (const char* name, int name_len), { Module.page.removeList(UTF8ToString(name, name_len)); });
 EM_JS(void, js_set_offered, (const char* record, int record_len), {
-  Page.setOffered(UTF8ToString(record, record_len));
+  Module.page.setOffered(UTF8ToString(record, record_len));
 });
-EM_JS(void, js_keep_for_good, (), { Page.keepForGood(); });
-EM_JS(void, js_await_writes, (), { Page.awaitWrites(); });
-EM_JS(void, js_stopped_text, (const char* text, int text_len), { Page.stoppedText = UTF8ToString(text, text_len); });
-EM_JS(void, js_choose_files, (), { Page.chooseFiles(); });
+EM_JS(void, js_keep_for_good, (), { Module.page.keepForGood(); });
+EM_JS(void, js_await_writes, (), { Module.page.awaitWrites(); });
+EM_JS(void, js_stopped_text, (const char* text, int text_len), { Module.page.setStoppedText(UTF8ToString(text, text_len)); });
+EM_JS(void, js_choose_files, (), { Module.page.chooseFiles(); });
 EM_JS(void, js_download, (const char* name, int name_len, const char* bytes, int length), {
-  Page.download(UTF8ToString(name, name_len), HEAPU8.slice(bytes, bytes + length));
+  Module.page.download(UTF8ToString(name, name_len), HEAPU8.slice(bytes, bytes + length));
 });
 EM_JS(void, js_archive_add, (const char* name, int name_len, const char* bytes, int length), {
-  Page.archiveAdd(UTF8ToString(name, name_len), HEAPU8.slice(bytes, bytes + length));
+  Module.page.archiveAdd(UTF8ToString(name, name_len), HEAPU8.slice(bytes, bytes + length));
 });
 EM_JS(void, js_archive_offer, (const char* name, int name_len, const char* caption, int caption_len, const char* text,
                                int text_len), {
-  Page.archiveOffer(UTF8ToString(name, name_len), UTF8ToString(caption, caption_len), UTF8ToString(text, text_len));
+  Module.page.archiveOffer(UTF8ToString(name, name_len), UTF8ToString(caption, caption_len), UTF8ToString(text, text_len));
 });
 EM_JS(void, js_pack_link, (const char* bytes, int length), {
-  Page.packLink(HEAPU8.slice(bytes, bytes + length));
+  Module.page.packLink(HEAPU8.slice(bytes, bytes + length));
 });
 EM_JS(void, js_unpack_link, (const char* bytes, int length, int limit), {
-  Page.unpackLink(HEAPU8.slice(bytes, bytes + length), limit);
+  Module.page.unpackLink(HEAPU8.slice(bytes, bytes + length), limit);
 });
 EM_JS(void, js_show_share, (const char* caption, int caption_len, const char* link, int link_len, const char* words,
                             int words_len, int qr_code, const char* note, int note_len, const char* copied,
                             int copied_len, const char* not_copied, int not_copied_len), {
-  Page.showShare({
+  Module.page.showShare({
     caption: UTF8ToString(caption, caption_len),
     link: UTF8ToString(link, link_len),
     words: UTF8ToString(words, words_len),
@@ -97,9 +100,12 @@ EM_JS(void, js_show_share, (const char* caption, int caption_len, const char* li
     notCopied: UTF8ToString(not_copied, not_copied_len),
   });
 });
-EM_JS(void, js_forget_link, (), { Page.forgetLink(); });
-EM_JS(void, js_ready, (), { Page.ready(); });
-EM_JS(void, js_ended, (), { Page.ended(); });
+EM_JS(void, js_forget_link, (), { Module.page.forgetLink(); });
+EM_JS(void, js_own_text, (int which, const char* text, int text_len), {
+  Module.page.setOwnText(which, UTF8ToString(text, text_len));
+});
+EM_JS(void, js_ready, (), { Module.page.ready(); });
+EM_JS(void, js_ended, (), { Module.page.ended(); });
 // clang-format on
 
 int Length(std::string_view text) { return static_cast<int>(text.size()); }
@@ -129,7 +135,8 @@ ElementSink& Elements() {
     }
     void SetText(std::string_view id, std::string_view text) override { page::SetText(id, text); }
     void SetPicture(std::string_view id, std::string_view file) override {
-      js_picture(id.data(), Length(id), file.data(), Length(file));
+      const std::string path = std::string(pagecontract::idpart::kPictureFolder).append(file);
+      js_picture(id.data(), Length(id), path.data(), Length(path));
     }
   };
   static PageSink sink;
@@ -158,7 +165,7 @@ void Place(std::string_view id, int left, int top, int width, int height) {
 
 TextExtent MeasureText(std::string_view id) {
   const int packed = js_measure(id.data(), Length(id));
-  return {packed >> 16, packed & 0xFFFF};
+  return {packed >> pagecontract::textextent::kWidthShift, packed & ((1 << pagecontract::textextent::kWidthShift) - 1)};
 }
 
 void ShowWindow(std::string_view id, bool shown) { js_show_window(id.data(), Length(id), shown ? 1 : 0); }
@@ -224,5 +231,7 @@ void ShowShare(const Share& share) {
 }
 
 void ForgetLink() { js_forget_link(); }
+
+void SetOwnText(int which, std::string_view text) { js_own_text(which, text.data(), Length(text)); }
 
 }  // namespace page

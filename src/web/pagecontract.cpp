@@ -8,19 +8,23 @@
 #include "../core/archive.hpp"
 #include "../forms/form1layout.hpp"
 #include "../windowlogic/form1controller.hpp"
+#include "../windowlogic/keytable.hpp"
 #include "page.hpp"
-#include "webform1.hpp"
 
 namespace pagecontract::checks {
 
 PAGECONTRACT_TIE(PAGE_DIALOG_KIND, DialogKind, DialogKindValue)
-PAGECONTRACT_TIE(PAGE_KEY, WebForm1::Key, KeyValue)
+PAGECONTRACT_TIE(PAGE_KEY, ::Key, KeyValue)
 PAGECONTRACT_TIE(PAGE_KEY_ROUTE, Form1Controller::KeyRoute, KeyRouteValue)
 PAGECONTRACT_TIE(PAGE_LIST_COMMAND, ListCommand, ListCommandValue)
 PAGECONTRACT_TIE(PAGE_STORAGE_FAILURE, StorageFailure, StorageFailureValue)
 PAGECONTRACT_TIE(PAGE_LISTS_KEEPING, ListsKeeping, ListsKeepingValue)
 PAGECONTRACT_TIE(PAGE_LINK_UNPACKING, LinkUnpacking, LinkUnpackingValue)
 PAGECONTRACT_TIE(PAGE_SITE_LISTS_FAULT, SiteListsFault, SiteListsFaultValue)
+
+// A height fits below the width in the measured extent's one int.
+static_assert(textextent::kMostHeight < (1 << textextent::kWidthShift));
+static_assert(textextent::kMostWidth < (1 << (31 - textextent::kWidthShift)));
 
 static_assert(importlimit::kLargestFile == kLargestImportedFile, "the page's LargestFile differs");
 

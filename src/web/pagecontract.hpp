@@ -3,16 +3,18 @@
 //
 // Each list is an X-macro PAGE_<NAME>(X) whose entries are X(Name, value)
 // or, for the list commands, X(Name, value, "element id"). The build writes
-// the script's constants from this file (pagescript.py): the list
-// PAGE_KEY_ROUTE becomes PageContract.KeyRoute = {NotTyped: 0, ...}, at the
-// head of the joined page script. The C++ ties each list to its own enum
-// with PAGECONTRACT_TIE (pagecontract.cpp): an entry the enum lacks, an
+// the script's side from this file (pagescript.py): the list PAGE_KEY_ROUTE
+// becomes `export const KeyRoute = {NotTyped: 0, ...}` of the module
+// "@ordfange/contract", and PAGE_EXPORT the facade "@ordfange/exports" and
+// the link's list of exported functions. The C++ ties each list to its own
+// enum with PAGECONTRACT_TIE (pagecontract.cpp): an entry the enum lacks, an
 // enumerator the list lacks, or a value that differs fails the build.
 //
-// A value is an integer, a string, or the name of a main window control
-// (forms::Form1Control), which the script gets as the control's element id.
-// The generator reads nothing but the lists' own lines: keep one entry to a
-// line, no commas or parentheses inside a string.
+// A value is an integer, a string (\t and \n the only escapes), or the
+// name of a main window control (forms::Form1Control), which the script gets
+// as the control's element id. The generator reads nothing but the lists'
+// own lines: keep one entry to a line, no commas or parentheses inside a
+// string.
 
 #include <string_view>
 
@@ -22,7 +24,7 @@
   X(Message, 1)             \
   X(Error, 2)
 
-// WebForm1::Key: what the page reports as typed (web_key's `key`).
+// ::Key (keytable.hpp): what the page reports as typed (web_key's `key`).
 #define PAGE_KEY(X)  \
   X(Character, 0)    \
   X(Backspace, 1)    \
@@ -112,8 +114,39 @@
   X(MenuBar, "menubar")              \
   X(ListerMenu, "menu-Lister-wrap")  \
   X(ListerItem, "menu-Lister")       \
+  X(ListerItems, "menu-Lister-items") \
   X(ListsState, "menu-State")        \
-  X(ShareWindow, "share")
+  X(ShareWindow, "share")            \
+  X(AboutCaption, "Form2-caption")   \
+  X(OutcomeLive, "outcome-live")     \
+  X(GameLive, "game-live")           \
+  X(Ruler, "measure")
+
+// What ids and addresses are made of: a menu item's id is the prefix and
+// its layout name; the category box's options are the box's id, the
+// infix and their index; a picture is a file of the folder beside the
+// page's script.
+#define PAGE_ID_PART(X)          \
+  X(MenuItem, "menu-")           \
+  X(BoxOption, "-option-")       \
+  X(PictureFolder, "pictures/")
+
+// The room a text takes (page::MeasureText) crosses as one number: the
+// width shifted left by WidthShift, or'ed with the height, each cut to its
+// most in CSS pixels.
+#define PAGE_TEXT_EXTENT(X) \
+  X(WidthShift, 16)         \
+  X(MostWidth, 32767)       \
+  X(MostHeight, 65535)
+
+// The records of names that cross as one text: the lists the browser did
+// not save (web_lists_unsaved, web_lists_written), a name a line; the
+// record of the site's lists offered (page::SetOfferedLists), a line for
+// each, its name, FieldEnd and the digest of the bytes offered. No list's
+// name holds either.
+#define PAGE_RECORD(X)  \
+  X(FieldEnd, "\t")     \
+  X(LineEnd, "\n")
 
 // Attributes the C++ writes on the page's elements and the script reads.
 #define PAGE_ATTRIBUTE(X)                  \
@@ -122,6 +155,71 @@
   X(KeepSelection, "data-keep-selection")  \
   X(MenuItem, "data-item")                 \
   X(AccessKey, "data-key")
+
+// The texts of the page's own controls, which the C++ gives the script from
+// the catalogue at the start (page::SetOwnText), each by its entry here;
+// each entry's name is that of its text in the catalogue (k<Name>).
+#define PAGE_OWN_TEXT(X)    \
+  X(OkButton, 0)            \
+  X(CancelButton, 1)        \
+  X(SaveButton, 2)          \
+  X(CloseButton, 3)         \
+  X(EditorLabel, 4)         \
+  X(ErrorIconName, 5)       \
+  X(LinkLabel, 6)           \
+  X(CopyLinkButton, 7)      \
+  X(QrCodeName, 8)
+
+// The game's functions that the script calls (main.cpp), each declared
+// here once: X(name, kind, result, parameters...). The build exports these
+// and no others, and writes the script's facade from them, so that an
+// export renamed or removed fails the link (a declared symbol undefined)
+// and the script's build (an import the facade lacks). A parameter is an
+// int or a char* the page allocated (UTF-8, the C++ takes it over: Take;
+// null where the script passes null). The kinds:
+// - Event: what the player does; the facade calls it only while the game
+//   hears the player (started, not ended, no dialog or other wait open),
+//   else it answers undefined.
+// - Answer: the page answering the game, or the browser telling it
+//   something; always called.
+// - Handed: as Answer, with bytes: the facade first copies them into the
+//   room the Buffer export makes, and the call takes them (TakeHanded in
+//   main.cpp); no bytes hands over none, and the call takes an empty text.
+// - Buffer: that room (the facade's own, not the script's to call).
+#define PAGE_EXPORT(X)                                                      \
+  X(web_key, Event, int, int key, int code, int shortcut, int focus)        \
+  X(web_button, Event, void)                                                \
+  X(web_box_edited, Event, void)                                            \
+  X(web_box_picked, Event, void)                                            \
+  X(web_menu, Event, void, int item)                                        \
+  X(web_list_command, Event, void, int command)                             \
+  X(web_about_closed, Event, void)                                          \
+  X(web_import_done, Event, void)                                           \
+  X(web_buffer, Buffer, char*, int size)                                    \
+  X(web_list_loaded, Handed, void, char* name)                              \
+  X(web_list_unloaded, Answer, void, char* name)                            \
+  X(web_import_add, Handed, void, char* name, char* unreadable)             \
+  X(web_storage_failed, Answer, void, int failure, char* detail)            \
+  X(web_storage_works, Answer, void)                                        \
+  X(web_storage_state, Answer, void, int kept)                              \
+  X(web_lists_unsaved, Answer, void, char* names)                           \
+  X(web_lists_written, Answer, void, char* names)                           \
+  X(web_dialog_closed, Answer, void, int ok)                                \
+  X(web_editor_closed, Answer, void, char* text)                            \
+  X(web_link, Answer, void, char* fragment)                                 \
+  X(web_link_packed, Handed, void, int packed, char* address)               \
+  X(web_link_unpacked, Handed, void, int result)                            \
+  X(web_list_offered, Answer, void, char* name, char* digest)               \
+  X(web_site_list, Handed, void, char* name)                                \
+  X(web_site_lists, Answer, void, int current)                              \
+  X(web_site_lists_failed, Answer, void, int fault)                         \
+  X(web_start, Answer, void, int stored)
+
+#define PAGECONTRACT_DECLARE_EXPORT(name, kind, result, ...) result name(__VA_ARGS__);
+extern "C" {
+PAGE_EXPORT(PAGECONTRACT_DECLARE_EXPORT)
+}
+#undef PAGECONTRACT_DECLARE_EXPORT
 
 // The strings and numbers of the lists as C++ constants: pagecontract::k<Name>
 // in a namespace for each list.
@@ -144,6 +242,18 @@ PAGE_BOX_PART(PAGECONTRACT_STRING)
 }
 namespace elementid {
 PAGE_ELEMENT_ID(PAGECONTRACT_STRING)
+}
+namespace idpart {
+PAGE_ID_PART(PAGECONTRACT_STRING)
+}
+namespace owntext {
+PAGE_OWN_TEXT(PAGECONTRACT_NUMBER)
+}
+namespace textextent {
+PAGE_TEXT_EXTENT(PAGECONTRACT_NUMBER)
+}
+namespace record {
+PAGE_RECORD(PAGECONTRACT_STRING)
 }
 namespace attribute {
 PAGE_ATTRIBUTE(PAGECONTRACT_STRING)

@@ -1,4 +1,5 @@
-// The page's first script, run before the game's (ordfange.js): chooses the
+// The page's first script, run before the game's (ordfange.js, a module,
+// which reads OrdfangeStart, this script's one global): chooses the
 // build of the game's WebAssembly that this browser can compile, and starts
 // fetching only that one; where none can run, the page says so (#unsupported)
 // instead of showing an empty window. Written without any syntax newer than
@@ -60,10 +61,11 @@ var OrdfangeStart = (function () {
   }
 
   if (!wasm) whenRead(cannotRun);
-  // The game's script could not even run (syntax this browser does not
-  // know): it made no Page.
+  // The game's script could not even run (a browser without modules, or
+  // syntax it does not know): it did not mark the page as its own
+  // (data-script, js/main.js).
   window.addEventListener("load", function () {
-    if (typeof Page === "undefined") cannotRun();
+    if (!doc.documentElement.hasAttribute("data-script")) cannotRun();
   });
 
   return { wasm: wasm, cannotRun: cannotRun };

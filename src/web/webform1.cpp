@@ -32,7 +32,7 @@ void WebForm1::FocusActiveControl() {
   if (active >= 0) page::Focus(formpage::ElementId("", forms::Form1Layout.controls[static_cast<std::size_t>(active)]));
 }
 
-Form1Controller::KeyRoute WebForm1::Typed(Key key, char32_t code, bool shortcut, int focus) {
+Form1Controller::KeyRoute WebForm1::Typed(::Key key, char32_t code, bool shortcut, int focus) {
   const bool in_list = focus == kBoxList;
   const bool in_box = in_list || focus == static_cast<int>(forms::RowOf(Form1Control::ComboBox1));
   if (key == Key::Enter && !in_list && focus >= 0 && !shortcut &&
@@ -40,12 +40,8 @@ Form1Controller::KeyRoute WebForm1::Typed(Key key, char32_t code, bool shortcut,
     if (press_pending_) ButtonClicked();
     return Form1Controller::KeyRoute::Nothing;
   }
-  static constexpr ::Key kKeys[] = {::Key::Character, ::Key::Backspace, ::Key::Enter,
-                                    ::Key::Escape,    ::Key::Tab,       ::Key::Delete};
   const char32_t text[1] = {code};
-  const KeyPress press{kKeys[static_cast<int>(key)], key == Key::Character ? std::u32string_view(text, 1)
-                                                                           : std::u32string_view(),
-                       shortcut};
+  const KeyPress press{key, key == Key::Character ? std::u32string_view(text, 1) : std::u32string_view(), shortcut};
   const Form1Controller::KeyRoute route = controller_.KeyTyped(press, in_box);
   // Enter in the box's field picks the item that its text names exactly,
   // as an editable box does on the desktop.
@@ -90,7 +86,7 @@ void WebForm1::FillBox(const std::vector<std::string>& items, const std::string&
 
 void WebForm1::LimitBoxTyping(int characters) { page::SetAttribute(kBox, "maxlength", std::to_string(characters)); }
 
-void WebForm1::AnnounceOutcome(const std::string& outcome) { page::SetText("outcome-live", cp1252::ToUtf8(outcome)); }
+void WebForm1::AnnounceOutcome(const std::string& outcome) { page::SetText(pagecontract::elementid::kOutcomeLive, cp1252::ToUtf8(outcome)); }
 
 void WebForm1::Announce(const std::string& text) { page::Announce(cp1252::ToUtf8(text)); }
 

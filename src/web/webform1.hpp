@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../windowlogic/form1controller.hpp"
+#include "../windowlogic/keytable.hpp"
 #include "../windowlogic/listsview.hpp"
 #include "pagecontract.hpp"
 
@@ -16,8 +17,6 @@ class WebForm2;
 
 class WebForm1 : public Form1View, public ListsView {
  public:
-  // What the page reports as typed (PAGE_KEY, pagecontract.hpp).
-  enum class Key { Character = 0, Backspace = 1, Enter = 2, Escape = 3, Tab = 4, Delete = 5 };
   // The focus, as the page reports it: a row of Form1Layout, or these.
   static constexpr int kNoControl = pagecontract::focus::kNoControl;
   static constexpr int kBoxList = pagecontract::focus::kBoxList;  // the category box's open list
@@ -31,8 +30,9 @@ class WebForm1 : public Form1View, public ListsView {
   bool Ended() const { return ended_; }
 
   // The page's events. Typed answers what the control with the focus gets
-  // of the key (Form1Controller::KeyRoute).
-  Form1Controller::KeyRoute Typed(Key key, char32_t code, bool shortcut, int focus);
+  // of the key (Form1Controller::KeyRoute); the page reports keys as
+  // PAGE_KEY (pagecontract.hpp) ties them to ::Key.
+  Form1Controller::KeyRoute Typed(::Key key, char32_t code, bool shortcut, int focus);
   void ButtonClicked();
   void BoxEdited();
   void BoxItemPicked();

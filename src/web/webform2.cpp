@@ -24,7 +24,7 @@ WebForm2::WebForm2() : controller_(*this, kCssPixelsPerInch) {}
 void WebForm2::Build() {
   if (built_) return;
   built_ = true;
-  page::SetText("Form2-caption", cp1252::ToUtf8(forms::Form2Layout.caption));
+  page::SetText(pagecontract::elementid::kAboutCaption, cp1252::ToUtf8(forms::Form2Layout.caption));
   formpage::Build(page::Elements(), forms::Form2Layout, pagecontract::elementid::kAboutClient, kPrefix,
                   controller_.Scale());
 }

@@ -1377,18 +1377,20 @@ def question_dialog_in_the_page(s):
 
 @scenario("question_that_cannot_show", only_on="web")
 def question_that_cannot_show(s):
-    # A question the page fails to show (its scaling throws once, here) is
-    # answered as Esc answers it, and leaves nothing out of reach: the game
-    # hears the next click and shows the next question.
+    # A question the page fails to show (putting its caption in throws
+    # once, here) is answered as Esc answers it, and leaves nothing out of
+    # reach: the game hears the next click and shows the next question.
     s.write("Dyr.txt", b"Ko\r\n")
     game = first_game(s)
     type_category(game, "frugt")
-    game.script("const fit = Page.fit;"
-                "Page.fit = () => { Page.fit = fit; window.fitThrew = true; throw new Error('fit'); };")
+    game.script("const caption = document.getElementById('dialog-caption');"
+                "Object.defineProperty(caption, 'textContent', {configurable: true, set() {"
+                " delete caption.textContent; window.showThrew = true; throw new Error('show'); }});")
     game.click("Nyt ord")
     game.wait_main()
-    check_equal(game.script("return [window.fitThrew === true, Page.busy, document.getElementById('Form1').inert]"),
-                [True, 0, False], "the failed question: thrown, no wait left, the window in reach")
+    check_equal(game.script("return [window.showThrew === true, document.getElementById('Form1').inert,"
+                            " document.getElementById('dialog-layer').hidden]"),
+                [True, False, True], "the failed question: thrown, the window in reach, no layer left")
     check_equal(os.listdir(s.work), ["Dyr.txt"], "the lists after the question answered Annuller")
     game.click("Nyt ord")
     game.answer(QUESTION, "Escape")

@@ -4,18 +4,16 @@
 // is then told that a page of this version is open: the pages that held an
 // older version may have gone meanwhile, and that version's files with them.
 
-(function () {
-  const P = Page;
-  let installed = false;
-  P.install = () => {
-    if (installed) return;
-    installed = true;
-    if ("serviceWorker" in navigator && location.protocol !== "file:") {
-      navigator.serviceWorker
-        .register("sw.js")
-        .then(() => navigator.serviceWorker.ready)
-        .then((registration) => registration.active && registration.active.postMessage("opened"))
-        .catch(() => {});
-    }
-  };
-})();
+let installed = false;
+
+export function install() {
+  if (installed) return;
+  installed = true;
+  if ("serviceWorker" in navigator && location.protocol !== "file:") {
+    navigator.serviceWorker
+      .register("sw.js")
+      .then(() => navigator.serviceWorker.ready)
+      .then((registration) => registration.active && registration.active.postMessage("opened"))
+      .catch(() => {});
+  }
+}

@@ -1,17 +1,17 @@
 // The packing of a list's link: raw deflate, by the page's .zip library
-// (fflate, passed in). Plain script (it is put in front of emscripten's
-// code); defines the global LinkPack, and is also a CommonJS module for the
-// tests under Node. What the link holds, and every check of it, is the
-// game's (listlink.hpp); this only packs and unpacks bytes.
+// (fflate, passed in). A module of its own, with nothing of the page in
+// it, so that the tests under Node import it as it is. What the link
+// holds, and every check of it, is the game's (listlink.hpp); this only
+// packs and unpacks bytes.
 //
 // LinkPack.pack(fflate, bytes) -> Uint8Array
 // LinkPack.unpack(fflate, packed, limit) -> {result, bytes}
-//   result names an entry of the page's PageContract.LinkUnpacking:
+//   result names an entry of the contract's LinkUnpacking:
 //   "Unpacked" (bytes whole), "CutShort" (the data ends too soon),
 //   "NotPacked" (it is no raw deflate) or "TooBig" (it grew past `limit`
 //   bytes, where unpacking stopped, having held little more than that).
 
-var LinkPack = (function () {
+export const LinkPack = (function () {
   // Unpacking goes this many packed bytes at a time, so that one step
   // cannot grow by more than about a thousand times as much (deflate's
   // most) before the limit is looked at.
@@ -51,5 +51,3 @@ var LinkPack = (function () {
 
   return { pack, unpack };
 })();
-
-if (typeof module !== "undefined" && module.exports) module.exports = LinkPack;

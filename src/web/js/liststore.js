@@ -1,7 +1,7 @@
 // The page's own store of word lists in the browser: one IndexedDB record per
-// list, written whole, shared by every tab of the origin. Plain script (it is
-// put in front of emscripten's code); defines the global ListStore, and is
-// also a CommonJS module for the tests under Node.
+// list, written whole, shared by every tab of the origin. A module of its
+// own, with nothing of the page in it, so that the tests under Node import
+// it as it is (with an IndexedDB and a channel of theirs: open's options).
 //
 // The database "ordfange" (a copy of the site in a folder: see forCopy)
 // holds two stores:
@@ -90,9 +90,7 @@
 // the tab reports the record as its own writes left it: when two tabs save
 // the same list, the later commit stays, and both end with it.
 
-const ListStore = (() => {
-  "use strict";
-
+export const ListStore = (() => {
   const kVersion = 1;
   const kLists = "lists";
   const kMeta = "meta";
@@ -588,5 +586,3 @@ const ListStore = (() => {
     persist: (navigator) => askStorage(navigator, "persist"),
   };
 })();
-
-if (typeof module !== "undefined" && module.exports) module.exports = ListStore;

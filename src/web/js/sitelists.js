@@ -26,146 +26,146 @@
 // kArchiveLimits, gives nothing; the game tells the player once
 // (web_site_lists_failed), and plays on with the lists it has.
 
-(function () {
-  const P = Page;
-  const kFolder = "lister/";
-  const kArchive = "ordlister.zip";
-  const MB = 1024 * 1024;
-  // Far more than a school's lists ever take, far less than a browser holds.
-  const kArchiveBytes = 16 * MB;
-  const kArchiveLimits = { entries: 1000, fileBytes: 4 * MB, totalBytes: 32 * MB };
-  // What the index may name: a list's file of the folder, and nothing else.
-  const kFileName = /^[0-9a-f]{8,64}\.txt$/;
-  // The service worker's mark on its copy of the index.
-  const kCopyHeader = "Ordfange-Copy";
-  // The longest the game waits for them: a host that stops answering must
-  // not keep the first word away for good (they are offered at the next
-  // visit).
-  const kWaitMs = 10000;
-  const abort = typeof AbortController === "function" ? new AbortController() : null;
-  const signal = abort ? abort.signal : undefined;
-  const Fault = PageContract.SiteListsFault;
+import { SiteListsFault as Fault } from "@ordfange/contract";
+import { web_site_list, web_site_lists, web_site_lists_failed } from "@ordfange/exports";
+import { ZipLists } from "./ziplists.js";
+import { mark, zipLibrary } from "./util.js";
 
-  async function fetchList(list) {
-    try {
-      const answer = await fetch(kFolder + list.file, { signal });
-      if (!answer.ok) throw new Error("HTTP " + answer.status);
-      return { name: list.name, bytes: new Uint8Array(await answer.arrayBuffer()) };
-    } catch (error) {
-      console.warn("ordfange: the site's list " + list.name + " could not be fetched:", error);
-      return null;
-    }
-  }
+const kFolder = "lister/";
+const kArchive = "ordlister.zip";
+const MB = 1024 * 1024;
+// Far more than a school's lists ever take, far less than a browser holds.
+const kArchiveBytes = 16 * MB;
+const kArchiveLimits = { entries: 1000, fileBytes: 4 * MB, totalBytes: 32 * MB };
+// What the index may name: a list's file of the folder, and nothing else.
+const kFileName = /^[0-9a-f]{8,64}\.txt$/;
+// The service worker's mark on its copy of the index.
+const kCopyHeader = "Ordfange-Copy";
+// The longest the game waits for them: a host that stops answering must
+// not keep the first word away for good (they are offered at the next
+// visit).
+const kWaitMs = 10000;
+const abort = typeof AbortController === "function" ? new AbortController() : null;
+const signal = abort ? abort.signal : undefined;
 
-  async function fetchIndexed() {
-    const answer = await fetch(kFolder + "index.json", { cache: "no-cache", signal });
+async function fetchList(list) {
+  try {
+    const answer = await fetch(kFolder + list.file, { signal });
     if (!answer.ok) throw new Error("HTTP " + answer.status);
-    const copy = answer.headers.get(kCopyHeader) !== null;
-    const index = await answer.json();
-    const named = index && Array.isArray(index.lists) ? index.lists : [];
-    const lists = named.filter((list) => list && typeof list.name === "string" && kFileName.test(String(list.file)));
-    return { lists: (await Promise.all(lists.map(fetchList))).filter(Boolean), current: !copy };
+    return { name: list.name, bytes: new Uint8Array(await answer.arrayBuffer()) };
+  } catch (error) {
+    console.warn("ordfange: the site's list " + list.name + " could not be fetched:", error);
+    return null;
   }
+}
 
-  // A failure of the archive that the player is told of.
-  function faulty(fault, error) {
-    const failure = new Error(kArchive + " gives no lists");
-    failure.fault = fault;
-    failure.reason = error;
-    return failure;
+async function fetchIndexed() {
+  const answer = await fetch(kFolder + "index.json", { cache: "no-cache", signal });
+  if (!answer.ok) throw new Error("HTTP " + answer.status);
+  const copy = answer.headers.get(kCopyHeader) !== null;
+  const index = await answer.json();
+  const named = index && Array.isArray(index.lists) ? index.lists : [];
+  const lists = named.filter((list) => list && typeof list.name === "string" && kFileName.test(String(list.file)));
+  return { lists: (await Promise.all(lists.map(fetchList))).filter(Boolean), current: !copy };
+}
+
+// A failure of the archive that the player is told of.
+function faulty(fault, error) {
+  const failure = new Error(kArchive + " gives no lists");
+  failure.fault = fault;
+  failure.reason = error;
+  return failure;
+}
+
+function tooBig() {
+  const error = new Error(kArchive + " is larger than " + kArchiveBytes + " bytes");
+  error.name = "TooBig";
+  return error;
+}
+
+// The archive's lists; null when the host has no archive. Throws when it
+// cannot be fetched (to be tried at the next visit), and an error with a
+// SiteListsFault (faulty) when what it holds can give no lists.
+async function fetchArchive() {
+  const answer = await fetch(kFolder + kArchive, { cache: "no-cache", signal });
+  if (answer.status === 404 || answer.status === 410) return null;
+  if (!answer.ok) throw new Error("HTTP " + answer.status);
+  // A host that answers every address with a page of its own has none.
+  if (/^text\/html/i.test(answer.headers.get("Content-Type") || "")) return null;
+  let bytes = null;
+  try {
+    if (Number(answer.headers.get("Content-Length")) > kArchiveBytes) throw tooBig();
+    bytes = new Uint8Array(await answer.arrayBuffer());
+    if (bytes.length > kArchiveBytes) throw tooBig();
+  } catch (error) {
+    if (error.name === "TooBig") throw faulty(Fault.TooBig, error);
+    throw error;
   }
-
-  function tooBig() {
-    const error = new Error(kArchive + " is larger than " + kArchiveBytes + " bytes");
-    error.name = "TooBig";
-    return error;
+  const fflate = await zipLibrary();
+  let files;
+  try {
+    files = ZipLists.read(fflate, bytes, kArchiveLimits);
+  } catch (error) {
+    throw faulty(error && error.name === "TooBig" ? Fault.TooBig : Fault.Unreadable, error);
   }
+  // Lists lie at the archive's top; a file in a folder, or a hidden one
+  // that some systems add ("._Fugle.txt"), is none of them.
+  const lists = files.filter((file) => !/[/\\]/.test(file.name) && !file.name.startsWith("."));
+  return { lists, current: true };
+}
 
-  // The archive's lists; null when the host has no archive. Throws when it
-  // cannot be fetched (to be tried at the next visit), and an error with a
-  // SiteListsFault (faulty) when what it holds can give no lists.
-  async function fetchArchive() {
-    const answer = await fetch(kFolder + kArchive, { cache: "no-cache", signal });
-    if (answer.status === 404 || answer.status === 410) return null;
-    if (!answer.ok) throw new Error("HTTP " + answer.status);
-    // A host that answers every address with a page of its own has none.
-    if (/^text\/html/i.test(answer.headers.get("Content-Type") || "")) return null;
-    let bytes = null;
-    try {
-      if (Number(answer.headers.get("Content-Length")) > kArchiveBytes) throw tooBig();
-      bytes = new Uint8Array(await answer.arrayBuffer());
-      if (bytes.length > kArchiveBytes) throw tooBig();
-    } catch (error) {
-      if (error.name === "TooBig") throw faulty(Fault.TooBig, error);
-      throw error;
-    }
-    const fflate = await P.library("fflate.js", "fflate");
-    let files;
-    try {
-      files = ZipLists.read(fflate, bytes, kArchiveLimits);
-    } catch (error) {
-      throw faulty(error && error.name === "TooBig" ? Fault.TooBig : Fault.Unreadable, error);
-    }
-    // Lists lie at the archive's top; a file in a folder, or a hidden one
-    // that some systems add ("._Fugle.txt"), is none of them.
-    const lists = files.filter((file) => !/[/\\]/.test(file.name) && !file.name.startsWith("."));
-    return { lists, current: true };
-  }
+async function fetchLists() {
+  const indexed = fetchIndexed();
+  // Settled here, so that an index the archive makes needless fails unseen.
+  indexed.catch(() => {});
+  return (await fetchArchive()) || (await indexed);
+}
 
-  async function fetchLists() {
-    const indexed = fetchIndexed();
-    // Settled here, so that an index the archive makes needless fails unseen.
-    indexed.catch(() => {});
-    return (await fetchArchive()) || (await indexed);
-  }
-
-  let fetched = null; // once fetched: the lists (none when they could not be)
-  let current = true;
-  let fault = null; // a SiteListsFault to tell, once
-  let offerWhenFetched = false;
-  P.mark("site-lists-open");
-  const timer = abort ? setTimeout(() => abort.abort(), kWaitMs) : 0;
-  P.siteListsReady = fetchLists().then(
-    (got) => {
-      clearTimeout(timer);
-      P.mark("site-lists");
-      fetched = got.lists;
-      current = got.current;
-      if (offerWhenFetched) offer();
-    },
-    (error) => {
-      clearTimeout(timer);
-      if (error && error.fault !== undefined) {
-        console.warn("ordfange: the site's " + kArchive + " gives no lists:", error.reason);
-        fault = error.fault;
-      } else {
-        console.warn("ordfange: the site's lists could not be fetched:", error);
-      }
-      fetched = [];
-      if (offerWhenFetched) offer();
-    }
-  );
-
-  function offer() {
-    if (fault !== null) {
-      Module._web_site_lists_failed(fault);
-      fault = null;
-    }
-    if (!fetched.length) return;
-    for (const list of fetched) {
-      P.handOver(list.bytes);
-      Module._web_site_list(allocateUTF8(list.name));
+let fetched = null; // once fetched: the lists (none when they could not be)
+let current = true;
+let fault = null; // a SiteListsFault to tell, once
+let offerWhenFetched = false;
+mark("site-lists-open");
+const timer = abort ? setTimeout(() => abort.abort(), kWaitMs) : 0;
+export const siteListsReady = fetchLists().then(
+  (got) => {
+    clearTimeout(timer);
+    mark("site-lists");
+    fetched = got.lists;
+    current = got.current;
+    if (offerWhenFetched) offer();
+  },
+  (error) => {
+    clearTimeout(timer);
+    if (error && error.fault !== undefined) {
+      console.warn("ordfange: the site's " + kArchive + " gives no lists:", error.reason);
+      fault = error.fault;
+    } else {
+      console.warn("ordfange: the site's lists could not be fetched:", error);
     }
     fetched = [];
-    Module._web_site_lists(current ? 1 : 0);
+    if (offerWhenFetched) offer();
   }
+);
 
-  // The game takes the site's lists: at its start when they are fetched by
-  // then, else as soon as they are (the game meets them at its next new
-  // word, as it meets a list that another tab saved). Called once, after
-  // the stored lists and the record of what was offered are handed over.
-  P.offerSiteLists = () => {
-    if (fetched) offer();
-    else offerWhenFetched = true;
-  };
-})();
+function offer() {
+  if (fault !== null) {
+    web_site_lists_failed(fault);
+    fault = null;
+  }
+  if (!fetched.length) return;
+  for (const list of fetched) {
+    web_site_list(list.bytes, list.name);
+  }
+  fetched = [];
+  web_site_lists(current ? 1 : 0);
+}
+
+// The game takes the site's lists: at its start when they are fetched by
+// then, else as soon as they are (the game meets them at its next new
+// word, as it meets a list that another tab saved). Called once, after
+// the stored lists and the record of what was offered are handed over.
+export function offerSiteLists() {
+  if (fetched) offer();
+  else offerWhenFetched = true;
+}

@@ -1,8 +1,7 @@
 // The files of a .zip, read by the page's .zip library (fflate, passed in):
 // the site's ordlister.zip (sitelists.js). An imported .zip is read by the
-// game itself, under its own limits. Plain script (it is put in front of emscripten's
-// code); defines the global ZipLists, and is also a CommonJS module for the
-// tests under Node. Which entries are lists, and what a list may hold, is
+// game itself, under its own limits. A module of its own, with nothing of
+// the page in it, so that the tests under Node import it as it is. Which entries are lists, and what a list may hold, is
 // the game's to say; this only unpacks bytes.
 //
 // ZipLists.read(fflate, bytes, limits) -> [{name, bytes}]
@@ -14,7 +13,7 @@
 //   lies cannot make it larger). Throws an Error named "TooBig" then, and
 //   fflate's error for data that is no .zip.
 
-var ZipLists = (function () {
+export const ZipLists = (function () {
   const isFolder = (name) => name.endsWith("/");
 
   function read(fflate, bytes, limits) {
@@ -46,5 +45,3 @@ var ZipLists = (function () {
 
   return { read };
 })();
-
-if (typeof module !== "undefined" && module.exports) module.exports = ZipLists;

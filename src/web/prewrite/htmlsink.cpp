@@ -6,6 +6,7 @@
 
 #include "../../core/catalogue.hpp"
 #include "../../core/cp1252.hpp"
+#include "../pagecontract.hpp"
 
 namespace {
 
@@ -90,7 +91,7 @@ void HtmlSink::SetText(std::string_view id, std::string_view text) {
 }
 
 void HtmlSink::SetPicture(std::string_view id, std::string_view file) {
-  SetAttribute(id, "src", assets_ + "pictures/" + std::string(file));
+  SetAttribute(id, "src", assets_ + std::string(pagecontract::idpart::kPictureFolder) + std::string(file));
 }
 
 std::string HtmlSink::Html(std::string_view id) const {

@@ -3,12 +3,10 @@
 // out; an archive past its limits refused whole, also when its directory
 // claims sizes smaller than the truth; data that is no .zip refused.
 
-"use strict";
-
-const test = require("node:test");
-const assert = require("node:assert/strict");
-const fflate = require("fflate");
-const ZipLists = require("../../src/web/js/ziplists.js");
+import test from "node:test";
+import assert from "node:assert/strict";
+import * as fflate from "fflate";
+import { ZipLists } from "../../src/web/js/ziplists.js";
 
 const bytes = (text) => new TextEncoder().encode(text);
 const limits = { entries: 3, fileBytes: 1000, totalBytes: 2000 };

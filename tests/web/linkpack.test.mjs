@@ -3,12 +3,10 @@
 // no deflate, or that unpacks past the limit told apart, the last stopped
 // early.
 
-"use strict";
-
-const test = require("node:test");
-const assert = require("node:assert/strict");
-const fflate = require("fflate");
-const LinkPack = require("../../src/web/js/linkpack.js");
+import test from "node:test";
+import assert from "node:assert/strict";
+import * as fflate from "fflate";
+import { LinkPack } from "../../src/web/js/linkpack.js";
 
 const MB = 1024 * 1024;
 const everyByte = Uint8Array.from({ length: 256 * 40 }, (_, i) => (i * 7) % 256);

@@ -3,12 +3,10 @@
 // BroadcastChannel of the tests' own, the former folder taken in once, and
 // failures told as the page needs them.
 
-"use strict";
-
-const test = require("node:test");
-const assert = require("node:assert/strict");
-const { IDBFactory, IDBObjectStore } = require("fake-indexeddb");
-const ListStore = require("../../src/web/js/liststore.js");
+import test from "node:test";
+import assert from "node:assert/strict";
+import { IDBFactory, IDBObjectStore } from "fake-indexeddb";
+import { ListStore } from "../../src/web/js/liststore.js";
 
 // Text with one byte a character (Windows-1252 as the lists hold it).
 const bytes = (text) => Uint8Array.from(text, (c) => c.charCodeAt(0));

@@ -1,0 +1,138 @@
+// The facade of the game's exports as the build writes it from
+// src/web/pagecontract.hpp (src/web/pagescript.py), over a recording stand-in
+// for the game's module: the player's events reach the game only through the
+// gate, bytes are in the game's memory before the call that takes them,
+// texts go in as the game's own strings and null as 0; and the generator
+// refuses a list it cannot turn into both sides.
+
+import test from "node:test";
+import assert from "node:assert/strict";
+import { spawnSync } from "node:child_process";
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { fileURLToPath, pathToFileURL } from "node:url";
+
+const root = fileURLToPath(new URL("../..", import.meta.url));
+const generator = join(root, "src/web/pagescript.py");
+
+function generate(header, folder = mkdtempSync(join(tmpdir(), "pageexports-"))) {
+  const paths = ["pagecontract.js", "pageexports.js", "pageexports.json"].map((name) => join(folder, name));
+  const run = spawnSync("python3", [generator, header, ...paths], { encoding: "utf8" });
+  return { folder, paths, run };
+}
+
+// A stand-in for the game's module: its memory, the strings it was given,
+// and every call in order.
+function stubGame() {
+  const calls = [];
+  const strings = new Map();
+  let next = 1000;
+  const game = {
+    HEAPU8: new Uint8Array(4096),
+    calls,
+    strings,
+    allocateUTF8(text) {
+      next += 16;
+      strings.set(next, text);
+      return next;
+    },
+    _web_buffer(size) {
+      calls.push(["web_buffer", size]);
+      return 64;
+    },
+  };
+  return new Proxy(game, {
+    get(target, name) {
+      if (name in target) return target[name];
+      if (typeof name === "string" && name.startsWith("_web_")) {
+        return (...args) => {
+          calls.push([name.slice(1), ...args]);
+          return 7;
+        };
+      }
+      return undefined;
+    },
+  });
+}
+
+const built = generate(join(root, "src/web/pagecontract.hpp"));
+test.after(() => rmSync(built.folder, { recursive: true, force: true }));
+
+test("the build's export list names main and every export of the facade", async () => {
+  assert.equal(built.run.status, 0, built.run.stderr);
+  const symbols = JSON.parse(readFileSync(built.paths[2], "utf8"));
+  const facade = await import(pathToFileURL(built.paths[1]));
+  const offered = Object.keys(facade).filter((name) => name !== "connect");
+  assert.equal(symbols[0], "_main");
+  // The room for bytes is the facade's own, not the script's to call.
+  assert.deepEqual(symbols.slice(1).sort(), [...offered, "web_buffer"].map((name) => "_" + name).sort());
+});
+
+test("the player's events reach the game only while the gate is open; answers always", async () => {
+  const facade = await import(pathToFileURL(built.paths[1]));
+  const game = stubGame();
+  let open = false;
+  assert.equal(facade.web_key(0, 65, 0, 1), undefined, "before the game runs");
+  facade.connect(game, () => open);
+  assert.equal(facade.web_key(0, 65, 0, 1), undefined, "the gate shut");
+  facade.web_button();
+  facade.web_dialog_closed(1);
+  open = true;
+  assert.equal(facade.web_key(0, 65, 0, 1), 7, "the game's answer");
+  assert.deepEqual(game.calls, [
+    ["web_dialog_closed", 1],
+    ["web_key", 0, 65, 0, 1],
+  ]);
+});
+
+test("handed bytes are in the game's memory before the call that takes them; texts and null go in as the game's", async () => {
+  const facade = await import(pathToFileURL(built.paths[1]));
+  const game = stubGame();
+  facade.connect(game, () => true);
+  facade.web_list_loaded(Uint8Array.of(75, 111, 13, 10), "Dyr.txt");
+  const [buffer, loaded] = game.calls;
+  assert.deepEqual(buffer, ["web_buffer", 4]);
+  assert.deepEqual([...game.HEAPU8.subarray(64, 68)], [75, 111, 13, 10]);
+  assert.equal(loaded[0], "web_list_loaded");
+  assert.equal(game.strings.get(loaded[1]), "Dyr.txt");
+
+  // No bytes: no room asked for; null text: 0.
+  game.calls.length = 0;
+  facade.web_import_add(null, "stor.txt", "FileTooBig");
+  facade.web_editor_closed(null);
+  assert.deepEqual(
+    game.calls.map(([name, ...args]) => [name, ...args.map((arg) => game.strings.get(arg) ?? arg)]),
+    [
+      ["web_import_add", "stor.txt", "FileTooBig"],
+      ["web_editor_closed", 0],
+    ]
+  );
+});
+
+test("a list the generator cannot turn into both sides fails the build", () => {
+  const header = readFileSync(join(root, "src/web/pagecontract.hpp"), "utf8");
+  const broken = [
+    // an unknown kind
+    header.replace("X(web_button, Event, void)", "X(web_button, Whenever, void)"),
+    // a parameter that is neither an int nor a text
+    header.replace("X(web_menu, Event, void, int item)", "X(web_menu, Event, void, double item)"),
+    // no room for handed bytes
+    header.replace("X(web_buffer, Buffer, char*, int size)", "X(web_buffer, Answer, char*, int size)"),
+    // a handed export whose own parameter would hide the bytes
+    header.replace("X(web_site_list, Handed, void, char* name)", "X(web_site_list, Handed, void, char* bytes)"),
+  ];
+  for (const text of broken) {
+    assert.notEqual(text, header, "the case changes the header");
+    const folder = mkdtempSync(join(tmpdir(), "pagecontract-"));
+    try {
+      const path = join(folder, "pagecontract.hpp");
+      writeFileSync(path, text);
+      const { run } = generate(path, folder);
+      assert.notEqual(run.status, 0, "refused");
+      assert.match(run.stderr, /pagescript\.py: PAGE_EXPORT/);
+    } finally {
+      rmSync(folder, { recursive: true, force: true });
+    }
+  }
+});
