@@ -165,21 +165,6 @@ inline constexpr std::string_view kArchiveNotMade =
 // The name of the archive that holds every list saved on the computer.
 inline constexpr std::string_view kListsArchiveName = "ordlister.zip";
 
-// The page's own controls around the game's: its dialogs' buttons, the list
-// editor's label and buttons, the sharing dialog's, the error icon's and the
-// QR code's names for a screen reader, the button that closes the about
-// window, and the button that opens the category box's list.
-inline constexpr std::string_view kOkButton = "OK";
-inline constexpr std::string_view kCancelButton = "Annuller";
-inline constexpr std::string_view kSaveButton = "Gem";
-inline constexpr std::string_view kCloseButton = "Luk";
-inline constexpr std::string_view kEditorLabel = "\xC9t ord eller udtryk p\xE5 hver linje:";
-inline constexpr std::string_view kErrorIconName = "Fejl";
-inline constexpr std::string_view kLinkLabel = "Link:";
-inline constexpr std::string_view kCopyLinkButton = "Kopi\xE9r linket";
-inline constexpr std::string_view kQrCodeName = "QR-kode med linket";
-inline constexpr std::string_view kOpenListName = "\xC5" "bn listen";
-
 // Sharing a list by a link (listlink.hpp). The sharing dialog: its caption,
 // what the link holds, and what it says when the link is too long for a QR
 // code; what its copy button tells.

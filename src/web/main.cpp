@@ -277,10 +277,6 @@ void web_start(int stored) {
 }  // extern "C"
 
 int main() {
-  // The page's own controls in the catalogue's words.
-#define WEB_OWN_TEXT(name, value) page::SetOwnText(pagecontract::owntext::k##name, cp1252::ToUtf8(k##name));
-  PAGE_OWN_TEXT(WEB_OWN_TEXT)
-#undef WEB_OWN_TEXT
   static PageKeeper keeper;
   static BrowserListStore lists(keeper);
   static BrowserServices services;

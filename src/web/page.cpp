@@ -101,9 +101,6 @@ EM_JS(void, js_show_share, (const char* caption, int caption_len, const char* li
   });
 });
 EM_JS(void, js_forget_link, (), { Module.page.forgetLink(); });
-EM_JS(void, js_own_text, (int which, const char* text, int text_len), {
-  Module.page.setOwnText(which, UTF8ToString(text, text_len));
-});
 EM_JS(void, js_ready, (), { Module.page.ready(); });
 EM_JS(void, js_ended, (), { Module.page.ended(); });
 // clang-format on
@@ -232,6 +229,5 @@ void ShowShare(const Share& share) {
 
 void ForgetLink() { js_forget_link(); }
 
-void SetOwnText(int which, std::string_view text) { js_own_text(which, text.data(), Length(text)); }
 
 }  // namespace page

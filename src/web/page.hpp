@@ -108,11 +108,6 @@ void ShowShare(const Share& share);
 // The address loses its fragment, in place (no new history entry).
 void ForgetLink();
 
-// A text of the page's own controls (its dialogs, the list editor, the
-// sharing dialog, the about window's close button): `which` a PAGE_OWN_TEXT
-// value (pagecontract.hpp), the text in UTF-8.
-void SetOwnText(int which, std::string_view text);
-
 // The main window is ready for the player (the first word is shown).
 void Ready();
 // The game has ended: the page says so and offers to start again.

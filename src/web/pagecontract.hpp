@@ -156,20 +156,6 @@
   X(MenuItem, "data-item")                 \
   X(AccessKey, "data-key")
 
-// The texts of the page's own controls, which the C++ gives the script from
-// the catalogue at the start (page::SetOwnText), each by its entry here;
-// each entry's name is that of its text in the catalogue (k<Name>).
-#define PAGE_OWN_TEXT(X)    \
-  X(OkButton, 0)            \
-  X(CancelButton, 1)        \
-  X(SaveButton, 2)          \
-  X(CloseButton, 3)         \
-  X(EditorLabel, 4)         \
-  X(ErrorIconName, 5)       \
-  X(LinkLabel, 6)           \
-  X(CopyLinkButton, 7)      \
-  X(QrCodeName, 8)
-
 // The game's functions that the script calls (main.cpp), each declared
 // here once: X(name, kind, result, parameters...). The build exports these
 // and no others, and writes the script's facade from them, so that an
@@ -245,9 +231,6 @@ PAGE_ELEMENT_ID(PAGECONTRACT_STRING)
 }
 namespace idpart {
 PAGE_ID_PART(PAGECONTRACT_STRING)
-}
-namespace owntext {
-PAGE_OWN_TEXT(PAGECONTRACT_NUMBER)
 }
 namespace textextent {
 PAGE_TEXT_EXTENT(PAGECONTRACT_NUMBER)

@@ -4,7 +4,7 @@
 // storage, files, sharing). The page decides nothing about the game: it
 // shows what the window logic reports.
 
-import { BoxPart, Control, ElementId, IdPart, OwnText, TextExtent } from "@ordfange/contract";
+import { BoxPart, Control, ElementId, IdPart, TextExtent } from "@ordfange/contract";
 import { openEditor, showDialog } from "./dialogs.js";
 import { closePopups, setValue } from "./events.js";
 import { archiveAdd, archiveOffer, chooseFiles, download } from "./files.js";
@@ -83,31 +83,6 @@ function showWindow(id, shown) {
   if (hadFocus) restoreFocus(el(window.dataset.back || Control.Word) || el(Control.Word));
 }
 
-// Where each text of the page's own controls goes (OwnText).
-const textContent = (selector) => (text) => {
-  for (const element of document.querySelectorAll(selector)) element.textContent = text;
-};
-const attribute = (selector, name) => (text) => {
-  for (const element of document.querySelectorAll(selector)) element.setAttribute(name, text);
-};
-const ownTexts = new Map([
-  [OwnText.OkButton, textContent("#dialog-ok")],
-  [OwnText.CancelButton, textContent("#dialog-cancel, #editor-cancel")],
-  [OwnText.SaveButton, textContent("#editor-save")],
-  [OwnText.CloseButton, (text) => {
-    textContent("#share-close")(text);
-    attribute("#Form2-close", "aria-label")(text);
-  }],
-  [OwnText.EditorLabel, textContent("label[for=editor-text]")],
-  [OwnText.ErrorIconName, attribute("#dialog-icon", "alt")],
-  [OwnText.LinkLabel, textContent("label[for=share-link]")],
-  [OwnText.CopyLinkButton, textContent("#share-copy")],
-  [OwnText.QrCodeName, attribute("#share-qr", "aria-label")],
-]);
-for (const [name, which] of Object.entries(OwnText)) {
-  if (!ownTexts.has(which)) console.error("ordfange: the page has no place for the text " + name);
-}
-
 // The game has ended: the page says so and offers to start again.
 export function ended() {
   phase.over = true;
@@ -148,7 +123,6 @@ export const page = {
   setStoppedText(text) {
     stoppedText = text;
   },
-  setOwnText: (which, text) => ownTexts.get(which)(text),
   chooseFiles,
   download,
   archiveAdd,
