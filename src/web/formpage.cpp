@@ -270,7 +270,7 @@ void BuildMainWindow(ElementSink& sink) {
   BuildMenuBar(sink);
   sink.Make(id::kMainWindow, "div", id::kMainClient, {{"class", "client"}});
   Build(sink, form, id::kMainClient, "", 1.0, form.active_control);
-  // The other stages are fetched once the game has started (js/core.js),
+  // The other stages are fetched once the game has started (js/ready.js),
   // so as not to hold up the first paint.
   for (const forms::Form1Control stage : Form1Controller::kStagePictures) {
     if (stage == Form1Controller::kStagePictures.front()) continue;
