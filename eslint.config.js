@@ -9,7 +9,8 @@ module.exports = [
   {
     // The page's modules: each imports what it uses, the script's side of
     // the contract ("@ordfange/contract"), the facade of the game's exports
-    // ("@ordfange/exports") and the game's module ("@ordfange/engine")
+    // ("@ordfange/exports"), the page's functions the game calls
+    // ("@ordfange/calls") and the game's module ("@ordfange/engine")
     // included, which the build writes and bundles with them.
     files: ["src/web/js/*.js"],
     languageOptions: {

@@ -72,7 +72,8 @@ for build in cmake:ON cmake-nosimd:OFF; do
   cmake --build "$out/${build%:*}" -j2 --target ordfange
 done
 if ! cmp -s "$out/cmake/src/web/ordfange.js" "$out/cmake-nosimd/src/web/ordfange.js" ||
-   ! cmp -s "$out/cmake/src/web/pageexports.js" "$out/cmake-nosimd/src/web/pageexports.js"; then
+   ! cmp -s "$out/cmake/src/web/pageexports.js" "$out/cmake-nosimd/src/web/pageexports.js" ||
+   ! cmp -s "$out/cmake/src/web/pagecalls.js" "$out/cmake-nosimd/src/web/pagecalls.js"; then
   echo "build-web: the two builds' scripts differ; the page has one" >&2
   exit 1
 fi
@@ -95,14 +96,17 @@ mkdir -p "$app/fonts" "$app/pictures"
 # (src/web/CMakeLists.txt), under the names they import them by; minified,
 # in the syntax of the oldest browsers the page plays in, as the linter
 # holds src/web/js/ to. An import that names no export (an export of the
-# game renamed or removed) fails here. start.js in ES5, as it must run in
+# game renamed or removed, or a page function the game calls that page.js
+# lacks) fails here. start.js in ES5, as it must run in
 # browsers too old for the game to tell their players so.
 generated=$out/cmake/src/web
 timeout 120 npx --no-install esbuild src/web/js/main.js --bundle --format=esm --minify --sourcemap \
   --target=es2021 --charset=utf8 --log-level=warning --outfile="$app/ordfange.js" \
   --alias:@ordfange/engine="$PWD/$generated/ordfange.js" \
   --alias:@ordfange/contract="$PWD/$generated/pagecontract.js" \
-  --alias:@ordfange/exports="$PWD/$generated/pageexports.js"
+  --alias:@ordfange/exports="$PWD/$generated/pageexports.js" \
+  --alias:@ordfange/calls="$PWD/$generated/pagecalls.js" \
+  --alias:@ordfange/page="$PWD/src/web/js/page.js"
 timeout 120 npx --no-install esbuild src/web/start.js --minify --sourcemap --target=es5 --charset=utf8 \
   --log-level=warning --outfile="$app/start.js"
 cp "$out/cmake/src/web/ordfange.wasm" src/web/ordfange.css "$app/"

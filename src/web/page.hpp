@@ -1,8 +1,8 @@
 #pragma once
-// The page's elements, as the C++ front end reaches them: a handful of small
-// JavaScript functions (page.cpp) over the document, and the waits for the
-// page's own dialogs. Every text crosses as UTF-8 and is put in as text,
-// never as markup.
+// The page's elements, as the C++ front end reaches them: the page's
+// functions that PAGE_CALL (pagecontract.hpp) declares, over the document
+// (src/web/js/page.js), and the waits for the page's own dialogs. Every text
+// crosses as UTF-8 and is put in as text, never as markup.
 
 #include <cstddef>
 #include <string>

@@ -207,6 +207,59 @@ PAGE_EXPORT(PAGECONTRACT_DECLARE_EXPORT)
 }
 #undef PAGECONTRACT_DECLARE_EXPORT
 
+// The page's functions that the C++ calls (page.cpp), each declared here
+// once: X(name, result, parameters...), a parameter its kind and its name.
+// The build writes from this the game's imports page_<name> (an emscripten
+// library: each decodes its arguments and calls Module.page.<name>), their
+// C++ declarations with pagecall::<name> over them (pagecalls.h), and the
+// object the script hands the game as Module.page ("@ordfange/calls"),
+// made of src/web/js/page.js's exports of these names; so a call renamed
+// or removed on one side fails the build: the C++ (pagecall::<name>
+// undeclared), or the script's bundle (an import page.js lacks). The kinds:
+// - Text: UTF-8 (a std::string_view), a string in the script.
+// - Bytes: a Uint8Array of its own, copied out of the game's memory, for a
+//   function that keeps the bytes past the call.
+// - View: a Uint8Array over the game's memory, for a function that is done
+//   with the bytes (or has copied them) when it returns.
+// - Int, Bool: a number; a boolean.
+// The results: Void; Int, a number; Take, a text the script allocated
+// (UTF-8), which the C++ takes over (page::Take), null for none.
+#define PAGE_CALL(X)                                                               \
+  X(create, Void, Text parent, Text tag, Text id)                                  \
+  X(setAttribute, Void, Text id, Text name, Text value)                            \
+  X(setStyle, Void, Text id, Text property, Text value)                            \
+  X(setText, Void, Text id, Text text)                                             \
+  X(setPicture, Void, Text id, Text file)                                          \
+  X(announce, Void, Text text)                                                     \
+  X(setValue, Void, Text id, Text text)                                            \
+  X(value, Take, Text id)                                                          \
+  X(setHidden, Void, Text id, Bool hidden)                                         \
+  X(place, Void, Text id, Int left, Int top, Int width, Int height)                \
+  X(measure, Int, Text id)                                                         \
+  X(focus, Void, Text id)                                                          \
+  X(showWindow, Void, Text id, Bool shown)                                         \
+  X(clearOptions, Void)                                                            \
+  X(addOption, Void, Text text)                                                    \
+  X(showDialog, Void, Int kind, Text caption, Text text, Bool safe_default)        \
+  X(openEditor, Void, Text name, Text text)                                        \
+  X(keepList, Void, Text name, View bytes)                                         \
+  X(removeList, Void, Text name)                                                   \
+  X(setOffered, Void, Text record)                                                 \
+  X(keepForGood, Void)                                                             \
+  X(awaitWrites, Void)                                                             \
+  X(setStoppedText, Void, Text text)                                               \
+  X(chooseFiles, Void)                                                             \
+  X(download, Void, Text name, View bytes)                                         \
+  X(archiveAdd, Void, Text name, Bytes bytes)                                      \
+  X(archiveOffer, Void, Text name, Text error_caption, Text error_text)            \
+  X(packLink, Void, Bytes payload)                                                 \
+  X(unpackLink, Void, Bytes packed, Int limit)                                     \
+  X(showShare, Void, Text caption, Text link, Text words, Bool qr_code, Text note, \
+    Text copied, Text not_copied)                                                  \
+  X(forgetLink, Void)                                                              \
+  X(ready, Void)                                                                   \
+  X(ended, Void)
+
 // The strings and numbers of the lists as C++ constants: pagecontract::k<Name>
 // in a namespace for each list.
 #define PAGECONTRACT_NUMBER(name, value) inline constexpr int k##name = value;

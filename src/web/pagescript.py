@@ -1,8 +1,9 @@
 """Writes the script's side of the page's contract (pagecontract.hpp): the
 constants both sides agree on, the facade through which the script calls the
-game's exported functions, and the build's list of those exports.
+game's exported functions, the build's list of those exports, and the
+page's functions that the game calls.
 
-    pagescript.py CONTRACT_HPP CONTRACT_JS EXPORTS_JS EXPORTS_JSON
+    pagescript.py CONTRACT_HPP CONTRACT_JS EXPORTS_JS EXPORTS_JSON CALLS_JS CALLS_LIBRARY CALLS_H
 
 CONTRACT_JS: an ES module with a frozen object for each list PAGE_<NAME>(X)
 of the header but PAGE_EXPORT (KEY_ROUTE: export const KeyRoute); an
@@ -17,6 +18,18 @@ says the game hears the player (else it answers undefined).
 
 EXPORTS_JSON: the exported functions' symbols, for the link's
 -sEXPORTED_FUNCTIONS (with main's).
+
+CALLS_JS: an ES module exporting `page`, the object of the functions that
+PAGE_CALL declares, each imported by its name from "@ordfange/page" (the
+page's module page.js), so that one page.js lacks fails the bundle.
+
+CALLS_LIBRARY: an emscripten library (the link's --js-library) with the
+game's import page_<name> of each PAGE_CALL entry: it decodes the C++'s
+arguments (a text or bytes as pointer and length) and calls
+Module.page.<name>.
+
+CALLS_H: the C++ declarations of those imports, and over each an inline
+pagecall::<name> that takes its texts and bytes as std::string_view.
 
 Fails on anything in a list it cannot read.
 """
@@ -33,6 +46,8 @@ NAME = re.compile(r"[A-Za-z_][A-Za-z0-9_]*")
 PARAMETER = re.compile(r"(int|char\*)\s*([a-z_][a-z0-9_]*)")
 EXPORT_KINDS = ("Event", "Answer", "Handed", "Buffer")
 RESULTS = ("void", "int", "char*")
+CALL_PARAMETER = re.compile(r"(Text|Bytes|View|Int|Bool)\s+([a-z_][a-z0-9_]*)")
+CALL_RESULTS = ("Void", "Int", "Take")
 
 
 def value(field, where):
@@ -56,9 +71,13 @@ def entries_of(match):
 def lists(header):
     found = {}
     exports = None
+    calls = None
     for match in LIST.finditer(header):
         if match.group(1) == "EXPORT":
             exports = export_list(entries_of(match))
+            continue
+        if match.group(1) == "CALL":
+            calls = call_list(entries_of(match))
             continue
         name = "".join(part.capitalize() for part in match.group(1).split("_"))
         found[name] = {}
@@ -69,9 +88,9 @@ def lists(header):
             found[name][fields[0]] = value(fields[1], where)
             if len(fields) == 3:
                 found.setdefault(name + "Element", {})[fields[0]] = value(fields[2], where)
-    if not found or exports is None:
-        sys.exit("pagescript.py: no PAGE_ lists, or no PAGE_EXPORT")
-    return found, exports
+    if not found or exports is None or calls is None:
+        sys.exit("pagescript.py: no PAGE_ lists, or no PAGE_EXPORT or PAGE_CALL")
+    return found, exports, calls
 
 
 def export_list(entries):
@@ -102,6 +121,28 @@ def export_list(entries):
     if buffers != 1:
         sys.exit("pagescript.py: PAGE_EXPORT needs one export of kind Buffer")
     return exports
+
+
+def call_list(entries):
+    calls = []
+    for fields in entries:
+        where = f"PAGE_CALL {fields[0]}"
+        if len(fields) < 2 or not re.fullmatch(r"[a-z][A-Za-z0-9]*", fields[0]):
+            sys.exit(f"pagescript.py: {where}: an entry is X(name, result, parameter...), the name as the script's")
+        name, result, *parameters = fields
+        if result not in CALL_RESULTS:
+            sys.exit(f"pagescript.py: {where}: the result is one of {', '.join(CALL_RESULTS)}")
+        read = []
+        for parameter in parameters:
+            typed = CALL_PARAMETER.fullmatch(parameter)
+            if not typed:
+                sys.exit(f"pagescript.py: {where}: a parameter is `Kind name`, the kind Text, Bytes, View, Int "
+                         f"or Bool, not {parameter!r}")
+            read.append((typed.group(1), typed.group(2)))
+        if name in [call["name"] for call in calls]:
+            sys.exit(f"pagescript.py: {where}: declared twice")
+        calls.append({"name": name, "result": result, "parameters": read})
+    return calls
 
 
 def contract_script(found):
@@ -170,17 +211,126 @@ def exports_script(exports):
     return "\n".join(lines) + "\n"
 
 
+def calls_script(calls):
+    names = [call["name"] for call in calls]
+    return "\n".join([
+        "// The page's functions that the game calls, as the object the game's",
+        "// module reaches as Module.page: written by the build from PAGE_CALL of",
+        "// src/web/pagecontract.hpp (pagescript.py): change them there. Each is",
+        "// page.js's export of that name.",
+        "",
+        "import {",
+        *[f"  {name}," for name in names],
+        '} from "@ordfange/page";',
+        "",
+        "export const page = Object.freeze({",
+        *[f"  {name}," for name in names],
+        "});",
+        "",
+    ])
+
+
+# How the library takes each kind of parameter: the C++'s arguments, and
+# the script's value made of them.
+def decoded(kind, name):
+    if kind == "Text":
+        return [name, name + "_size"], f"UTF8ToString({name}, {name}_size)"
+    if kind == "Bytes":
+        return [name, name + "_size"], f"HEAPU8.slice({name}, {name} + {name}_size)"
+    if kind == "View":
+        return [name, name + "_size"], f"HEAPU8.subarray({name}, {name} + {name}_size)"
+    if kind == "Bool":
+        return [name], f"!!{name}"
+    return [name], name
+
+
+def calls_library(calls):
+    lines = [
+        "// The page's functions as the game's module imports them: written by the",
+        "// build from PAGE_CALL of src/web/pagecontract.hpp (pagescript.py):",
+        "// change them there. Each decodes what the C++ hands over and calls",
+        "// the function of that name of the page (Module.page, which the script",
+        "// hands the module when it starts it).",
+        "",
+        "mergeInto(LibraryManager.library, {",
+    ]
+    for call in calls:
+        arguments, values = [], []
+        for kind, name in call["parameters"]:
+            taken, value = decoded(kind, name)
+            arguments += taken
+            values.append(value)
+        invoke = f"Module.page.{call['name']}({', '.join(values)})"
+        lines.append(f"  page_{call['name']}: function ({', '.join(arguments)}) {{")
+        if call["result"] == "Take":
+            # $ begins no parameter's name.
+            lines.append(f"    const $text = {invoke};")
+            lines.append("    return $text === null || $text === undefined ? 0 : allocateUTF8(String($text));")
+        elif call["result"] == "Int":
+            lines.append(f"    return {invoke} | 0;")
+        else:
+            lines.append(f"    {invoke};")
+        lines.append("  },")
+    lines.append("});")
+    return "\n".join(lines) + "\n"
+
+
+# The C++ side of each kind: the import's parameters, the wrapper's, and
+# what the wrapper hands the import.
+def cpp_parameter(kind, name):
+    if kind in ("Text", "Bytes", "View"):
+        return (f"const char* {name}, int {name}_size", f"std::string_view {name}",
+                f"{name}.data(), static_cast<int>({name}.size())")
+    return f"{kind.lower()} {name}", f"{kind.lower()} {name}", name
+
+
+def calls_header(calls):
+    results = {"Void": "void", "Int": "int", "Take": "char*"}
+    imports, wrappers = [], []
+    for call in calls:
+        result = results[call["result"]]
+        sides = [cpp_parameter(kind, name) for kind, name in call["parameters"]]
+        taken, declared, handed = ([side[i] for side in sides] for i in range(3))
+        imports.append(f"{result} page_{call['name']}({', '.join(taken)});")
+        wrappers.append(f"inline {result} {call['name']}({', '.join(declared)}) {{\n"
+                        f"  {'return ' if result != 'void' else ''}page_{call['name']}({', '.join(handed)});\n}}")
+    return "\n".join([
+        "// The page's functions that the game calls: written by the build from",
+        "// PAGE_CALL of src/web/pagecontract.hpp (pagescript.py): change them",
+        "// there. page_<name> is the game's import (pagecalls.lib.js), a text or",
+        "// bytes as pointer and length; pagecall::<name> hands it std::string_view.",
+        "// A char* is the script's text, for page::Take.",
+        "#pragma once",
+        "",
+        "#include <string_view>",
+        "",
+        'extern "C" {',
+        *imports,
+        "}",
+        "",
+        "namespace pagecall {",
+        "",
+        "\n\n".join(wrappers),
+        "",
+        "}  // namespace pagecall",
+        "",
+    ])
+
+
 def main(argv):
-    if len(argv) != 5:
+    if len(argv) != 8:
         sys.exit(__doc__)
-    header_path, contract_path, exports_path, symbols_path = argv[1:]
+    header_path, contract_path, exports_path, symbols_path, calls_path, library_path, cpp_path = argv[1:]
     with open(header_path, encoding="utf-8") as header:
-        found, exports = lists(header.read())
+        found, exports, calls = lists(header.read())
     symbols = ["_main"] + ["_" + item["name"] for item in exports]
     outputs = (
         (contract_path, contract_script(found)),
         (exports_path, exports_script(exports)),
         (symbols_path, json.dumps(symbols) + "\n"),
+        (calls_path, calls_script(calls)),
+        (library_path, calls_library(calls)),
+        (cpp_path, calls_header(calls)),
     )
     for path, text in outputs:
         with open(path, "w", encoding="utf-8") as out:

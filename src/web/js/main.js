@@ -9,7 +9,8 @@
 import createGame from "@ordfange/engine";
 import { ElementId } from "@ordfange/contract";
 import { connect } from "@ordfange/exports";
-import { page, stopped } from "./page.js";
+import { page } from "@ordfange/calls";
+import { stopped } from "./page.js";
 import { fontsLoaded } from "./scale.js";
 import { takeLink } from "./share.js";
 import { siteListsReady } from "./sitelists.js";

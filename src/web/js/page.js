@@ -1,36 +1,62 @@
-// What the game's C++ reaches of the page (page.cpp's functions, as
-// Module.page): the elements the window is made of, its texts and
+// What the game's C++ reaches of the page: the functions that PAGE_CALL of
+// src/web/pagecontract.hpp declares, each exported here by its name (the
+// build makes of them the object the game's module reaches as Module.page,
+// "@ordfange/calls"): the elements the window is made of, their texts and
 // measures, and each concern's functions that the game calls (dialogs,
 // storage, files, sharing). The page decides nothing about the game: it
 // shows what the window logic reports.
 
 import { BoxPart, Control, ElementId, IdPart, TextExtent } from "@ordfange/contract";
-import { openEditor, showDialog } from "./dialogs.js";
-import { closePopups, setValue } from "./events.js";
-import { archiveAdd, archiveOffer, chooseFiles, download } from "./files.js";
+import { closePopups } from "./events.js";
 import { install } from "./install.js";
-import { ready } from "./ready.js";
 import { fit } from "./scale.js";
-import { forgetLink, packLink, showShare, unpackLink } from "./share.js";
+import { showShare as openShare } from "./share.js";
 import { phase } from "./state.js";
-import { awaitWrites, keepForGood, keepList, removeList, setOffered } from "./storage.js";
 import { base, el, restoreFocus } from "./util.js";
+
+export { openEditor, showDialog } from "./dialogs.js";
+export { setValue } from "./events.js";
+export { archiveAdd, archiveOffer, chooseFiles, download } from "./files.js";
+export { ready } from "./ready.js";
+export { forgetLink, packLink, unpackLink } from "./share.js";
+export { awaitWrites, keepForGood, keepList, removeList, setOffered } from "./storage.js";
 
 // What the page says if the game stops on a fault it cannot go on from.
 let stoppedText = "";
 
-function create(parent, tag, id, before) {
+export function create(parent, tag, id) {
   const element = document.createElement(tag);
   element.id = id;
-  const host = el(parent);
-  const next = before ? el(before) : null;
-  if (next && next.parentNode === host) host.insertBefore(element, next);
-  else host.appendChild(element);
+  el(parent).appendChild(element);
+}
+
+export const setAttribute = (id, name, value) => el(id).setAttribute(name, value);
+export const setStyle = (id, property, value) => el(id).style.setProperty(property, value);
+export function setText(id, text) {
+  el(id).textContent = text;
+}
+// A picture of the page's folder.
+export function setPicture(id, file) {
+  el(id).src = base + file;
+}
+export const value = (id) => el(id).value;
+export function setHidden(id, hidden) {
+  el(id).hidden = hidden;
+}
+export const focus = (id) => el(id).focus();
+
+// Places an element at a rectangle of its window's pixels.
+export function place(id, left, top, width, height) {
+  const style = el(id).style;
+  style.left = left + "px";
+  style.top = top + "px";
+  style.width = width + "px";
+  style.height = height + "px";
 }
 
 // The room the element's text takes in its font, as one number
 // (PAGE_TEXT_EXTENT).
-function measure(id) {
+export function measure(id) {
   const element = el(id);
   const style = getComputedStyle(element);
   const ruler = el(ElementId.Ruler);
@@ -41,12 +67,12 @@ function measure(id) {
   return (width << TextExtent.WidthShift) | Math.min(Math.ceil(box.height), TextExtent.MostHeight);
 }
 
-function clearOptions() {
+export function clearOptions() {
   el(Control.Box + BoxPart.List).textContent = "";
   el(Control.Box).removeAttribute("aria-activedescendant");
 }
 
-function addOption(text) {
+export function addOption(text) {
   const list = el(Control.Box + BoxPart.List);
   const option = document.createElement("li");
   option.id = Control.Box + IdPart.BoxOption + list.childElementCount;
@@ -60,7 +86,7 @@ function addOption(text) {
 // region: a screen reader that comes to it after the next one still reads
 // its own text, and the same text again is a new line, read again. Only
 // the last few lines stay.
-function announce(text) {
+export function announce(text) {
   const region = el(ElementId.GameLive);
   const line = document.createElement("p");
   line.textContent = text;
@@ -68,7 +94,7 @@ function announce(text) {
   while (region.childElementCount > 8) region.firstElementChild.remove();
 }
 
-function showWindow(id, shown) {
+export function showWindow(id, shown) {
   const window = el(id);
   if (shown) {
     const active = document.activeElement;
@@ -103,34 +129,11 @@ export function stopped() {
   ended();
 }
 
-export const page = {
-  base,
-  el,
-  create,
-  setValue,
-  measure,
-  clearOptions,
-  addOption,
-  announce,
-  showWindow,
-  showDialog,
-  openEditor,
-  keepList,
-  removeList,
-  setOffered,
-  keepForGood,
-  awaitWrites,
-  setStoppedText(text) {
-    stoppedText = text;
-  },
-  chooseFiles,
-  download,
-  archiveAdd,
-  archiveOffer,
-  packLink,
-  unpackLink,
-  showShare,
-  forgetLink,
-  ready,
-  ended,
-};
+export function setStoppedText(text) {
+  stoppedText = text;
+}
+
+// The sharing dialog (share.js), its parts as the game hands them.
+export function showShare(caption, link, words, qrCode, note, copied, notCopied) {
+  openShare({ caption, link, words, qrCode, note, copied, notCopied });
+}
