@@ -5,8 +5,10 @@
 // or, for the list commands, X(Name, value, "element id"). The build writes
 // the script's side from this file (pagescript.py): the list PAGE_KEY_ROUTE
 // becomes `export const KeyRoute = {NotTyped: 0, ...}` of the module
-// "@ordfange/contract", and PAGE_EXPORT the facade "@ordfange/exports" and
-// the link's list of exported functions. The C++ ties each list to its own
+// "@ordfange/contract", PAGE_EXPORT the facade "@ordfange/exports" and
+// the link's list of exported functions, and PAGE_CALL the game's imports
+// of the page's functions (with their C++ side) and the page's object
+// "@ordfange/calls". The C++ ties each list to its own
 // enum with PAGECONTRACT_TIE (pagecontract.cpp): an entry the enum lacks, an
 // enumerator the list lacks, or a value that differs fails the build.
 //

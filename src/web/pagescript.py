@@ -141,6 +141,11 @@ def call_list(entries):
             read.append((typed.group(1), typed.group(2)))
         if name in [call["name"] for call in calls]:
             sys.exit(f"pagescript.py: {where}: declared twice")
+        # A text's or bytes' length crosses as <name>_size beside it.
+        taken = [name for _, name in read]
+        taken += [name + "_size" for kind, name in read if kind in ("Text", "Bytes", "View")]
+        if len(set(taken)) != len(taken):
+            sys.exit(f"pagescript.py: {where}: two parameters of one name (a text's length is <name>_size)")
         calls.append({"name": name, "result": result, "parameters": read})
     return calls
 

@@ -21,9 +21,8 @@ const root = fileURLToPath(new URL("../..", import.meta.url));
 const generator = join(root, "src/web/pagescript.py");
 
 function generate(header, folder = mkdtempSync(join(tmpdir(), "pageexports-"))) {
-  const paths = ["pagecontract.js", "pageexports.js", "pageexports.json", "pagecalls.js", "pagecalls.lib.js", "pagecalls.h"].map(
-    (name) => join(folder, name)
-  );
+  const outputs = ["pagecontract.js", "pageexports.js", "pageexports.json", "pagecalls.js", "pagecalls.lib.js", "pagecalls.h"];
+  const paths = outputs.map((name) => join(folder, name));
   const run = spawnSync("python3", [generator, header, ...paths], { encoding: "utf8" });
   return { folder, paths, run };
 }
@@ -141,8 +140,9 @@ function linkCalls(library) {
     HEAPU8,
     UTF8ToString: (at, size) => new TextDecoder().decode(HEAPU8.subarray(at, at + size)),
     allocateUTF8(text) {
-      strings.set(strings.size + 100, text);
-      return strings.size + 99;
+      const at = 100 + strings.size;
+      strings.set(at, text);
+      return at;
     },
   };
   vm.runInNewContext(library, context);
@@ -236,6 +236,8 @@ test("a list the generator cannot turn into both sides fails the build", () => {
     header.replace("X(focus, Void, Text id)", "X(focus, Void, id)"),
     header.replace("X(focus, Void, Text id)", "X(focus, Void, Utf16 id)"),
     header.replace("X(focus, Void, Text id)", "X(focus, Text, Text id)"),
+    // two parameters of one name, a text's length its name and _size
+    header.replace("X(focus, Void, Text id)", "X(focus, Void, Text id, Int id_size)"),
     // a page function's name not as the script's, or declared twice
     header.replace("X(focus, Void, Text id)", "X(set_focus, Void, Text id)"),
     header.replace("X(focus, Void, Text id)", "X(focus, Void, Text id) X(focus, Void)"),
