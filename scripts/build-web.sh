@@ -97,8 +97,8 @@ mkdir -p "$app/fonts" "$app/pictures"
 # in the syntax of the oldest browsers the page plays in, as the linter
 # holds src/web/js/ to. An import that names no export (an export of the
 # game renamed or removed, or a page function the game calls that page.js
-# lacks) fails here. start.js in ES5, as it must run in
-# browsers too old for the game to tell their players so.
+# lacks) fails here. start.js in ES5, as it must run in browsers too old
+# for the game to tell their players so.
 generated=$out/cmake/src/web
 timeout 120 npx --no-install esbuild src/web/js/main.js --bundle --format=esm --minify --sourcemap \
   --target=es2021 --charset=utf8 --log-level=warning --outfile="$app/ordfange.js" \

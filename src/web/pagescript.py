@@ -6,7 +6,7 @@ page's functions that the game calls.
     pagescript.py CONTRACT_HPP CONTRACT_JS EXPORTS_JS EXPORTS_JSON CALLS_JS CALLS_LIBRARY CALLS_H
 
 CONTRACT_JS: an ES module with a frozen object for each list PAGE_<NAME>(X)
-of the header but PAGE_EXPORT (KEY_ROUTE: export const KeyRoute); an
+of the header but PAGE_EXPORT and PAGE_CALL (KEY_ROUTE: export const KeyRoute); an
 entry's third field, where a list has one, goes to <Name>Element.
 
 EXPORTS_JS: an ES module with one function for each entry of PAGE_EXPORT,
