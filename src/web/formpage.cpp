@@ -157,16 +157,16 @@ void BuildMenuBar(ElementSink& sink) {
   sink.Attributes(lister, {{"aria-haspopup", "menu"}, {"aria-expanded", "false"}, {"aria-controls", items}});
   sink.SetAttribute(lister, pagecontract::attribute::kAccessKey, AccessKey(SetCaption(sink, lister, kListsMenuCaption)[0]));
   sink.Make(id::kListerMenu, "div", items, {{"role", "menu"}, {"aria-labelledby", lister}, {"hidden", ""}});
-  for (const ListCommand command : {ListCommand::Import, ListCommand::Download, ListCommand::Edit,
-                                    ListCommand::Delete, ListCommand::Share, ListCommand::SaveAll}) {
-#define FORMPAGE_LIST_ITEM(name, value, item_id)                     \
-  if (command == ListCommand::name) {                                \
-    MakeMenuItem(sink, items, item_id);                              \
-    sink.SetText(item_id, cp1252::ToUtf8(ListCommandCaption(command))); \
+  // An item's id is the prefix and its command's own name, as the script
+  // reads the names from ListCommand.
+#define FORMPAGE_LIST_ITEM(name) std::pair{ListCommand::name, std::string_view(#name)}
+  for (const auto& [command, name] : {FORMPAGE_LIST_ITEM(Import), FORMPAGE_LIST_ITEM(Download), FORMPAGE_LIST_ITEM(Edit),
+                                      FORMPAGE_LIST_ITEM(Delete), FORMPAGE_LIST_ITEM(Share), FORMPAGE_LIST_ITEM(SaveAll)}) {
+    const std::string item = std::string(pagecontract::idpart::kMenuItem) + std::string(name);
+    MakeMenuItem(sink, items, item);
+    sink.SetText(item, cp1252::ToUtf8(ListCommandCaption(command)));
   }
-    PAGE_LIST_COMMAND(FORMPAGE_LIST_ITEM)
 #undef FORMPAGE_LIST_ITEM
-  }
   sink.Make(items, "div", id::kListsState,
             {{"class", "menu-note"}, {"role", "menuitem"}, {"aria-disabled", "true"}, {"tabindex", "-1"}});
 }

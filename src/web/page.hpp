@@ -51,7 +51,7 @@ void AddOption(std::string_view text);
 // A dialog in the page (role "alertdialog"), shown at once or after those
 // before it; returns at once, and the page answers with web_dialog_closed
 // when the player closes it. While a dialog is open the page hands the game
-// no event. The kinds cross as the page's PAGE_DIALOG_KIND (pagecontract.hpp).
+// no event. The kinds cross as DialogKind's numbers (PAGE_ENUM, pagecontract.hpp).
 // safe_default: a question's Annuller, not its OK, has the focus.
 void ShowDialog(DialogKind kind, std::string_view caption, std::string_view text, bool safe_default);
 // The list editor on a list's words under its file name; returns at once,

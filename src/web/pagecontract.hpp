@@ -1,16 +1,14 @@
 #pragma once
 // Everything the page's script and the C++ must agree on, declared once.
 //
-// Each list is an X-macro PAGE_<NAME>(X) whose entries are X(Name, value)
-// or, for the list commands, X(Name, value, "element id"). The build writes
-// the script's side from this file (pagescript.py): the list PAGE_KEY_ROUTE
-// becomes `export const KeyRoute = {NotTyped: 0, ...}` of the module
-// "@ordfange/contract", PAGE_EXPORT the facade "@ordfange/exports" and
-// the link's list of exported functions, and PAGE_CALL the game's imports
-// of the page's functions (with their C++ side) and the page's object
-// "@ordfange/calls". The C++ ties each list to its own
-// enum with PAGECONTRACT_TIE (pagecontract.cpp): an entry the enum lacks, an
-// enumerator the list lacks, or a value that differs fails the build.
+// Each list is an X-macro PAGE_<NAME>(X). The build writes the script's side
+// from this file (pagescript.py): the enums PAGE_ENUM names, read from their
+// own headers, and each list of X(Name, value) entries become frozen objects
+// of the module "@ordfange/contract" (`export const KeyRoute = {NotTyped: 0,
+// ...}`, `export const Record = {...}`), PAGE_EXPORT the facade
+// "@ordfange/exports" and the link's list of exported functions, and
+// PAGE_CALL the game's imports of the page's functions (with their C++ side)
+// and the page's object "@ordfange/calls".
 //
 // A value is an integer, a string (\t and \n the only escapes), or the
 // name of a main window control (forms::Form1Control), which the script gets
@@ -19,73 +17,52 @@
 // string.
 
 #include <string_view>
+#include <type_traits>
 
-// DialogKind (dialogs.hpp): the dialogs the page shows (page::ShowDialog).
-#define PAGE_DIALOG_KIND(X) \
-  X(Question, 0)            \
-  X(Message, 1)             \
-  X(Error, 2)
+#include "../core/archive.hpp"
+#include "../core/catalogue.hpp"
+#include "../core/dialogs.hpp"
+#include "../forms/form1layout.hpp"
+#include "../windowlogic/form1controller.hpp"
+#include "../windowlogic/keytable.hpp"
+#include "../windowlogic/listscontroller.hpp"
 
-// ::Key (keytable.hpp): what the page reports as typed (web_key's `key`).
-#define PAGE_KEY(X)  \
-  X(Character, 0)    \
-  X(Backspace, 1)    \
-  X(Enter, 2)        \
-  X(Escape, 3)       \
-  X(Tab, 4)          \
-  X(Delete, 5)
-
-// Form1Controller::KeyRoute: what the focused control gets of a key
-// (web_key's answer).
-#define PAGE_KEY_ROUTE(X) \
-  X(NotTyped, 0)          \
-  X(AsTyped, 1)           \
-  X(AsQuestionMark, 2)    \
-  X(Nothing, 3)
+// The window logic's enums that cross as numbers (an enumerator's value from
+// 0 in order, as C++ counts it): X(Enum, "header"), the header the enum's
+// own, as this file includes it. The script gets each as its enumerators
+// and their values, read from that header (Form1Controller::KeyRoute as
+// `export const KeyRoute = {NotTyped: 0, ...}`), so an enumerator added,
+// removed or moved there reaches the script with the next build. The
+// generator reads an enum it can read plainly or fails the build: names,
+// each with no initializer or a plain integer literal, comments, and nothing
+// of the preprocessor.
+// - DialogKind: the dialogs the page shows (page::ShowDialog).
+// - Key: what the page reports as typed (web_key's `key`).
+// - KeyRoute: what the focused control gets of a key (web_key's answer).
+// - ListCommand: the commands of the page's menu "Lister"
+//   (web_list_command); each item's id is IdPart MenuItem and the
+//   command's name ("menu-Import").
+// - LinkUnpacking: how the page's unpacking of a link's data went
+//   (web_link_unpacked).
+// - StorageFailure: why the browser did not keep a list (web_storage_failed).
+// - ListsKeeping: how the browser keeps the lists (web_storage_state).
+// - SiteListsFault: why the site's ordlister.zip gave no lists
+//   (web_site_lists_failed).
+#define PAGE_ENUM(X)                                                  \
+  X(DialogKind, "../core/dialogs.hpp")                                \
+  X(Key, "../windowlogic/keytable.hpp")                               \
+  X(Form1Controller::KeyRoute, "../windowlogic/form1controller.hpp")  \
+  X(ListCommand, "../windowlogic/listscontroller.hpp")                \
+  X(LinkUnpacking, "../windowlogic/listscontroller.hpp")              \
+  X(StorageFailure, "../windowlogic/listscontroller.hpp")             \
+  X(ListsKeeping, "../core/catalogue.hpp")                            \
+  X(SiteListsFault, "../core/catalogue.hpp")
 
 // The focus as the page reports it (web_key's `focus`) when it is on no row
 // of the main window's layout: WebForm1::kNoControl and kBoxList.
 #define PAGE_FOCUS(X) \
   X(NoControl, -1)    \
   X(BoxList, -2)
-
-// ListCommand: the commands of the page's menu "Lister" (web_list_command),
-// each with the id of its menu item.
-#define PAGE_LIST_COMMAND(X)         \
-  X(Import, 0, "menu-Import")        \
-  X(Download, 1, "menu-Download")    \
-  X(Edit, 2, "menu-Edit")            \
-  X(Delete, 3, "menu-Delete")        \
-  X(SaveAll, 4, "menu-SaveAll")      \
-  X(Share, 5, "menu-Share")
-
-// LinkUnpacking (listscontroller.hpp): how the page's unpacking of a link's
-// data went (web_link_unpacked).
-#define PAGE_LINK_UNPACKING(X) \
-  X(Unpacked, 0)               \
-  X(CutShort, 1)               \
-  X(NotPacked, 2)              \
-  X(TooBig, 3)                 \
-  X(Failed, 4)
-
-// ListsKeeping (catalogue.hpp): how the browser keeps the lists
-// (web_storage_state).
-#define PAGE_LISTS_KEEPING(X) \
-  X(NotKept, 0)               \
-  X(MayBeCleared, 1)          \
-  X(KeptForGood, 2)
-
-// StorageFailure: why the browser did not keep a list (web_storage_failed).
-#define PAGE_STORAGE_FAILURE(X) \
-  X(Unavailable, 0)             \
-  X(Full, 1)                    \
-  X(Refused, 2)
-
-// SiteListsFault (catalogue.hpp): why the site's ordlister.zip gave no
-// lists (web_site_lists_failed).
-#define PAGE_SITE_LISTS_FAULT(X) \
-  X(Unreadable, 0)               \
-  X(TooBig, 1)
 
 // The largest file the page reads to import (kLargestImportedFile,
 // archive.hpp): a larger one is reported unread, as "FileTooBig".
@@ -298,21 +275,21 @@ PAGE_ATTRIBUTE(PAGECONTRACT_STRING)
 }
 }  // namespace pagecontract
 
-// Ties the list LIST to the enum Enum: defines `constexpr int function(Enum)`,
-// the list's value of each enumerator, which compiles only when every entry
-// of the list names an enumerator of the same value and (a switch that
-// misses an enumerator being an error here) every enumerator has an entry.
-#define PAGECONTRACT_CASE(name, value, ...)                                          \
-  case Enum::name: {                                                                 \
-    static_assert(static_cast<int>(Enum::name) == (value), "the page's " #name " differs"); \
-    return (value);                                                                  \
-  }
-#define PAGECONTRACT_TIE(LIST, EnumType, function)              \
-  _Pragma("GCC diagnostic push")                                \
-  _Pragma("GCC diagnostic error \"-Wswitch\"")                  \
-  [[maybe_unused]] constexpr int function(EnumType item) {      \
-    using Enum = EnumType;                                      \
-    switch (item) { LIST(PAGECONTRACT_CASE) }                   \
-    return -1;                                                  \
-  }                                                             \
-  _Pragma("GCC diagnostic pop")
+// What the C++ can check of the lists: every enum PAGE_ENUM names is one
+// (the script reads its enumerators from the header named beside it), the
+// measured extent's height fits below its width in one int, the import
+// limit is the archive's, and every control the script names is a row of
+// the main window's layout (whose table checks each row's name against
+// Form1Control).
+namespace pagecontract::checks {
+#define PAGECONTRACT_IS_ENUM(type, header) static_assert(std::is_enum_v<type>, #type " is no enum");
+PAGE_ENUM(PAGECONTRACT_IS_ENUM)
+#undef PAGECONTRACT_IS_ENUM
+static_assert(textextent::kMostHeight < (1 << textextent::kWidthShift));
+static_assert(textextent::kMostWidth < (1 << (31 - textextent::kWidthShift)));
+static_assert(importlimit::kLargestFile == kLargestImportedFile, "the page's LargestFile differs");
+#define PAGECONTRACT_IS_CONTROL(name, control) \
+  static_assert(forms::RowOf(forms::Form1Control::control) < forms::kForm1Controls);
+PAGE_CONTROL(PAGECONTRACT_IS_CONTROL)
+#undef PAGECONTRACT_IS_CONTROL
+}  // namespace pagecontract::checks

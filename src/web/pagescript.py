@@ -3,11 +3,13 @@ constants both sides agree on, the facade through which the script calls the
 game's exported functions, the build's list of those exports, and the
 page's functions that the game calls.
 
-    pagescript.py CONTRACT_HPP CONTRACT_JS EXPORTS_JS EXPORTS_JSON CALLS_JS CALLS_LIBRARY CALLS_H
+    pagescript.py CONTRACT_HPP CONTRACT_JS EXPORTS_JS EXPORTS_JSON CALLS_JS CALLS_LIBRARY CALLS_H DEPFILE
 
-CONTRACT_JS: an ES module with a frozen object for each list PAGE_<NAME>(X)
-of the header but PAGE_EXPORT and PAGE_CALL (KEY_ROUTE: export const KeyRoute); an
-entry's third field, where a list has one, goes to <Name>Element.
+CONTRACT_JS: an ES module with a frozen object for each enum PAGE_ENUM names
+(Form1Controller::KeyRoute: export const KeyRoute), its enumerators and
+their values as read from the header named beside it (a path from the
+contract's folder), and for each other list PAGE_<NAME>(X) of the contract
+but PAGE_EXPORT and PAGE_CALL (IMPORT_LIMIT: export const ImportLimit).
 
 EXPORTS_JS: an ES module with one function for each entry of PAGE_EXPORT,
 named as the C++ function, that calls it in the game's instance (connect):
@@ -31,10 +33,17 @@ Module.page.<name>.
 CALLS_H: the C++ declarations of those imports, and over each an inline
 pagecall::<name> that takes its texts and bytes as std::string_view.
 
-Fails on anything in a list it cannot read.
+DEPFILE: the outputs' dependencies (the contract and the enums' headers),
+for the build to run this again when one of them changes.
+
+Fails on anything in a list it cannot read, and on an enum it cannot read
+plainly: anything but names, each with no initializer or a plain integer
+literal, between its braces (comments aside); a preprocessor line there; no
+enum of that name in its header, or two.
 """
 
 import json
+import os
 import re
 import sys
 
@@ -72,6 +81,7 @@ def lists(header):
     found = {}
     exports = None
     calls = None
+    enums = None
     for match in LIST.finditer(header):
         if match.group(1) == "EXPORT":
             exports = export_list(entries_of(match))
@@ -79,18 +89,103 @@ def lists(header):
         if match.group(1) == "CALL":
             calls = call_list(entries_of(match))
             continue
+        if match.group(1) == "ENUM":
+            enums = enum_list(entries_of(match))
+            continue
         name = "".join(part.capitalize() for part in match.group(1).split("_"))
         found[name] = {}
         for fields in entries_of(match):
             where = f"PAGE_{match.group(1)} {fields[0]}"
-            if not NAME.fullmatch(fields[0]) or len(fields) not in (2, 3):
-                sys.exit(f"pagescript.py: {where}: an entry is X(Name, value) or X(Name, value, id)")
+            if not NAME.fullmatch(fields[0]) or len(fields) != 2:
+                sys.exit(f"pagescript.py: {where}: an entry is X(Name, value)")
             found[name][fields[0]] = value(fields[1], where)
-            if len(fields) == 3:
-                found.setdefault(name + "Element", {})[fields[0]] = value(fields[2], where)
-    if not found or exports is None or calls is None:
-        sys.exit("pagescript.py: no PAGE_ lists, or no PAGE_EXPORT or PAGE_CALL")
-    return found, exports, calls
+    if exports is None or calls is None or enums is None:
+        sys.exit("pagescript.py: no PAGE_EXPORT, PAGE_CALL or PAGE_ENUM")
+    return found, enums, exports, calls
+
+
+def enum_list(entries):
+    enums = []
+    for fields in entries:
+        where = f"PAGE_ENUM {fields[0]}"
+        if len(fields) != 2 or not QUALIFIED.fullmatch(fields[0]) or not STRING.fullmatch(fields[1]):
+            sys.exit(f"pagescript.py: {where}: an entry is X(Enum, \"header\"), Enum maybe Class::Enum")
+        name = fields[0].split("::")[-1]
+        if name in [item["name"] for item in enums]:
+            sys.exit(f"pagescript.py: {where}: named twice")
+        enums.append({"qualified": fields[0], "name": name, "header": json.loads(fields[1])})
+    return enums
+
+
+# C++ source read as tokens only where it must be: comments (which become a
+# space, or their newlines, so that lines stay lines), and the literals in
+# which a comment's opening is text.
+SOURCE_PIECE = re.compile(r'//[^\n]*|/\*.*?\*/|"(?:[^"\\\n]|\\.)*"|\'(?:[^\'\\\n]|\\.)*\'', re.DOTALL)
+QUALIFIED = re.compile(r"(?:[A-Za-z_][A-Za-z0-9_]*::)*[A-Za-z_][A-Za-z0-9_]*")
+# An integer literal as plain as C++ and this script read alike: decimal,
+# hexadecimal or binary, no suffix, no separator.
+PLAIN_INTEGER = re.compile(r"-?(?:0|[1-9][0-9]*|0[xX][0-9a-fA-F]+|0[bB][01]+)")
+
+
+def without_comments(source):
+    def blank(piece):
+        text = piece.group(0)
+        if text.startswith("//"):
+            return " "
+        if text.startswith("/*"):
+            return " " + "\n" * text.count("\n")
+        return text
+    return SOURCE_PIECE.sub(blank, source)
+
+
+def enumerators(item, folder):
+    """The enumerators of the enum `item` names, in order, with their values."""
+    where = f"PAGE_ENUM {item['qualified']} ({item['header']})"
+    path = os.path.join(folder, item["header"])
+    try:
+        with open(path, encoding="utf-8", errors="surrogateescape") as header:
+            source = without_comments(header.read())
+    except OSError as error:
+        sys.exit(f"pagescript.py: {where}: cannot read the header: {error.strerror}")
+    # A class the enum is nested in must be in the header too.
+    for scope in item["qualified"].split("::")[:-1]:
+        if not re.search(rf"\b(?:class|struct)\s+{scope}\b", source):
+            sys.exit(f"pagescript.py: {where}: no class {scope} in the header")
+    # Its definitions: `enum [class|struct] Name [: type] {` (a declaration
+    # without braces is none).
+    opening = re.compile(rf"\benum\s+(?:(?:class|struct)\s+)?{item['name']}\s*(?::[^;{{}}]*)?\{{")
+    found = list(opening.finditer(source))
+    if not found:
+        sys.exit(f"pagescript.py: {where}: no enum {item['name']} in the header")
+    if len(found) > 1:
+        sys.exit(f"pagescript.py: {where}: two enums {item['name']} in the header; the contract names one")
+    start = found[0].end()
+    end = source.find("}", start)
+    body = source[start:end]
+    if end < 0 or "{" in body:
+        sys.exit(f"pagescript.py: {where}: the enum's braces do not close plainly")
+    if any(line.strip().startswith("#") for line in body.splitlines()):
+        sys.exit(f"pagescript.py: {where}: a preprocessor line inside the enum")
+    read = {}
+    next_value = 0
+    names = [part.strip() for part in body.split(",")]
+    if names and names[-1] == "":
+        names.pop()  # the trailing comma
+    if not names:
+        sys.exit(f"pagescript.py: {where}: the enum has no enumerators")
+    for part in names:
+        name, equals, literal = (piece.strip() for piece in part.partition("="))
+        if not NAME.fullmatch(name):
+            sys.exit(f"pagescript.py: {where}: cannot read the enumerator {part!r}")
+        if equals:
+            if not PLAIN_INTEGER.fullmatch(literal):
+                sys.exit(f"pagescript.py: {where}: {name}'s value {literal!r} is no plain integer literal")
+            next_value = int(literal, 0)
+        if name in read:
+            sys.exit(f"pagescript.py: {where}: the enumerator {name} twice")
+        read[name] = next_value
+        next_value += 1
+    return read
 
 
 def export_list(entries):
@@ -153,7 +248,8 @@ def call_list(entries):
 def contract_script(found):
     lines = [
         "// What the page's script and the C++ agree on, written by the build from",
-        "// src/web/pagecontract.hpp (pagescript.py): change it there.",
+        "// src/web/pagecontract.hpp and the enums it names (pagescript.py): change",
+        "// them there.",
         "",
     ]
     for name, entries in found.items():
@@ -323,14 +419,19 @@ def calls_header(calls):
 
 
 def main(argv):
-    if len(argv) != 8:
+    if len(argv) != 9:
         sys.exit(__doc__)
-    header_path, contract_path, exports_path, symbols_path, calls_path, library_path, cpp_path = argv[1:]
+    header_path, contract_path, exports_path, symbols_path, calls_path, library_path, cpp_path, depfile = argv[1:]
     with open(header_path, encoding="utf-8") as header:
-        found, exports, calls = lists(header.read())
+        found, enums, exports, calls = lists(header.read())
+    folder = os.path.dirname(os.path.abspath(header_path))
+    read = {item["name"]: enumerators(item, folder) for item in enums}
+    clash = sorted(set(read) & set(found))
+    if clash:
+        sys.exit(f"pagescript.py: PAGE_ENUM {clash[0]}: a list of that name too")
     symbols = ["_main"] + ["_" + item["name"] for item in exports]
     outputs = (
-        (contract_path, contract_script(found)),
+        (contract_path, contract_script({**read, **found})),
         (exports_path, exports_script(exports)),
         (symbols_path, json.dumps(symbols) + "\n"),
         (calls_path, calls_script(calls)),
@@ -340,6 +441,11 @@ def main(argv):
     for path, text in outputs:
         with open(path, "w", encoding="utf-8") as out:
             out.write(text)
+    sources = [os.path.abspath(header_path)] + sorted({os.path.normpath(os.path.join(folder, item["header"]))
+                                                      for item in enums})
+    with open(depfile, "w", encoding="utf-8") as out:
+        escaped = [path.replace(" ", "\\ ") for path in [os.path.abspath(contract_path)] + sources]
+        out.write(f"{escaped[0]}: {' '.join(escaped[1:])}\n")
 
 
 if __name__ == "__main__":

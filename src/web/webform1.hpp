@@ -30,8 +30,8 @@ class WebForm1 : public Form1View, public ListsView {
   bool Ended() const { return ended_; }
 
   // The page's events. Typed answers what the control with the focus gets
-  // of the key (Form1Controller::KeyRoute); the page reports keys as
-  // PAGE_KEY (pagecontract.hpp) ties them to ::Key.
+  // of the key (Form1Controller::KeyRoute); the page reports keys as ::Key's
+  // numbers (PAGE_ENUM, pagecontract.hpp).
   Form1Controller::KeyRoute Typed(::Key key, char32_t code, bool shortcut, int focus);
   void ButtonClicked();
   void BoxEdited();

@@ -32,7 +32,7 @@
 #include "listsview.hpp"
 
 // The items of the menu "Lister", for the current category. The numbers are
-// the page's too.
+// the page's too, and each name is its menu item's id there ("menu-Import").
 enum class ListCommand {
   Import = 0,    // the front end lets the player pick files (ListsView::ChooseFilesToImport)
   Download = 1,  // the list is offered for download, byte for byte

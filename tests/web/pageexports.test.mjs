@@ -4,15 +4,16 @@
 // gate, bytes are in the game's memory before the call that takes them,
 // texts go in as the game's own strings and null as 0. The other way, the
 // game's imports hand the page its calls' arguments as the script's values,
-// and a call page.js lacks fails the bundle. The generator refuses a list it
-// cannot turn into both sides.
+// and a call page.js lacks fails the bundle. The contract's enums are read
+// from their own headers. The generator refuses a list it cannot turn into
+// both sides, and an enum it cannot read plainly.
 
 import test from "node:test";
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
-import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
-import { join } from "node:path";
+import { dirname, join } from "node:path";
 import { fileURLToPath, pathToFileURL } from "node:url";
 import vm from "node:vm";
 import { build } from "esbuild";
@@ -23,8 +24,29 @@ const generator = join(root, "src/web/pagescript.py");
 function generate(header, folder = mkdtempSync(join(tmpdir(), "pageexports-"))) {
   const outputs = ["pagecontract.js", "pageexports.js", "pageexports.json", "pagecalls.js", "pagecalls.lib.js", "pagecalls.h"];
   const paths = outputs.map((name) => join(folder, name));
-  const run = spawnSync("python3", [generator, header, ...paths], { encoding: "utf8" });
+  const run = spawnSync("python3", [generator, header, ...paths, join(folder, "pagescript.d")], { encoding: "utf8" });
   return { folder, paths, run };
+}
+
+// The contract and the enums' headers copied into a folder of their own, as
+// they stand under src/, each change [file under src/, text, replacement]
+// made; generated there. The caller removes the folder.
+const contractFile = "web/pagecontract.hpp";
+const enumHeaders = [...readFileSync(join(root, "src", contractFile), "utf8").matchAll(/X\([\w:]+, "\.\.\/([^"]+)"\)/g)]
+  .map((match) => match[1]);
+function generateChanged(changes) {
+  const folder = mkdtempSync(join(tmpdir(), "pagecontract-"));
+  for (const file of [contractFile, ...new Set(enumHeaders)]) {
+    let text = readFileSync(join(root, "src", file), "utf8");
+    for (const [changed, from, to] of changes) {
+      if (changed !== file) continue;
+      assert.ok(text.includes(from), `${file} holds ${from}`);
+      text = text.replace(from, to);
+    }
+    mkdirSync(dirname(join(folder, file)), { recursive: true });
+    writeFileSync(join(folder, file), text);
+  }
+  return generate(join(folder, contractFile), folder);
 }
 
 // A stand-in for the game's module: its memory, the strings it was given,
@@ -207,13 +229,8 @@ function bundleCalls(paths) {
 
 test("every page function the game calls is page.js's; one it lacks fails the bundle", async () => {
   await bundleCalls(built.paths);
-  const header = readFileSync(join(root, "src/web/pagecontract.hpp"), "utf8");
-  const more = header.replace("  X(ended, Void)\n", "  X(ended, Void) X(vanished, Void)\n");
-  assert.notEqual(more, header, "the case changes the header");
-  const folder = mkdtempSync(join(tmpdir(), "pagecalls-"));
+  const { folder, paths, run } = generateChanged([[contractFile, "  X(ended, Void)\n", "  X(ended, Void) X(vanished, Void)\n"]]);
   try {
-    writeFileSync(join(folder, "pagecontract.hpp"), more);
-    const { paths, run } = generate(join(folder, "pagecontract.hpp"), folder);
     assert.equal(run.status, 0, run.stderr);
     await assert.rejects(bundleCalls(paths), /No matching export .* for import "vanished"/);
   } finally {
@@ -221,38 +238,98 @@ test("every page function the game calls is page.js's; one it lacks fails the bu
   }
 });
 
-test("a list the generator cannot turn into both sides fails the build", () => {
-  const header = readFileSync(join(root, "src/web/pagecontract.hpp"), "utf8");
-  const broken = [
-    // an unknown kind
-    header.replace("X(web_button, Event, void)", "X(web_button, Whenever, void)"),
-    // a parameter that is neither an int nor a text
-    header.replace("X(web_menu, Event, void, int item)", "X(web_menu, Event, void, double item)"),
-    // no room for handed bytes
-    header.replace("X(web_buffer, Buffer, char*, int size)", "X(web_buffer, Answer, char*, int size)"),
-    // a handed export whose own parameter would hide the bytes
-    header.replace("X(web_site_list, Handed, void, char* name)", "X(web_site_list, Handed, void, char* bytes)"),
-    // a page function's parameter of no kind, of an unknown kind, an unknown result
-    header.replace("X(focus, Void, Text id)", "X(focus, Void, id)"),
-    header.replace("X(focus, Void, Text id)", "X(focus, Void, Utf16 id)"),
-    header.replace("X(focus, Void, Text id)", "X(focus, Text, Text id)"),
-    // two parameters of one name, a text's length its name and _size
-    header.replace("X(focus, Void, Text id)", "X(focus, Void, Text id, Int id_size)"),
-    // a page function's name not as the script's, or declared twice
-    header.replace("X(focus, Void, Text id)", "X(set_focus, Void, Text id)"),
-    header.replace("X(focus, Void, Text id)", "X(focus, Void, Text id) X(focus, Void)"),
-  ];
-  for (const text of broken) {
-    assert.notEqual(text, header, "the case changes the header");
-    const folder = mkdtempSync(join(tmpdir(), "pagecontract-"));
+// Runs the generator on each case of changes; each must be refused with a
+// message that matches `expected`.
+function assertRefused(cases, expected) {
+  for (const changes of cases) {
+    const { folder, run } = generateChanged(changes);
     try {
-      const path = join(folder, "pagecontract.hpp");
-      writeFileSync(path, text);
-      const { run } = generate(path, folder);
-      assert.notEqual(run.status, 0, "refused");
-      assert.match(run.stderr, /pagescript\.py: PAGE_(EXPORT|CALL)/);
+      assert.notEqual(run.status, 0, `refused: ${JSON.stringify(changes)}`);
+      assert.match(run.stderr, expected);
     } finally {
       rmSync(folder, { recursive: true, force: true });
     }
   }
+}
+
+test("a list the generator cannot turn into both sides fails the build", () => {
+  const change = (from, to) => [[contractFile, from, to]];
+  assertRefused(
+    [
+      // an unknown kind
+      change("X(web_button, Event, void)", "X(web_button, Whenever, void)"),
+      // a parameter that is neither an int nor a text
+      change("X(web_menu, Event, void, int item)", "X(web_menu, Event, void, double item)"),
+      // no room for handed bytes
+      change("X(web_buffer, Buffer, char*, int size)", "X(web_buffer, Answer, char*, int size)"),
+      // a handed export whose own parameter would hide the bytes
+      change("X(web_site_list, Handed, void, char* name)", "X(web_site_list, Handed, void, char* bytes)"),
+      // a page function's parameter of no kind, of an unknown kind, an unknown result
+      change("X(focus, Void, Text id)", "X(focus, Void, id)"),
+      change("X(focus, Void, Text id)", "X(focus, Void, Utf16 id)"),
+      change("X(focus, Void, Text id)", "X(focus, Text, Text id)"),
+      // two parameters of one name, a text's length its name and _size
+      change("X(focus, Void, Text id)", "X(focus, Void, Text id, Int id_size)"),
+      // a page function's name not as the script's, or declared twice
+      change("X(focus, Void, Text id)", "X(set_focus, Void, Text id)"),
+      change("X(focus, Void, Text id)", "X(focus, Void, Text id) X(focus, Void)"),
+    ],
+    /pagescript\.py: PAGE_(EXPORT|CALL)/
+  );
+});
+
+test("the contract's enums are read from their headers as C++ counts them", async () => {
+  const contract = await import(pathToFileURL(built.paths[0]));
+  // Comments with commas and parentheses beside the enumerators; a nested enum.
+  assert.deepEqual({ ...contract.DialogKind }, { Question: 0, Message: 1, Error: 2 });
+  assert.deepEqual({ ...contract.KeyRoute }, { NotTyped: 0, AsTyped: 1, AsQuestionMark: 2, Nothing: 3 });
+  assert.equal(contract.ListCommand.SaveAll, 4);
+
+  // An initializer sets the count on; an enumerator added reaches the script.
+  const { folder, paths, run } = generateChanged([
+    ["core/catalogue.hpp", "enum class SiteListsFault { Unreadable, TooBig };",
+      "enum class SiteListsFault : int { Unreadable = 0x4, /* } */ TooBig, Gone = -1, Back };"],
+    ["windowlogic/keytable.hpp", "Tab, Delete }", "Tab, Delete, Insert, }"],
+  ]);
+  try {
+    assert.equal(run.status, 0, run.stderr);
+    const changed = await import(pathToFileURL(paths[0]));
+    assert.deepEqual({ ...changed.SiteListsFault }, { Unreadable: 4, TooBig: 5, Gone: -1, Back: 0 });
+    assert.equal(changed.Key.Insert, 6);
+    // The build runs the generator again when a header it read changes.
+    const depends = readFileSync(join(folder, "pagescript.d"), "utf8");
+    for (const file of [contractFile, ...enumHeaders]) assert.ok(depends.includes(join(folder, file)), file);
+  } finally {
+    rmSync(folder, { recursive: true, force: true });
+  }
+});
+
+test("an enum the generator cannot read plainly fails the build", () => {
+  const keys = "enum class Key { Character, Backspace, Enter, Escape, Tab, Delete };";
+  const inKeys = (replacement) => [["windowlogic/keytable.hpp", keys, replacement]];
+  assertRefused(
+    [
+      // an initializer that is no plain integer literal
+      inKeys("enum class Key { Character, Backspace = Character + 1, Enter, Escape, Tab, Delete };"),
+      inKeys("enum class Key { Character = 1 << 2, Backspace, Enter, Escape, Tab, Delete };"),
+      inKeys("enum class Key { Character = 0u, Backspace, Enter, Escape, Tab, Delete };"),
+      inKeys("enum class Key { Character = 010, Backspace, Enter, Escape, Tab, Delete };"),
+      // the preprocessor inside
+      inKeys("enum class Key {\n  Character,\n#ifdef _WIN32\n  Backspace,\n#endif\n  Enter, Escape, Tab, Delete };"),
+      // an attribute; an enumerator twice; no enumerators
+      inKeys("enum class Key { Character [[deprecated]], Backspace, Enter, Escape, Tab, Delete };"),
+      inKeys("enum class Key { Character, Character, Enter, Escape, Tab, Delete };"),
+      inKeys("enum class Key {};"),
+      // the enum missing from its header, there twice, its class missing
+      inKeys("enum class Keys { Character, Backspace, Enter, Escape, Tab, Delete };"),
+      inKeys(`${keys}\nnamespace old {\nenum Key { Character };\n}`),
+      [["windowlogic/form1controller.hpp", "enum class Awaiting {", "enum class KeyRoute {"]],
+      [["windowlogic/form1controller.hpp", "class Form1Controller", "class Form1Control"]],
+      // a header that is not there; an enum named twice; an entry of no header
+      [[contractFile, 'X(DialogKind, "../core/dialogs.hpp")', 'X(DialogKind, "../core/dialog.hpp")']],
+      [[contractFile, 'X(Key, "../windowlogic/keytable.hpp")', 'X(Key, "../windowlogic/keytable.hpp") X(Key, "../windowlogic/keytable.hpp")']],
+      [[contractFile, 'X(Key, "../windowlogic/keytable.hpp")', "X(Key, 0)"]],
+    ],
+    /pagescript\.py: PAGE_ENUM \w+/
+  );
 });

@@ -4,7 +4,7 @@
 // bar with the page's menu "Lister", and the focus going round the controls.
 // Nothing is heard while a dialog or the editor is open.
 
-import { Attribute, BoxPart, Control, ElementId, Focus, Key, KeyRoute, ListCommand, ListCommandElement } from "@ordfange/contract";
+import { Attribute, BoxPart, Control, ElementId, Focus, IdPart, Key, KeyRoute, ListCommand } from "@ordfange/contract";
 import {
   web_about_closed,
   web_box_edited,
@@ -96,10 +96,11 @@ function step(options, from, by) {
 // The menu bar.
 const topItems = () => [...el(ElementId.MenuBar).querySelectorAll(":scope > [role=menuitem], :scope > div > [role=menuitem]")];
 const listerItems = () => [...el(ElementId.ListerItems).querySelectorAll("[role=menuitem]")];
-// The command of an item of "Lister", by its element id.
+// The command of an item of "Lister": its element id is IdPart.MenuItem and
+// the command's name.
 const listCommandOf = (item) => {
-  const name = Object.keys(ListCommandElement).find((command) => ListCommandElement[command] === item.id);
-  return name === undefined ? undefined : ListCommand[name];
+  const name = item.id.startsWith(IdPart.MenuItem) ? item.id.slice(IdPart.MenuItem.length) : "";
+  return Object.keys(ListCommand).includes(name) ? ListCommand[name] : undefined;
 };
 let menuReturn = null; // where the focus goes back to when the menu closes
 function openLister(open, focusFirst) {
