@@ -5,25 +5,13 @@
 #include <QHash>
 #include <QSet>
 #include <QStringList>
+#include <string_view>
 
-void InstallFontSubstitutes() {
-  // The URW faces are installed twice, as OpenType (foundry "UKWN") and as
-  // Type 1 outlines; naming the foundry picks the OpenType files, which load
-  // many times faster than Type 1 ones. The plain names follow for systems
-  // that have only one of the two.
-  QFont::insertSubstitutions("Shelley", QStringList{"Z003 [UKWN]", "Z003", "URW Chancery L", "TeX Gyre Chorus",
-                                                    "DejaVu Serif"});
-  QFont::insertSubstitutions("Monotony", QStringList{"URW Bookman [UKWN]", "URW Bookman", "DejaVu Serif"});
-  QFont::insertSubstitutions("Arial",
-                             QStringList{"Liberation Sans", "Nimbus Sans [UKWN]", "Nimbus Sans", "DejaVu Sans"});
-  // The same face as Arial's stand-in: one font file fewer to open.
-  QFont::insertSubstitutions("MS Sans Serif",
-                             QStringList{"Liberation Sans", "Nimbus Sans [UKWN]", "Nimbus Sans", "DejaVu Sans"});
-  QFont::insertSubstitutions("Courier New", QStringList{"Liberation Mono", "Nimbus Mono PS [UKWN]", "Nimbus Mono PS",
-                                                        "DejaVu Sans Mono"});
-}
+#include "../forms/layout.hpp"
 
 namespace {
+
+QString Latin1(std::string_view text) { return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())); }
 
 // Every installed family, once as it is and once without its foundry, folded
 // to lower case. Looking a name up here, rather than asking the font
@@ -42,6 +30,22 @@ const QSet<QString>& InstalledFamilies() {
 }
 
 }  // namespace
+
+void InstallFontSubstitutes() {
+  // The URW faces are installed twice, as OpenType (foundry "UKWN") and as
+  // Type 1 outlines; naming the foundry picks the OpenType files, which load
+  // many times faster than Type 1 ones. The plain names follow for systems
+  // that have only one of the two.
+  static const QSet<QString> kInstalledTwice = {"Z003", "URW Bookman", "Nimbus Sans", "Nimbus Mono PS"};
+  for (const forms::StandIns& stand_ins : forms::StandInFaces()) {
+    QStringList families;
+    for (const std::string_view family : stand_ins.families) {
+      if (kInstalledTwice.contains(Latin1(family))) families << Latin1(family) + " [UKWN]";
+      families << Latin1(family);
+    }
+    QFont::insertSubstitutions(Latin1(stand_ins.face), families);
+  }
+}
 
 QString InstalledFamily(const QString& family) {
   static QHash<QString, QString> resolved;

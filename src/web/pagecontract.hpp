@@ -143,7 +143,8 @@
 // not save (web_lists_unsaved, web_lists_written), a name a line; the
 // record of the site's lists offered (page::SetOfferedLists), a line for
 // each, its name, FieldEnd and the digest of the bytes offered. No list's
-// name holds either.
+// name holds either. The game's store reads and writes them
+// (BrowserListStore::NamesIn, RecordText).
 #define PAGE_RECORD(X)  \
   X(FieldEnd, "\t")     \
   X(LineEnd, "\n")

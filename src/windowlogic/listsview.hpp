@@ -66,4 +66,7 @@ class ListsView {
   // Form1Controller::ListsWritten, naming the lists not saved. A front end
   // whose writes are done when they return says false.
   virtual bool AwaitWrites() = 0;
+  // How the browser keeps the lists: the line the menu "Lister" shows, and
+  // what the page says of them should the game stop on a fault.
+  virtual void ShowListsState(const std::string& menu_line, const std::string& stopped) = 0;
 };

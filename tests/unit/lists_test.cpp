@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/builtinlist.hpp"
@@ -76,6 +77,9 @@ class PageView : public Form1View, public ListsView {
     awaited_writes += writes_in_background ? 1 : 0;
     return writes_in_background;
   }
+  void ShowListsState(const std::string& menu_line, const std::string& stopped) override {
+    lists_state = {menu_line, stopped};
+  }
 
   std::map<Form1Control, std::string> fields;
   std::vector<Dialog> dialogs;
@@ -90,6 +94,7 @@ class PageView : public Form1View, public ListsView {
   std::vector<std::string> to_unpack;
   bool writes_in_background = false;  // a page's writes: the import's message waits for them
   int awaited_writes = 0;
+  std::pair<std::string, std::string> lists_state;  // the menu's line, the text if the game stops
 };
 
 // The error box as the player sees it: this text, full stop included.
@@ -230,6 +235,20 @@ TEST(ListsStorageState, TheMenuNamesTheListsNotSavedAndSaysNothingIsSavedThatIsN
             "er gemt.");
   EXPECT_EQ(StoppedText(ListsKeeping::NotKept, {}),
             Ansi("Ordfange stoppede med en fejl. Browseren gemmer ikke listerne, så dine ændringer er væk."));
+}
+
+// What the browser reports of its keeping stays until it reports again: a
+// change of how it keeps them keeps the lists it refused, and the other way.
+TEST_F(ListsTest, TheStateOfTheListsFollowsTheBrowsersReports) {
+  const auto state = [](ListsKeeping keeping, const std::vector<std::string>& unsaved) {
+    return std::pair(Form1Controller::ListsStorageState(keeping, unsaved), StoppedText(keeping, unsaved));
+  };
+  controller.ListsUnsaved({"Fugle.txt"});
+  EXPECT_EQ(view.lists_state, state(ListsKeeping::NotKept, {"Fugle.txt"}));
+  controller.ListsKept(ListsKeeping::KeptForGood);
+  EXPECT_EQ(view.lists_state, state(ListsKeeping::KeptForGood, {"Fugle.txt"}));
+  controller.ListsUnsaved({});
+  EXPECT_EQ(view.lists_state, state(ListsKeeping::KeptForGood, {}));
 }
 
 // A .zip: its directory read by the game, what is no list skipped with one
