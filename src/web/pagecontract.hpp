@@ -42,7 +42,7 @@
   X(Nothing, 3)
 
 // The focus as the page reports it (web_key's `focus`) when it is on no row
-// of the main window's layout: WebForm1::kNoControl and kBoxList.
+// of the main window's layout: on none, or in the category box's open list.
 #define PAGE_FOCUS(X) \
   X(NoControl, -1)    \
   X(BoxList, -2)

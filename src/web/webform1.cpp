@@ -31,7 +31,7 @@ void WebForm1::FocusActiveControl() {
 }
 
 Form1Controller::KeyRoute WebForm1::Typed(::Key key, char32_t code, bool shortcut, int focus) {
-  const bool in_list = focus == kBoxList;
+  const bool in_list = focus == pagecontract::focus::kBoxList;
   const bool in_box = in_list || focus == static_cast<int>(forms::RowOf(Form1Control::ComboBox1));
   if (key == Key::Enter && !in_list && focus >= 0 && !shortcut &&
       controller_.EnterPressed(static_cast<Form1Control>(focus))) {

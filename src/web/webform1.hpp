@@ -11,16 +11,11 @@
 #include "../windowlogic/form1controller.hpp"
 #include "../windowlogic/keytable.hpp"
 #include "../windowlogic/listsview.hpp"
-#include "pagecontract.hpp"
 
 class WebForm2;
 
 class WebForm1 : public Form1View, public ListsView {
  public:
-  // The focus, as the page reports it: a row of Form1Layout, or these.
-  static constexpr int kNoControl = pagecontract::focus::kNoControl;
-  static constexpr int kBoxList = pagecontract::focus::kBoxList;  // the category box's open list
-
   WebForm1(ListStore& store, Services& services, WebForm2& about);
   // The control the layout makes active takes the focus: once the game has
   // started, so that the page is laid out once for it with the game's texts.
@@ -30,7 +25,8 @@ class WebForm1 : public Form1View, public ListsView {
 
   // The page's events. Typed answers what the control with the focus gets
   // of the key (Form1Controller::KeyRoute); the page reports keys as
-  // PAGE_KEY (pagecontract.hpp) ties them to ::Key.
+  // PAGE_KEY (pagecontract.hpp) ties them to ::Key, and the focus as a row
+  // of Form1Layout or a PAGE_FOCUS.
   Form1Controller::KeyRoute Typed(::Key key, char32_t code, bool shortcut, int focus);
   void BoxEdited();
   void BoxItemPicked();
