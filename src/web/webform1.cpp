@@ -110,10 +110,10 @@ void WebForm1::OfferDownload(const std::string& file_name, std::string_view byte
   page::OfferDownload(cp1252::ToUtf8(file_name), bytes);
 }
 
-void WebForm1::OfferArchive(const std::string& archive_name, const std::vector<ArchivedList>& lists) {
+void WebForm1::OfferArchive(const std::string& archive_name, const std::vector<ArchivedList>& lists,
+                            const Dialog& not_made) {
   for (const ArchivedList& list : lists) page::AddToArchive(cp1252::ToUtf8(list.file_name), list.bytes);
-  const Dialog error = ErrorDialog(kArchiveNotMade, kProgramTitle);
-  page::OfferArchive(cp1252::ToUtf8(archive_name), cp1252::ToUtf8(error.Caption), cp1252::ToUtf8(error.Text));
+  page::OfferArchive(cp1252::ToUtf8(archive_name), cp1252::ToUtf8(not_made.Caption), cp1252::ToUtf8(not_made.Text));
 }
 
 void WebForm1::KeepListsForGood() { page::KeepStorageForGood(); }

@@ -47,7 +47,8 @@ class WebForm1 : public Form1View, public ListsView {
   void ChooseFilesToImport() override;
   void OpenEditor(const std::string& caption, const std::string& text) override;
   void OfferDownload(const std::string& file_name, std::string_view bytes) override;
-  void OfferArchive(const std::string& archive_name, const std::vector<ArchivedList>& lists) override;
+  void OfferArchive(const std::string& archive_name, const std::vector<ArchivedList>& lists,
+                    const Dialog& not_made) override;
   void KeepListsForGood() override;
   bool AwaitWrites() override;
   void ShowShare(const ListShare& share) override;

@@ -62,8 +62,9 @@ class PageView : public Form1View, public ListsView {
   void OfferDownload(const std::string& file_name, std::string_view bytes) override {
     downloads.push_back({file_name, std::string(bytes)});
   }
-  void OfferArchive(const std::string& name, const std::vector<ArchivedList>& lists) override {
+  void OfferArchive(const std::string& name, const std::vector<ArchivedList>& lists, const Dialog& not_made) override {
     archives.push_back({name, lists});
+    archive_not_made = not_made;
   }
   void KeepListsForGood() override { ++kept; }
   void ShowShare(const ListShare& share) override { shares.push_back(share); }
@@ -87,6 +88,7 @@ class PageView : public Form1View, public ListsView {
   std::vector<Editor> editors;
   std::vector<ArchivedList> downloads;
   std::vector<Archive> archives;
+  std::optional<Dialog> archive_not_made;  // what the last archive shows if it cannot be made
   int kept = 0;
   std::vector<ListShare> shares;
   int forgotten = 0;
@@ -582,6 +584,8 @@ TEST_F(ListsTest, SaveAllOffersEveryListInOneArchiveOrSaysThereIsNone) {
   EXPECT_EQ(view.archives, (std::vector<Archive>{{"ordlister.zip",
                                                    {{"Dyr.txt", kKat}, {"fugle.txt", "Spurv\r\n"},
                                                     {"\xD8l.TXT", "\xC3\x98l\n"}}}}));
+  EXPECT_EQ(view.archive_not_made, Error(Ansi("Filen med listerne kan ikke laves her: browseren kunne ikke hente det, "
+                                              "der skal til. Prøv igen senere.")));
   EXPECT_TRUE(view.dialogs.empty());
 
   store.Files.clear();
