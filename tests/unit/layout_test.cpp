@@ -85,7 +85,8 @@ TEST_P(LayoutTest, EveryFaceHasStandInsEndingInAGenericFamily) {
     const forms::StandIns* stand_ins = forms::StandInsOf(font.face);
     ASSERT_NE(stand_ins, nullptr);
     EXPECT_FALSE(stand_ins->families.empty());
-    EXPECT_TRUE(std::set<std::string_view>({"serif", "sans-serif", "monospace", "cursive"}).contains(stand_ins->generic));
+    const std::set<std::string_view> generic = {"serif", "sans-serif", "monospace", "cursive"};
+    EXPECT_TRUE(generic.contains(stand_ins->generic));
   }
 }
 
