@@ -8,10 +8,9 @@
 #include <string_view>
 
 #include "../forms/layout.hpp"
+#include "qtext.hpp"
 
 namespace {
-
-QString Latin1(std::string_view text) { return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())); }
 
 // Every installed family, once as it is and once without its foundry, folded
 // to lower case. Looking a name up here, rather than asking the font
@@ -40,10 +39,11 @@ void InstallFontSubstitutes() {
   for (const forms::StandIns& stand_ins : forms::StandInFaces()) {
     QStringList families;
     for (const std::string_view family : stand_ins.families) {
-      if (kInstalledTwice.contains(Latin1(family))) families << Latin1(family) + " [UKWN]";
-      families << Latin1(family);
+      const QString name = ToQt(family);
+      if (kInstalledTwice.contains(name)) families << name + " [UKWN]";
+      families << name;
     }
-    QFont::insertSubstitutions(Latin1(stand_ins.face), families);
+    QFont::insertSubstitutions(ToQt(stand_ins.face), families);
   }
 }
 
