@@ -72,6 +72,10 @@ bool Playing() { return TheProgram().started && !TheProgram().main_window.Ended(
 // spells it.
 std::string FromPage(char* text) { return cp1252::FromUtf8Lossy(page::Take(text)); }
 
+// The records' lines are those the game's store reads and writes.
+static_assert(pagecontract::record::kFieldEnd == BrowserListStore::kFieldEnd &&
+              pagecontract::record::kLineEnd == BrowserListStore::kLineEnd);
+
 // The bytes handed over for this call (a Handed export of PAGE_EXPORT):
 // taken, so that no later call sees them; empty when none were.
 std::string TakeHanded() { return std::exchange(TheProgram().incoming, {}); }

@@ -7,7 +7,6 @@
 
 #include "../core/archive.hpp"
 #include "../forms/form1layout.hpp"
-#include "../platform/browserliststore.hpp"
 #include "../windowlogic/form1controller.hpp"
 #include "../windowlogic/keytable.hpp"
 #include "page.hpp"
@@ -26,9 +25,6 @@ PAGECONTRACT_TIE(PAGE_SITE_LISTS_FAULT, SiteListsFault, SiteListsFaultValue)
 // A height fits below the width in the measured extent's one int.
 static_assert(textextent::kMostHeight < (1 << textextent::kWidthShift));
 static_assert(textextent::kMostWidth < (1 << (31 - textextent::kWidthShift)));
-
-// The records' lines are those the game's store reads and writes.
-static_assert(record::kFieldEnd == BrowserListStore::kFieldEnd && record::kLineEnd == BrowserListStore::kLineEnd);
 
 static_assert(importlimit::kLargestFile == kLargestImportedFile, "the page's LargestFile differs");
 

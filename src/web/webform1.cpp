@@ -31,6 +31,7 @@ void WebForm1::FocusActiveControl() {
 }
 
 Form1Controller::KeyRoute WebForm1::Typed(::Key key, char32_t code, bool shortcut, int focus) {
+  // focus: a row of Form1Layout, or a PAGE_FOCUS (pagecontract.hpp).
   const bool in_list = focus == pagecontract::focus::kBoxList;
   const bool in_box = in_list || focus == static_cast<int>(forms::RowOf(Form1Control::ComboBox1));
   if (key == Key::Enter && !in_list && focus >= 0 && !shortcut &&

@@ -25,8 +25,7 @@ class WebForm1 : public Form1View, public ListsView {
 
   // The page's events. Typed answers what the control with the focus gets
   // of the key (Form1Controller::KeyRoute); the page reports keys as
-  // PAGE_KEY (pagecontract.hpp) ties them to ::Key, and the focus as a row
-  // of Form1Layout or a PAGE_FOCUS.
+  // PAGE_KEY (pagecontract.hpp) ties them to ::Key.
   Form1Controller::KeyRoute Typed(::Key key, char32_t code, bool shortcut, int focus);
   void BoxEdited();
   void BoxItemPicked();
