@@ -1,9 +1,41 @@
 #include "layout.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace forms {
+namespace {
+
+constexpr std::array<std::string_view, 4> kScript = {"Z003", "URW Chancery L", "TeX Gyre Chorus", "DejaVu Serif"};
+constexpr std::array<std::string_view, 2> kBookman = {"URW Bookman", "DejaVu Serif"};
+constexpr std::array<std::string_view, 3> kSans = {"Liberation Sans", "Nimbus Sans", "DejaVu Sans"};
+constexpr std::array<std::string_view, 3> kMono = {"Liberation Mono", "Nimbus Mono PS", "DejaVu Sans Mono"};
+
+constexpr std::array<StandIns, 5> kStandIns = {{
+    {"Shelley", kScript, "cursive"},
+    {"Monotony", kBookman, "serif"},
+    {"Arial", kSans, "sans-serif"},
+    // The same face as Arial's stand-in: one font file fewer to open.
+    {"MS Sans Serif", kSans, "sans-serif"},
+    {"Courier New", kMono, "monospace"},
+}};
+
+}  // namespace
+
+std::span<const StandIns> StandInFaces() { return kStandIns; }
+
+const StandIns* StandInsOf(std::string_view face) {
+  for (const StandIns& stand_ins : kStandIns) {
+    if (stand_ins.face == face) return &stand_ins;
+  }
+  return nullptr;
+}
+
+std::size_t AccessMark(std::string_view caption) {
+  const std::size_t mark = caption.find('&');
+  return mark + 1 < caption.size() ? mark : std::string_view::npos;
+}
 
 const Control* FindControl(const Form& form, std::string_view name) {
   for (const Control& control : form.controls) {

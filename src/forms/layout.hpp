@@ -124,6 +124,10 @@ struct MenuItem {
   bool separator = false;
 };
 
+// Where the "&" that marks a caption's access letter stands (the letter
+// follows it), or npos when the caption has no access letter.
+std::size_t AccessMark(std::string_view caption);
+
 struct Form {
   std::string_view name{};
   std::string_view caption{};
@@ -136,6 +140,21 @@ struct Form {
   std::span<const MenuItem> menu{};
   std::span<const Control> controls{};
 };
+
+// The faces the layouts name are missing from most systems. Each has freely
+// installable stand-ins of like shape and width, best first, which the Linux
+// program asks for in its place and the page brings along as web fonts, and
+// the generic family (CSS's name) that a style sheet falls back to.
+struct StandIns {
+  std::string_view face{};
+  std::span<const std::string_view> families{};
+  std::string_view generic{};
+};
+
+// Every face with stand-ins, once.
+std::span<const StandIns> StandInFaces();
+// The stand-ins of `face` (matched exactly), or nullptr for a face that has none.
+const StandIns* StandInsOf(std::string_view face);
 
 // The row named `name`, or nullptr.
 const Control* FindControl(const Form& form, std::string_view name);

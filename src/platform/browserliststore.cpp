@@ -118,6 +118,28 @@ BrowserListStore::OfferedLists BrowserListStore::OfferSiteLists(
   return record;
 }
 
+std::vector<std::string> BrowserListStore::NamesIn(std::string_view lines) {
+  std::vector<std::string> names;
+  std::size_t start = 0;
+  while (start < lines.size()) {
+    std::size_t end = lines.find(kLineEnd, start);
+    if (end == std::string_view::npos) end = lines.size();
+    if (end > start) names.push_back(cp1252::FromUtf8Lossy(lines.substr(start, end - start)));
+    start = end + kLineEnd.size();
+  }
+  return names;
+}
+
+std::string BrowserListStore::RecordText(const OfferedLists& offered) {
+  std::string text;
+  for (const auto& [name, digest] : offered) {
+    // A name with either end would break its line; no list has one.
+    if (name.find(kFieldEnd) != std::string::npos || name.find(kLineEnd) != std::string::npos) continue;
+    text.append(cp1252::ToUtf8(name)).append(kFieldEnd).append(digest).append(kLineEnd);
+  }
+  return text;
+}
+
 std::string BrowserListStore::Digest(std::string_view bytes) {
   // FNV-1a: a change of the list that keeps its length is still seen.
   std::uint64_t hash = 14695981039346656037ULL;

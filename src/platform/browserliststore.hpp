@@ -69,6 +69,16 @@ class BrowserListStore : public ListStore {
   // What the record keeps of a list's bytes: their length and a 64-bit hash.
   static std::string Digest(std::string_view bytes);
 
+  // Names and the record cross to and from the page's script as UTF-8 text,
+  // a line each: a list's name, or in the record its name, kFieldEnd and
+  // its digest. No list's name holds either end (CheckName).
+  static constexpr std::string_view kFieldEnd = "\t";
+  static constexpr std::string_view kLineEnd = "\n";
+  // The file names in `lines`, one a line, in Windows-1252; empty lines are none.
+  static std::vector<std::string> NamesIn(std::string_view lines);
+  // The record as that text, in the order of the names' bytes.
+  static std::string RecordText(const OfferedLists& offered);
+
   // Every list, in the order of the bytes of their names.
   std::vector<DirEntry> Search() override;
   // Reads what the list holds when it is opened.

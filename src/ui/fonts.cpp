@@ -5,23 +5,10 @@
 #include <QHash>
 #include <QSet>
 #include <QStringList>
+#include <string_view>
 
-void InstallFontSubstitutes() {
-  // The URW faces are installed twice, as OpenType (foundry "UKWN") and as
-  // Type 1 outlines; naming the foundry picks the OpenType files, which load
-  // many times faster than Type 1 ones. The plain names follow for systems
-  // that have only one of the two.
-  QFont::insertSubstitutions("Shelley", QStringList{"Z003 [UKWN]", "Z003", "URW Chancery L", "TeX Gyre Chorus",
-                                                    "DejaVu Serif"});
-  QFont::insertSubstitutions("Monotony", QStringList{"URW Bookman [UKWN]", "URW Bookman", "DejaVu Serif"});
-  QFont::insertSubstitutions("Arial",
-                             QStringList{"Liberation Sans", "Nimbus Sans [UKWN]", "Nimbus Sans", "DejaVu Sans"});
-  // The same face as Arial's stand-in: one font file fewer to open.
-  QFont::insertSubstitutions("MS Sans Serif",
-                             QStringList{"Liberation Sans", "Nimbus Sans [UKWN]", "Nimbus Sans", "DejaVu Sans"});
-  QFont::insertSubstitutions("Courier New", QStringList{"Liberation Mono", "Nimbus Mono PS [UKWN]", "Nimbus Mono PS",
-                                                        "DejaVu Sans Mono"});
-}
+#include "../forms/layout.hpp"
+#include "qtext.hpp"
 
 namespace {
 
@@ -42,6 +29,23 @@ const QSet<QString>& InstalledFamilies() {
 }
 
 }  // namespace
+
+void InstallFontSubstitutes() {
+  // The URW faces are installed twice, as OpenType (foundry "UKWN") and as
+  // Type 1 outlines; naming the foundry picks the OpenType files, which load
+  // many times faster than Type 1 ones. The plain names follow for systems
+  // that have only one of the two.
+  static const QSet<QString> kInstalledTwice = {"Z003", "URW Bookman", "Nimbus Sans", "Nimbus Mono PS"};
+  for (const forms::StandIns& stand_ins : forms::StandInFaces()) {
+    QStringList families;
+    for (const std::string_view family : stand_ins.families) {
+      const QString name = ToQt(family);
+      if (kInstalledTwice.contains(name)) families << name + " [UKWN]";
+      families << name;
+    }
+    QFont::insertSubstitutions(ToQt(stand_ins.face), families);
+  }
+}
 
 QString InstalledFamily(const QString& family) {
   static QHash<QString, QString> resolved;

@@ -4,7 +4,8 @@
 
 // Names the installed fonts that stand in for the game's own when those are
 // missing: a script face for the headings, and the usual metric-compatible
-// faces for the rest. A font found in none of them is the system's choice.
+// faces for the rest (forms::StandInFaces). A font found in none of them is
+// the system's choice.
 void InstallFontSubstitutes();
 
 // The family to ask for in place of `family`: the first installed one of it

@@ -1,6 +1,5 @@
 #include "formpage.hpp"
 
-#include <array>
 #include <cctype>
 #include <string_view>
 #include <utility>
@@ -14,23 +13,14 @@
 namespace formpage {
 namespace {
 
-// The CSS font family list of a layout face: its Linux stand-in first.
+// The CSS font family list of a layout face: its first stand-in, which the
+// page brings along, and the generic family.
 std::string FontFamily(std::string_view face) {
-  // The faces of the layouts and their stand-ins, as the Linux program has
-  // them (src/ui/fonts.cpp); the page brings the stand-ins along.
-  static constexpr std::array<std::pair<std::string_view, std::string_view>, 5> kStandIns = {{
-      {"Shelley", "\"Z003\", cursive"},
-      {"Monotony", "\"URW Bookman\", serif"},
-      {"Arial", "\"Liberation Sans\", sans-serif"},
-      {"MS Sans Serif", "\"Liberation Sans\", sans-serif"},
-      {"Courier New", "\"Liberation Mono\", monospace"},
-  }};
-  for (const auto& [name, family] : kStandIns) {
-    if (name == face) return std::string(family);
-  }
-  std::string quoted = "\"";
-  quoted.append(face).push_back('"');
-  return quoted;
+  const forms::StandIns* stand_ins = forms::StandInsOf(face);
+  std::string family = "\"";
+  family.append(stand_ins != nullptr ? stand_ins->families.front() : face).push_back('"');
+  if (stand_ins != nullptr) family.append(", ").append(stand_ins->generic);
+  return family;
 }
 
 std::string Px(int pixels) { return std::to_string(pixels) + "px"; }
@@ -108,8 +98,8 @@ void BuildComboBox(ElementSink& sink, const std::string& id, const forms::Contro
 // letter, underlined and used with Alt; gives that letter, or nothing.
 std::string SetCaption(ElementSink& sink, const std::string& id, std::string_view caption_ansi) {
   const std::string caption = cp1252::ToUtf8(caption_ansi);
-  const std::size_t mark = caption.find('&');
-  if (mark == std::string::npos || mark + 1 >= caption.size()) {
+  const std::size_t mark = forms::AccessMark(caption);
+  if (mark == std::string::npos) {
     sink.SetText(id, caption);
     return {};
   }

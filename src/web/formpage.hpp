@@ -5,7 +5,8 @@
 // Written to a sink: the live page (the about window, made when first
 // opened), or the page's markup and style sheet at build time (the main
 // window, there with the first paint). The stand-in faces are the same as
-// on Linux, shipped with the page as web fonts (see ordfange.css).
+// on Linux (forms::StandInFaces), shipped with the page as web fonts (see
+// ordfange.css).
 
 #include <string>
 #include <string_view>

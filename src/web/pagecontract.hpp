@@ -59,7 +59,7 @@
   X(SiteListsFault, "../core/catalogue.hpp")
 
 // The focus as the page reports it (web_key's `focus`) when it is on no row
-// of the main window's layout: WebForm1::kNoControl and kBoxList.
+// of the main window's layout: on none, or in the category box's open list.
 #define PAGE_FOCUS(X) \
   X(NoControl, -1)    \
   X(BoxList, -2)
@@ -122,7 +122,8 @@
 // not save (web_lists_unsaved, web_lists_written), a name a line; the
 // record of the site's lists offered (page::SetOfferedLists), a line for
 // each, its name, FieldEnd and the digest of the bytes offered. No list's
-// name holds either.
+// name holds either. The game's store reads and writes them
+// (BrowserListStore::NamesIn, RecordText).
 #define PAGE_RECORD(X)  \
   X(FieldEnd, "\t")     \
   X(LineEnd, "\n")

@@ -1,7 +1,5 @@
 #include "webform1.hpp"
 
-#include <algorithm>
-
 #include "../core/cp1252.hpp"
 #include "../forms/form1layout.hpp"
 #include "formpage.hpp"
@@ -24,8 +22,8 @@ constexpr std::string_view kProgramTitle = "Ordfange";
 
 }  // namespace
 
-WebForm1::WebForm1(ListStore& store, Services& services)
-    : controller_(*this, store, services, std::string(kProgramTitle), this) {}
+WebForm1::WebForm1(ListStore& store, Services& services, WebForm2& about)
+    : controller_(*this, store, services, std::string(kProgramTitle), this), about_(about) {}
 
 void WebForm1::FocusActiveControl() {
   const int active = forms::Form1Layout.active_control;
@@ -33,28 +31,18 @@ void WebForm1::FocusActiveControl() {
 }
 
 Form1Controller::KeyRoute WebForm1::Typed(::Key key, char32_t code, bool shortcut, int focus) {
-  const bool in_list = focus == kBoxList;
+  // focus: a row of Form1Layout, or a PAGE_FOCUS (pagecontract.hpp).
+  const bool in_list = focus == pagecontract::focus::kBoxList;
   const bool in_box = in_list || focus == static_cast<int>(forms::RowOf(Form1Control::ComboBox1));
   if (key == Key::Enter && !in_list && focus >= 0 && !shortcut &&
       controller_.EnterPressed(static_cast<Form1Control>(focus))) {
-    if (press_pending_) ButtonClicked();
     return Form1Controller::KeyRoute::Nothing;
   }
   const char32_t text[1] = {code};
   const KeyPress press{key, key == Key::Character ? std::u32string_view(text, 1) : std::u32string_view(), shortcut};
   const Form1Controller::KeyRoute route = controller_.KeyTyped(press, in_box);
-  // Enter in the box's field picks the item that its text names exactly,
-  // as an editable box does on the desktop.
-  if (key == Key::Enter && !in_list && in_box && route != Form1Controller::KeyRoute::Nothing) {
-    const std::string box_text = cp1252::FromUtf8Lossy(page::Value(kBox));
-    if (std::find(items_.begin(), items_.end(), box_text) != items_.end()) controller_.BoxItemPicked(box_text);
-  }
+  if (key == Key::Enter && !in_list && in_box) controller_.BoxEnterPressed(cp1252::FromUtf8Lossy(page::Value(kBox)));
   return route;
-}
-
-void WebForm1::ButtonClicked() {
-  press_pending_ = false;
-  controller_.ButtonPressed();
 }
 
 void WebForm1::BoxEdited() {
@@ -78,7 +66,6 @@ void WebForm1::ShowStage(Form1Control picture, std::string_view) {
 }
 
 void WebForm1::FillBox(const std::vector<std::string>& items, const std::string& text) {
-  items_ = items;
   page::ClearOptions();
   for (const std::string& item : items) page::AddOption(cp1252::ToUtf8(item));
   page::SetValue(kBox, cp1252::ToUtf8(text));
@@ -96,11 +83,9 @@ std::optional<bool> WebForm1::ShowDialog(const Dialog& dialog) {
   return std::nullopt;
 }
 
-void WebForm1::PressButton(Form1Control) { press_pending_ = true; }
+void WebForm1::PressButton(Form1Control) { controller_.ButtonPressed(); }
 
-void WebForm1::ShowAbout() {
-  if (about_ != nullptr) about_->Controller().Show();
-}
+void WebForm1::ShowAbout() { about_.Controller().Show(); }
 
 void WebForm1::EndProgram(int) {
   ended_ = true;
@@ -126,10 +111,10 @@ void WebForm1::OfferDownload(const std::string& file_name, std::string_view byte
   page::OfferDownload(cp1252::ToUtf8(file_name), bytes);
 }
 
-void WebForm1::OfferArchive(const std::string& archive_name, const std::vector<ArchivedList>& lists) {
+void WebForm1::OfferArchive(const std::string& archive_name, const std::vector<ArchivedList>& lists,
+                            const Dialog& not_made) {
   for (const ArchivedList& list : lists) page::AddToArchive(cp1252::ToUtf8(list.file_name), list.bytes);
-  const Dialog error = ErrorDialog(kArchiveNotMade, kProgramTitle);
-  page::OfferArchive(cp1252::ToUtf8(archive_name), cp1252::ToUtf8(error.Caption), cp1252::ToUtf8(error.Text));
+  page::OfferArchive(cp1252::ToUtf8(archive_name), cp1252::ToUtf8(not_made.Caption), cp1252::ToUtf8(not_made.Text));
 }
 
 void WebForm1::KeepListsForGood() { page::KeepStorageForGood(); }
@@ -150,3 +135,8 @@ void WebForm1::ForgetLink() { page::ForgetLink(); }
 void WebForm1::PackForLink(const std::string& payload) { page::PackForLink(payload); }
 
 void WebForm1::UnpackLink(const std::string& packed, std::size_t limit) { page::UnpackLink(packed, limit); }
+
+void WebForm1::ShowListsState(const std::string& menu_line, const std::string& stopped) {
+  page::SetText(pagecontract::elementid::kListsState, cp1252::ToUtf8(menu_line));
+  page::SetStoppedText(cp1252::ToUtf8(stopped));
+}

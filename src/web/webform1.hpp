@@ -11,21 +11,15 @@
 #include "../windowlogic/form1controller.hpp"
 #include "../windowlogic/keytable.hpp"
 #include "../windowlogic/listsview.hpp"
-#include "pagecontract.hpp"
 
 class WebForm2;
 
 class WebForm1 : public Form1View, public ListsView {
  public:
-  // The focus, as the page reports it: a row of Form1Layout, or these.
-  static constexpr int kNoControl = pagecontract::focus::kNoControl;
-  static constexpr int kBoxList = pagecontract::focus::kBoxList;  // the category box's open list
-
-  WebForm1(ListStore& store, Services& services);
+  WebForm1(ListStore& store, Services& services, WebForm2& about);
   // The control the layout makes active takes the focus: once the game has
   // started, so that the page is laid out once for it with the game's texts.
   void FocusActiveControl();
-  void SetAbout(WebForm2& about) { about_ = &about; }
   Form1Controller& Controller() { return controller_; }
   bool Ended() const { return ended_; }
 
@@ -33,7 +27,6 @@ class WebForm1 : public Form1View, public ListsView {
   // of the key (Form1Controller::KeyRoute); the page reports keys as ::Key's
   // numbers (PAGE_ENUM, pagecontract.hpp).
   Form1Controller::KeyRoute Typed(::Key key, char32_t code, bool shortcut, int focus);
-  void ButtonClicked();
   void BoxEdited();
   void BoxItemPicked();
 
@@ -53,18 +46,18 @@ class WebForm1 : public Form1View, public ListsView {
   void ChooseFilesToImport() override;
   void OpenEditor(const std::string& caption, const std::string& text) override;
   void OfferDownload(const std::string& file_name, std::string_view bytes) override;
-  void OfferArchive(const std::string& archive_name, const std::vector<ArchivedList>& lists) override;
+  void OfferArchive(const std::string& archive_name, const std::vector<ArchivedList>& lists,
+                    const Dialog& not_made) override;
   void KeepListsForGood() override;
   bool AwaitWrites() override;
   void ShowShare(const ListShare& share) override;
   void ForgetLink() override;
   void PackForLink(const std::string& payload) override;
   void UnpackLink(const std::string& packed, std::size_t limit) override;
+  void ShowListsState(const std::string& menu_line, const std::string& stopped) override;
 
  private:
   Form1Controller controller_;
-  WebForm2* about_ = nullptr;
-  std::vector<std::string> items_;  // the box's items, as last filled
-  bool press_pending_ = false;
+  WebForm2& about_;
   bool ended_ = false;
 };

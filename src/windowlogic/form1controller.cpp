@@ -234,6 +234,22 @@ void Form1Controller::TellStorageFailure() {
   Notify(dialog);
 }
 
+void Form1Controller::ListsKept(ListsKeeping keeping) {
+  keeping_ = keeping;
+  TellListsState();
+}
+
+void Form1Controller::ListsUnsaved(std::vector<std::string> unsaved) {
+  unsaved_ = std::move(unsaved);
+  TellListsState();
+}
+
+void Form1Controller::TellListsState() {
+  if (lists_view_ != nullptr) {
+    lists_view_->ShowListsState(ListsStorageText(keeping_, unsaved_), StoppedText(keeping_, unsaved_));
+  }
+}
+
 std::string Form1Controller::ListsStorageState(ListsKeeping keeping, const std::vector<std::string>& unsaved) {
   return ListsStorageText(keeping, unsaved);
 }
@@ -283,6 +299,11 @@ void Form1Controller::BoxItemPicked(const std::string& box_text) {
   Guarded([this, &box_text] { Omraade1(box_text); });
 }
 
+void Form1Controller::BoxEnterPressed(const std::string& box_text) {
+  const std::vector<std::string>& items = session_.Box().Items;
+  if (std::find(items.begin(), items.end(), box_text) != items.end()) BoxItemPicked(box_text);
+}
+
 void Form1Controller::BoxEdited(const std::string& box_text) {
   if (Waiting()) return;
   view_.LimitBoxTyping(BoxTypingLimit(box_text.size()));
@@ -306,8 +327,8 @@ std::vector<Form1Controller::MenuShortcut> Form1Controller::MenuShortcuts() {
   const auto& menu = forms::Form1Layout.menu;
   for (std::size_t i = 0; i < menu.size(); ++i) {
     const forms::MenuItem& item = menu[i];
-    const std::size_t mark = item.caption.find('&');
-    if (item.separator || mark == std::string_view::npos || mark + 1 >= item.caption.size()) continue;
+    const std::size_t mark = forms::AccessMark(item.caption);
+    if (item.separator || mark == std::string_view::npos) continue;
     char letter = item.caption[mark + 1];
     if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
     shortcuts.push_back({letter, static_cast<forms::Form1Menu>(i)});

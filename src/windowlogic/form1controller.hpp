@@ -30,6 +30,10 @@
 //     after the box took the item's text: the game ends (finito2), then the
 //     category follows the text (Omraade1).
 //   edits the category box's text              BoxEdited(box text)
+//   presses Enter in the category box's field  BoxEnterPressed(box text)
+//     after KeyTyped, where the toolkit's box does not pick an item by its
+//     text itself (the page): the item the text names exactly is picked,
+//     as by BoxItemPicked.
 //   chooses a menu item, or its Alt shortcut   MenuChosen(item)
 //     (also from the about window: MenuShortcuts() lists the shortcuts)
 //   closes the main window                     CloseRequested()
@@ -51,7 +55,12 @@
 //   the browser stored them again              StorageWorks()
 //   the site's ordlister.zip gave no lists     SiteListsFailed(fault)
 //     told once, when nothing else is awaited; the game plays on.
-//   the menu tells where the lists are kept    ListsStorageState(keeping)
+//   the browser keeps the lists so             ListsKept(keeping)
+//   the browser refused to write these lists   ListsUnsaved(file names)
+//     (none: every change asked so far is written); after either the view
+//     hears what the menu, and the page should the game stop on a fault,
+//     say of the lists (ListsView::ShowListsState). Until told, they are
+//     not kept.
 //   the page was opened by a link              LinkOpened(fragment)
 //     its fragment, as it is ("#liste=..."): a list it carries is offered
 //     to be added (ListsController::OpenLink), and once added it is played
@@ -229,6 +238,7 @@ class Form1Controller {
   void ButtonPressed();
   void BoxItemPicked(const std::string& box_text);
   void BoxEdited(const std::string& box_text);
+  void BoxEnterPressed(const std::string& box_text);
   void MenuChosen(forms::Form1Menu item);
   void CloseRequested();
   void Showing();
@@ -244,6 +254,8 @@ class Form1Controller {
   void LinkPacked(std::optional<std::string> packed, const std::string& page_address);
   void LinkUnpacked(LinkUnpacking result, std::string payload);
   void ListsWritten(const std::vector<std::string>& unsaved);
+  void ListsKept(ListsKeeping keeping);
+  void ListsUnsaved(std::vector<std::string> unsaved);
   // Where the lists are kept, as the menu "Lister" tells it, naming the
   // lists the browser refused to write (their file names), if any.
   static std::string ListsStorageState(ListsKeeping keeping, const std::vector<std::string>& unsaved = {});
@@ -319,6 +331,8 @@ class Form1Controller {
   void TellStorageFailure();
   // Opens the link that waited for the dialogs before it, once nothing is awaited.
   void OpenWaitingLink();
+  // Tells the ListsView how the lists are kept.
+  void TellListsState();
 
   // The window's handlers, without the guard: what each event does.
   void Button1Click();
@@ -348,6 +362,8 @@ class Form1Controller {
   std::optional<Dialog> untold_storage_;     // its dialog, until it is shown
   std::optional<Dialog> untold_site_lists_;  // the site's lists' failure, until it is shown
   std::optional<std::string> waiting_link_;  // a link's fragment, until nothing else is awaited
+  ListsKeeping keeping_ = ListsKeeping::NotKept;
+  std::vector<std::string> unsaved_;  // the lists whose last change the browser refused
   std::array<std::string, kFields.size()> shown_fields_;
   int shown_stage_ = 0;  // none yet: the layout shows all seven
   std::string announced_;

@@ -76,7 +76,7 @@ FlowStop ListsController::SaveAll() {
       lists.push_back({entry.Name, ReadWholeList(store_, category)});
     }
     if (lists.empty()) return Ask(Step::End, MessageDialog(kNoListsToSave));
-    view_.OfferArchive(std::string(kListsArchiveName), lists);
+    view_.OfferArchive(std::string(kListsArchiveName), lists, ErrorDialog(kArchiveNotMade, application_title_));
     return Finish();
   });
 }

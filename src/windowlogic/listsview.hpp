@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "../core/dialogs.hpp"
+
 // A list as it goes into an archive: its file name, as the store names it,
 // and its bytes.
 struct ArchivedList {
@@ -44,8 +46,11 @@ class ListsView {
   virtual void OpenEditor(const std::string& caption, const std::string& text) = 0;
   // The player is offered these bytes to keep as a file of this name.
   virtual void OfferDownload(const std::string& file_name, std::string_view bytes) = 0;
-  // The player is offered every list in one archive of this name.
-  virtual void OfferArchive(const std::string& archive_name, const std::vector<ArchivedList>& lists) = 0;
+  // The player is offered every list in one archive of this name; where the
+  // front end cannot make it, it shows `not_made` (the error box) instead,
+  // and nothing comes back.
+  virtual void OfferArchive(const std::string& archive_name, const std::vector<ArchivedList>& lists,
+                            const Dialog& not_made) = 0;
   // The player has saved a list of their own (made, edited or imported):
   // the lists are worth keeping for good (a browser is asked not to clear them).
   virtual void KeepListsForGood() = 0;
@@ -66,4 +71,7 @@ class ListsView {
   // Form1Controller::ListsWritten, naming the lists not saved. A front end
   // whose writes are done when they return says false.
   virtual bool AwaitWrites() = 0;
+  // How the browser keeps the lists: the line the menu "Lister" shows, and
+  // what the page says of them should the game stop on a fault.
+  virtual void ShowListsState(const std::string& menu_line, const std::string& stopped) = 0;
 };

@@ -176,4 +176,23 @@ TEST(BrowserListStoreSiteListsTest, TheDigestTellsBytesOfTheSameLengthApart) {
   EXPECT_NE(BrowserListStore::Digest(std::string("\0", 1)), BrowserListStore::Digest(""));
 }
 
+// What the page hands over and is handed: UTF-8 text, a line each.
+TEST(BrowserListStoreSiteListsTest, NamesAndTheRecordCrossAsLinesOfUtf8) {
+  const struct {
+    std::string_view lines;
+    std::vector<std::string> names;
+  } cases[] = {
+      {"", {}},
+      {"Dyr.txt", {"Dyr.txt"}},
+      {"Dyr.txt\n\nBj\xC3\xB8rn.txt\n", {"Dyr.txt", "Bj\xF8rn.txt"}},
+      {"\n\n", {}},
+  };
+  for (const auto& test : cases) EXPECT_EQ(BrowserListStore::NamesIn(test.lines), test.names) << test.lines;
+
+  const BrowserListStore::OfferedLists record = {
+      {"Bj\xF8rn.txt", "4:0123456789abcdef"}, {"Dyr.txt", ""}, {"d\te.txt", "1:x"}, {"f\ng.txt", "1:x"}};
+  EXPECT_EQ(BrowserListStore::RecordText(record), "Bj\xC3\xB8rn.txt\t4:0123456789abcdef\nDyr.txt\t\n");
+  EXPECT_EQ(BrowserListStore::RecordText({}), "");
+}
+
 }  // namespace

@@ -74,6 +74,31 @@ TEST_P(LayoutTest, EveryMenuItemHasOneAccessLetterOfItsOwn) {
   }
 }
 
+// Each face a window names has stand-ins, which the Linux program and the
+// page put in its place; the window's own font counts as named.
+TEST_P(LayoutTest, EveryFaceHasStandInsEndingInAGenericFamily) {
+  std::vector<forms::Font> fonts = {GetParam()->font};
+  for (const forms::Control& row : GetParam()->controls) fonts.push_back(row.font);
+  for (const forms::Font& font : fonts) {
+    if (font.face.empty()) continue;
+    SCOPED_TRACE(std::string(font.face));
+    const forms::StandIns* stand_ins = forms::StandInsOf(font.face);
+    ASSERT_NE(stand_ins, nullptr);
+    EXPECT_FALSE(stand_ins->families.empty());
+    const std::set<std::string_view> generic = {"serif", "sans-serif", "monospace", "cursive"};
+    EXPECT_TRUE(generic.contains(stand_ins->generic));
+  }
+}
+
+TEST(LayoutAccessLetter, IsTheCharacterAfterTheAmpersandIfThereIsOne) {
+  const struct {
+    std::string_view caption;
+    std::size_t mark;
+  } cases[] = {{"&Nyt ord", 0}, {"E&xit", 1}, {"Lister", std::string_view::npos}, {"Om&", std::string_view::npos},
+               {"", std::string_view::npos}};
+  for (const auto& [caption, mark] : cases) EXPECT_EQ(forms::AccessMark(caption), mark) << caption;
+}
+
 TEST(LayoutScale, RoundsToTheNearestPixelAndKeepsEveryLengthAtLeastOnePixel) {
   struct Case {
     int pixels;

@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/builtinlist.hpp"
@@ -61,8 +62,9 @@ class PageView : public Form1View, public ListsView {
   void OfferDownload(const std::string& file_name, std::string_view bytes) override {
     downloads.push_back({file_name, std::string(bytes)});
   }
-  void OfferArchive(const std::string& name, const std::vector<ArchivedList>& lists) override {
+  void OfferArchive(const std::string& name, const std::vector<ArchivedList>& lists, const Dialog& not_made) override {
     archives.push_back({name, lists});
+    archive_not_made = not_made;
   }
   void KeepListsForGood() override { ++kept; }
   void ShowShare(const ListShare& share) override { shares.push_back(share); }
@@ -76,6 +78,9 @@ class PageView : public Form1View, public ListsView {
     awaited_writes += writes_in_background ? 1 : 0;
     return writes_in_background;
   }
+  void ShowListsState(const std::string& menu_line, const std::string& stopped) override {
+    lists_state = {menu_line, stopped};
+  }
 
   std::map<Form1Control, std::string> fields;
   std::vector<Dialog> dialogs;
@@ -83,6 +88,7 @@ class PageView : public Form1View, public ListsView {
   std::vector<Editor> editors;
   std::vector<ArchivedList> downloads;
   std::vector<Archive> archives;
+  std::optional<Dialog> archive_not_made;  // what the last archive shows if it cannot be made
   int kept = 0;
   std::vector<ListShare> shares;
   int forgotten = 0;
@@ -90,6 +96,7 @@ class PageView : public Form1View, public ListsView {
   std::vector<std::string> to_unpack;
   bool writes_in_background = false;  // a page's writes: the import's message waits for them
   int awaited_writes = 0;
+  std::pair<std::string, std::string> lists_state;  // the menu's line, the text if the game stops
 };
 
 // The error box as the player sees it: this text, full stop included.
@@ -230,6 +237,20 @@ TEST(ListsStorageState, TheMenuNamesTheListsNotSavedAndSaysNothingIsSavedThatIsN
             "er gemt.");
   EXPECT_EQ(StoppedText(ListsKeeping::NotKept, {}),
             Ansi("Ordfange stoppede med en fejl. Browseren gemmer ikke listerne, så dine ændringer er væk."));
+}
+
+// What the browser reports of its keeping stays until it reports again: a
+// change of how it keeps them keeps the lists it refused, and the other way.
+TEST_F(ListsTest, TheStateOfTheListsFollowsTheBrowsersReports) {
+  const auto state = [](ListsKeeping keeping, const std::vector<std::string>& unsaved) {
+    return std::pair(Form1Controller::ListsStorageState(keeping, unsaved), StoppedText(keeping, unsaved));
+  };
+  controller.ListsUnsaved({"Fugle.txt"});
+  EXPECT_EQ(view.lists_state, state(ListsKeeping::NotKept, {"Fugle.txt"}));
+  controller.ListsKept(ListsKeeping::KeptForGood);
+  EXPECT_EQ(view.lists_state, state(ListsKeeping::KeptForGood, {"Fugle.txt"}));
+  controller.ListsUnsaved({});
+  EXPECT_EQ(view.lists_state, state(ListsKeeping::KeptForGood, {}));
 }
 
 // A .zip: its directory read by the game, what is no list skipped with one
@@ -563,6 +584,8 @@ TEST_F(ListsTest, SaveAllOffersEveryListInOneArchiveOrSaysThereIsNone) {
   EXPECT_EQ(view.archives, (std::vector<Archive>{{"ordlister.zip",
                                                    {{"Dyr.txt", kKat}, {"fugle.txt", "Spurv\r\n"},
                                                     {"\xD8l.TXT", "\xC3\x98l\n"}}}}));
+  EXPECT_EQ(view.archive_not_made, Error(Ansi("Filen med listerne kan ikke laves her: browseren kunne ikke hente det, "
+                                              "der skal til. Prøv igen senere.")));
   EXPECT_TRUE(view.dialogs.empty());
 
   store.Files.clear();
