@@ -229,6 +229,8 @@ std::string StorageFailedError(std::string_view kind);
 // and the menu bar.
 inline constexpr std::string_view kOpenBoxListLabel = "\xC5" "bn listen";
 inline constexpr std::string_view kMenuBarLabel = "Menu";
+// The name of a window's close button.
+inline constexpr std::string_view kCloseLabel = "Luk";
 // The texts the page holds in its markup, each where the page names it
 // ("@text:ended@"), written in by the build: what it says without the game
 // (where the browser cannot run it, before its script runs, once the game
@@ -249,7 +251,7 @@ inline constexpr PageText kPageTexts[] = {
                           "eller Edge 95, Firefox 100, Safari 15.2 (iPadOS og iOS 15.2) eller Samsung Internet 17."},
     {"cannot-run-enable", "Har browseren sl\xE5" "et WebAssembly fra, fx i en s\xE6rlig sikkerhedstilstand, s\xE5 sl\xE5 "
                           "det til for denne side."},
-    {"close", "Luk"},
+    {"close", kCloseLabel},
     {"error", "Fejl"},
     {"ok", "OK"},
     {"cancel", "Annuller"},

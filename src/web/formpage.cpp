@@ -7,7 +7,9 @@
 #include "../core/catalogue.hpp"
 #include "../core/cp1252.hpp"
 #include "../forms/form1layout.hpp"
+#include "../forms/form2layout.hpp"
 #include "../windowlogic/form1controller.hpp"
+#include "../windowlogic/form2controller.hpp"
 #include "pagecontract.hpp"
 
 namespace formpage {
@@ -266,6 +268,23 @@ void BuildMainWindow(ElementSink& sink) {
     if (stage == Form1Controller::kStagePictures.front()) continue;
     sink.Attributes(ElementId("", form.controls[forms::RowOf(stage)]), {{"hidden", ""}, {"loading", "lazy"}});
   }
+}
+
+void BuildAboutWindow(ElementSink& sink) {
+  namespace id = pagecontract::elementid;
+  const forms::Form& form = forms::Form2Layout;
+  const std::string titlebar = std::string(id::kAboutWindow) + "-titlebar";
+  sink.Make({}, "div", id::kAboutWindow,
+            {{"class", "window"}, {"role", "dialog"}, {"aria-labelledby", id::kAboutCaption}, {"tabindex", "-1"},
+             {"hidden", ""}});
+  sink.Make(id::kAboutWindow, "div", titlebar, {{"class", "titlebar"}});
+  sink.Make(titlebar, "span", id::kAboutCaption);
+  sink.SetText(id::kAboutCaption, cp1252::ToUtf8(form.caption));
+  sink.Make(titlebar, "button", id::kAboutClose, {{"type", "button"}, {"aria-label", cp1252::ToUtf8(kCloseLabel)}});
+  sink.SetText(id::kAboutClose, cp1252::ToUtf8("\xD7"));
+  sink.Make(id::kAboutWindow, "div", id::kAboutClient, {{"class", "client"}});
+  Build(sink, form, id::kAboutClient, pagecontract::idpart::kAboutControl,
+        Form2Controller::ScaleFor(pagecontract::kCssPixelsPerInch));
 }
 
 }  // namespace formpage

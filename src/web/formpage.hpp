@@ -1,12 +1,11 @@
 #pragma once
-// A window's layout as elements of the page: each row of a form becomes one
-// element inside the window's client area, placed by the layout's numbers
-// (scaled), in its colours and fonts, under its name as the element's id.
-// Written to a sink: the live page (the about window, made when first
-// opened), or the page's markup and style sheet at build time (the main
-// window, there with the first paint). The stand-in faces are the same as
-// on Linux (forms::StandInFaces), shipped with the page as web fonts (see
-// ordfange.css).
+// The page's windows as elements, written at build time into its markup and
+// style sheet (an ElementSink), so that the page arrives with them: each
+// row of a form becomes one element inside the window's client area, placed
+// by the layout's numbers (scaled), in its colours and fonts, under its name
+// as the element's id. The program in the browser finds them by those ids.
+// The stand-in faces are the same as on Linux (forms::StandInFaces),
+// shipped with the page as web fonts (see ordfange.css).
 
 #include <string>
 #include <string_view>
@@ -31,5 +30,11 @@ void Build(ElementSink& sink, const forms::Form& form, std::string_view client_i
 // "Lister", its client area with the controls, inert until the game starts,
 // on the empty gallows (the other stages hidden, fetched only when needed).
 void BuildMainWindow(ElementSink& sink);
+
+// Makes the about window (#Form2, hidden until the player asks for it): its
+// title bar with the caption and the close button, and its client area
+// with the controls at the scale of a CSS pixel. The game places its
+// labels when it first shows it, measured in their fonts.
+void BuildAboutWindow(ElementSink& sink);
 
 }  // namespace formpage

@@ -19,26 +19,6 @@ std::string Take(char* text) {
   return result;
 }
 
-ElementSink& Elements() {
-  struct PageSink : ElementSink {
-    void Create(std::string_view parent_id, std::string_view tag, std::string_view id) override {
-      pagecall::create(parent_id, tag, id);
-    }
-    void SetAttribute(std::string_view id, std::string_view name, std::string_view value) override {
-      pagecall::setAttribute(id, name, value);
-    }
-    void SetStyle(std::string_view id, std::string_view property, std::string_view value) override {
-      pagecall::setStyle(id, property, value);
-    }
-    void SetText(std::string_view id, std::string_view text) override { pagecall::setText(id, text); }
-    void SetPicture(std::string_view id, std::string_view file) override {
-      pagecall::setPicture(id, std::string(pagecontract::idpart::kPictureFolder).append(file));
-    }
-  };
-  static PageSink sink;
-  return sink;
-}
-
 void SetAttribute(std::string_view id, std::string_view name, std::string_view value) {
   pagecall::setAttribute(id, name, value);
 }

@@ -9,7 +9,6 @@
 #include <string_view>
 
 #include "../core/dialogs.hpp"
-#include "elementsink.hpp"
 
 namespace page {
 
@@ -17,8 +16,6 @@ namespace page {
 // for null.
 std::string Take(char* text);
 
-// The page as a sink for the layout code (formpage.hpp).
-ElementSink& Elements();
 void SetAttribute(std::string_view id, std::string_view name, std::string_view value);
 // The element's text content (plain text, never markup).
 void SetText(std::string_view id, std::string_view text);

@@ -90,6 +90,7 @@
   X(MainClient, "Form1-client")      \
   X(AboutWindow, "Form2")            \
   X(AboutClient, "Form2-client")     \
+  X(AboutClose, "Form2-close")       \
   X(MenuBar, "menubar")              \
   X(ListerMenu, "menu-Lister-wrap")  \
   X(ListerItem, "menu-Lister")       \
@@ -102,11 +103,13 @@
   X(Ruler, "measure")
 
 // What ids and addresses are made of: a menu item's id is the prefix and
-// its layout name; the category box's options are the box's id, the
-// infix and their index; a picture is a file of the folder beside the
-// page's script.
+// its layout name, and so is a control's of the about window (a main
+// window's control has its layout name alone); the category box's options
+// are the box's id, the infix and their index; a picture is a file of the
+// folder beside the page's script.
 #define PAGE_ID_PART(X)          \
   X(MenuItem, "menu-")           \
+  X(AboutControl, "Form2-")      \
   X(BoxOption, "-option-")       \
   X(PictureFolder, "pictures/")
 
@@ -205,11 +208,8 @@ PAGE_EXPORT(PAGECONTRACT_DECLARE_EXPORT)
 // The results: Void; Int, a number; Take, a text the script allocated
 // (UTF-8), which the C++ takes over (page::Take), null for none.
 #define PAGE_CALL(X)                                                               \
-  X(create, Void, Text parent, Text tag, Text id)                                  \
   X(setAttribute, Void, Text id, Text name, Text value)                            \
-  X(setStyle, Void, Text id, Text property, Text value)                            \
   X(setText, Void, Text id, Text text)                                             \
-  X(setPicture, Void, Text id, Text file)                                          \
   X(announce, Void, Text text)                                                     \
   X(setValue, Void, Text id, Text text)                                            \
   X(value, Take, Text id)                                                          \
@@ -247,6 +247,11 @@ PAGE_EXPORT(PAGECONTRACT_DECLARE_EXPORT)
 #define PAGECONTRACT_CONTROL_ID(name, control) inline constexpr std::string_view k##name = #control;
 
 namespace pagecontract {
+// A CSS pixel is a pixel of a screen of 96 dots per inch: the about window
+// is written at that resolution's scale, and the game places its labels at
+// it, as it follows the screen's resolution on the desktop.
+inline constexpr double kCssPixelsPerInch = 96;
+
 namespace focus {
 PAGE_FOCUS(PAGECONTRACT_NUMBER)
 }

@@ -2,7 +2,6 @@
 
 #include "../core/cp1252.hpp"
 #include "../forms/form1layout.hpp"
-#include "formpage.hpp"
 #include "page.hpp"
 #include "pagecontract.hpp"
 #include "webform2.hpp"
@@ -11,9 +10,8 @@ using forms::Form1Control;
 
 namespace {
 
-std::string IdOf(Form1Control control) {
-  return formpage::ElementId("", forms::Form1Layout.controls[forms::RowOf(control)]);
-}
+// A main window's control has its layout name for its element id.
+std::string IdOf(Form1Control control) { return std::string(forms::Form1Layout.controls[forms::RowOf(control)].name); }
 
 constexpr std::string_view kBox = pagecontract::control::kBox;
 
@@ -27,7 +25,7 @@ WebForm1::WebForm1(ListStore& store, Services& services, WebForm2& about)
 
 void WebForm1::FocusActiveControl() {
   const int active = forms::Form1Layout.active_control;
-  if (active >= 0) page::Focus(formpage::ElementId("", forms::Form1Layout.controls[static_cast<std::size_t>(active)]));
+  if (active >= 0) page::Focus(forms::Form1Layout.controls[static_cast<std::size_t>(active)].name);
 }
 
 Form1Controller::KeyRoute WebForm1::Typed(::Key key, char32_t code, bool shortcut, int focus) {

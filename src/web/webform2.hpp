@@ -1,6 +1,7 @@
 #pragma once
-// The about window in the page: elements made from Form2Layout, shown above
-// the main window and closed by its own close button, as on the desktop.
+// The about window in the page: its elements written into the page from
+// Form2Layout at build time (formpage.hpp), shown above the main window and
+// closed by its own close button, as on the desktop.
 
 #include "../windowlogic/form2controller.hpp"
 
@@ -15,10 +16,5 @@ class WebForm2 : public Form2View {
   void Hide() override;
 
  private:
-  // Makes the window's controls, when the window is first needed: the
-  // page's start has no use for them.
-  void Build();
-
   Form2Controller controller_;
-  bool built_ = false;
 };

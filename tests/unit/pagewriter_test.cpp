@@ -1,9 +1,7 @@
-// The page's windows as its layout code writes them. The main window is
-// written at build time into the page's markup and style sheet (HtmlSink);
-// the about window is written by the same code into the live page. Every
-// step the code takes on the live page must show in what the build writes,
-// and the page around the window is written from its shell with its texts
-// from the catalogue.
+// The page's windows as its layout code writes them at build time into the
+// page's markup and style sheet (HtmlSink). Every step the code takes must
+// show in what the build writes, and the page around the windows is written
+// from its shell with its texts from the catalogue.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -16,14 +14,13 @@
 #include <tuple>
 #include <vector>
 
-#include "forms/form2layout.hpp"
 #include "web/formpage.hpp"
 #include "web/prewrite/htmlsink.hpp"
 
 namespace {
 
-// The steps the layout code takes, as the live page would take them; the
-// last of each (element, kind, name) is what the page ends up with.
+// The steps the layout code takes; the last of each (element, kind, name) is
+// what the page must end up with.
 class RecordingSink : public ElementSink {
  public:
   using Key = std::tuple<std::string, std::string, std::string>;  // id, kind, name
@@ -123,11 +120,7 @@ TEST_P(WrittenWindow, HoldsEveryStepTheLivePageTakes) {
 INSTANTIATE_TEST_SUITE_P(
     Windows, WrittenWindow,
     testing::Values(Window{"Main", "Form1", [](ElementSink& sink) { formpage::BuildMainWindow(sink); }},
-                    Window{"About", "Form2-client",
-                           [](ElementSink& sink) {
-                             sink.Create({}, "div", "Form2-client");
-                             formpage::Build(sink, forms::Form2Layout, "Form2-client", "Form2-", 1.5);
-                           }}),
+                    Window{"About", "Form2", [](ElementSink& sink) { formpage::BuildAboutWindow(sink); }}),
     [](const testing::TestParamInfo<Window>& info) { return std::string(info.param.name); });
 
 TEST(HtmlSink, WritesTextsAndValuesAsTextNeverAsMarkup) {
@@ -172,7 +165,7 @@ TEST(WritePage, PutsTheWindowAndTheCatalogueTextsIntoTheShell) {
   const std::string page = WritePage(shell.str(), "<div id=\"Form1\"></div>", "app-1/", "<link id=\"preload\">\n",
                                      "fit()", "DIGEST=");
   EXPECT_EQ(page.rfind("<!DOCTYPE html>", 0), 0u);
-  for (const char* marker : {"@text:", "@ASSETS@", "@MAIN_WINDOW@", "@FIRST_FIT@", "@FONT_PRELOADS@"}) {
+  for (const char* marker : {"@text:", "@ASSETS@", "@WINDOWS@", "@FIRST_FIT@", "@FONT_PRELOADS@"}) {
     EXPECT_EQ(page.find(marker), std::string::npos) << marker;
   }
   for (const char* written : {"<div id=\"Form1\"></div>", "<script>fit()</script>", "<link id=\"preload\">\n<",
@@ -185,9 +178,9 @@ TEST(WritePage, PutsTheWindowAndTheCatalogueTextsIntoTheShell) {
 
 TEST(WritePage, RefusesAShellItCannotFillWhole) {
   const std::string whole =
-      "<!DOCTYPE html>script-src 'self' 'wasm-unsafe-eval' @FIRST_FIT@ @FONT_PRELOADS@\n@MAIN_WINDOW@ @text:ok@";
+      "<!DOCTYPE html>script-src 'self' 'wasm-unsafe-eval' @FIRST_FIT@ @FONT_PRELOADS@\n@WINDOWS@ @text:ok@";
   EXPECT_NO_THROW(WritePage(whole, "", "", "", "", ""));
-  for (const std::string& shell : {whole + " @MAIN_WINDOW@", whole.substr(0, whole.find("@MAIN_WINDOW@")),
+  for (const std::string& shell : {whole + " @WINDOWS@", whole.substr(0, whole.find("@WINDOWS@")),
                                    whole + " @text:no-such-text@", "<html>" + whole}) {
     SCOPED_TRACE(shell);
     EXPECT_THROW(WritePage(shell, "", "", "", "", ""), std::runtime_error);

@@ -379,7 +379,7 @@ document.addEventListener("pointerdown", (event) => {
   if (!event.target.closest("#" + ElementId.MenuBar)) openLister(false);
 });
 
-el("Form2-close").addEventListener("click", () => web_about_closed());
+el(ElementId.AboutClose).addEventListener("click", () => web_about_closed());
 el("restart").addEventListener("click", () => location.reload());
 
 // The box's list and the menu close when the game ends.

@@ -12,7 +12,7 @@ import { install } from "./install.js";
 import { fit } from "./scale.js";
 import { showShare as openShare } from "./share.js";
 import { phase } from "./state.js";
-import { base, el, restoreFocus } from "./util.js";
+import { el, restoreFocus } from "./util.js";
 
 export { openEditor, showDialog } from "./dialogs.js";
 export { setValue } from "./events.js";
@@ -24,20 +24,9 @@ export { awaitWrites, keepForGood, keepList, removeList, setOffered } from "./st
 // What the page says if the game stops on a fault it cannot go on from.
 let stoppedText = "";
 
-export function create(parent, tag, id) {
-  const element = document.createElement(tag);
-  element.id = id;
-  el(parent).appendChild(element);
-}
-
 export const setAttribute = (id, name, value) => el(id).setAttribute(name, value);
-export const setStyle = (id, property, value) => el(id).style.setProperty(property, value);
 export function setText(id, text) {
   el(id).textContent = text;
-}
-// A picture of the page's folder.
-export function setPicture(id, file) {
-  el(id).src = base + file;
 }
 export const value = (id) => el(id).value;
 export function setHidden(id, hidden) {

@@ -133,7 +133,7 @@ std::string HtmlSink::Css() const {
   return out;
 }
 
-std::string WritePage(std::string shell, std::string_view window, std::string_view assets, std::string_view preloads,
+std::string WritePage(std::string shell, std::string_view windows, std::string_view assets, std::string_view preloads,
                       std::string_view fit, std::string_view fit_digest) {
   std::string& page = shell;
   static constexpr std::string_view kText = "@text:";
@@ -156,7 +156,7 @@ std::string WritePage(std::string shell, std::string_view window, std::string_vi
   ReplaceOnce(page, "@FIRST_FIT@", "<script>" + std::string(fit) + "</script>");
   constexpr std::string_view kPolicy = "script-src 'self' 'wasm-unsafe-eval'";
   ReplaceOnce(page, kPolicy, std::string(kPolicy) + " 'sha256-" + std::string(fit_digest) + "'");
-  ReplaceOnce(page, "@MAIN_WINDOW@", window);
+  ReplaceOnce(page, "@WINDOWS@", windows);
   if (page.find_first_not_of(" \t\r\n") != page.find("<!DOCTYPE html>")) {
     throw std::runtime_error("the page does not begin with <!DOCTYPE html>");
   }

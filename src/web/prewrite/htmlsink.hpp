@@ -1,8 +1,7 @@
 #pragma once
-// The page's main window written at build time, for index.html: the layout
-// code (formpage.hpp) writes its elements here as it writes them to the
-// live page, and this sink gives them back as markup and their styles as a
-// style sheet (the page's Content-Security-Policy allows no style in the
+// The page's windows written at build time, for index.html: the layout
+// code (formpage.hpp) writes their elements here, and this sink gives them
+// back as markup and their styles as a style sheet (the page's Content-Security-Policy allows no style in the
 // markup). Every fault (an unknown element, a style that would break out of
 // its rule, a marker the shell lacks) throws std::runtime_error: the build
 // stops rather than write a broken page.
@@ -55,12 +54,12 @@ class HtmlSink : public ElementSink {
 // Text for markup: "&", "<", ">" and both quotes as character references.
 std::string EscapeHtml(std::string_view text);
 
-// The page from its shell: the markup `window` for "@MAIN_WINDOW@", each
+// The page from its shell: the markup `windows` for "@WINDOWS@", each
 // text of the catalogue's kPageTexts for its "@text:name@", `assets` (the
 // versioned folder) for "@ASSETS@", `preloads` for the line
 // "@FONT_PRELOADS@", and the script `fit` for "@FIRST_FIT@", its SHA-256
 // (`fit_digest`, base64) allowed by the page's policy. Throws when a marker
 // is missing, doubled or unknown, or the page does not begin with its
 // doctype.
-std::string WritePage(std::string shell, std::string_view window, std::string_view assets, std::string_view preloads,
+std::string WritePage(std::string shell, std::string_view windows, std::string_view assets, std::string_view preloads,
                       std::string_view fit, std::string_view fit_digest);

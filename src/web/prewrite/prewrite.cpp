@@ -1,15 +1,15 @@
-// Writes the page's main window as it stands before the game starts, for
-// scripts/build-web.sh: the layout code that the browser runs
-// (formpage.hpp), writing to an HtmlSink. The page paints the whole window
-// as soon as it arrives, and the program takes it over as it is.
+// Writes the page's windows as they stand before the game starts, for
+// scripts/build-web.sh: the layout code (formpage.hpp) writing to an
+// HtmlSink. The page paints the whole main window as soon as it arrives,
+// and the program takes both windows over as they are.
 //
 //   ordfange_prewrite css
-//       the window's style rules, for the end of ordfange.css;
+//       the windows' style rules, for the end of ordfange.css;
 //   ordfange_prewrite fit FIT STYLESHEET
 //       the script FIT with the window's size written in: its client area,
 //       under the menu bar as the style sheet has it;
 //   ordfange_prewrite page SHELL FIT DIGEST ASSETS PRELOADS
-//       index.html: the shell with the window and the page's texts written
+//       index.html: the shell with the windows and the page's texts written
 //       in (WritePage), FIT being the script above and DIGEST its SHA-256.
 // Each writes to standard output; a fault ends it with exit code 1.
 
@@ -57,8 +57,9 @@ int main(int argc, char** argv) {
   try {
     HtmlSink window(argc == 7 ? argv[5] : "");
     formpage::BuildMainWindow(window);
+    formpage::BuildAboutWindow(window);
     if (mode == "css" && argc == 2) {
-      std::cout << "\n/* The main window, as its layout places it (written by the build). */\n" << window.Css();
+      std::cout << "\n/* The windows, as their layouts place them (written by the build). */\n" << window.Css();
     } else if (mode == "fit" && argc == 4) {
       std::string fit = Read(argv[2]);
       const forms::Size client = forms::Form1Layout.client;
@@ -66,7 +67,8 @@ int main(int argc, char** argv) {
       Replace(fit, "@WINDOW_HEIGHT@", std::to_string(client.height + MenuBarHeight(Read(argv[3]))));
       std::cout << fit;
     } else if (mode == "page" && argc == 7) {
-      const std::string html(window.Html(pagecontract::elementid::kMainWindow));
+      const std::string html = window.Html(pagecontract::elementid::kMainWindow) + "\n" +
+                               window.Html(pagecontract::elementid::kAboutWindow);
       std::cout << WritePage(Read(argv[2]), html, argv[5], Read(argv[6]), Read(argv[3]), argv[4]);
     } else {
       std::cerr << "usage: ordfange_prewrite css | fit FIT STYLESHEET | page SHELL FIT DIGEST ASSETS PRELOADS\n";
