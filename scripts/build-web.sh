@@ -78,13 +78,13 @@ if ! cmp -s "$out/cmake/src/web/ordfange.js" "$out/cmake-nosimd/src/web/ordfange
   exit 1
 fi
 
-# The main window as it stands before the game starts, written by the
-# page's own layout code (src/web/prewrite/), built natively: the page
-# arrives with the whole window in its markup and styles, and with its
-# texts from the game's catalogue.
+# The windows as they stand before the game starts, written from their
+# layouts by the page writer (src/pagewriter/), built natively: the page
+# arrives with the whole main window and the hidden about window in its
+# markup and styles, and with its texts from the game's catalogue.
 cmake -S . -B "$out/host" -G Ninja -DCMAKE_BUILD_TYPE=Release -DORDFANGE_TESTS=OFF -DORDFANGE_FRONTEND=none >/dev/null
 cmake --build "$out/host" -j2 --target ordfange_prewrite
-prewrite=$out/host/src/web/prewrite/ordfange_prewrite
+prewrite=$out/host/src/pagewriter/ordfange_prewrite
 
 app=$out/app
 rm -rf "$app"

@@ -14,8 +14,8 @@
 #include <tuple>
 #include <vector>
 
-#include "web/formpage.hpp"
-#include "web/prewrite/htmlsink.hpp"
+#include "pagewriter/formpage.hpp"
+#include "pagewriter/htmlsink.hpp"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #pragma once
-// Where the layout code (formpage.hpp) writes a window's elements: the live
-// page in the browser (page::Elements()), or at build time the page's
-// markup and style sheet (prewrite/htmlsink.hpp). Ids are element ids;
-// texts and values are UTF-8, put in as text, never as markup.
+// Where the layout code (formpage.hpp) writes a window's elements: the
+// page's markup and style sheet (htmlsink.hpp), or a test's record of each
+// step. Ids are element ids; texts and values are UTF-8, put in as text,
+// never as markup.
 
 #include <initializer_list>
 #include <string_view>

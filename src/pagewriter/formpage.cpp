@@ -10,7 +10,7 @@
 #include "../forms/form2layout.hpp"
 #include "../windowlogic/form1controller.hpp"
 #include "../windowlogic/form2controller.hpp"
-#include "pagecontract.hpp"
+#include "../web/pagecontract.hpp"
 
 namespace formpage {
 namespace {

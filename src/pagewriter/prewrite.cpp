@@ -19,9 +19,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "../../forms/form1layout.hpp"
-#include "../formpage.hpp"
-#include "../pagecontract.hpp"
+#include "../forms/form1layout.hpp"
+#include "formpage.hpp"
+#include "../web/pagecontract.hpp"
 #include "htmlsink.hpp"
 
 namespace {

@@ -4,9 +4,9 @@
 #include <cctype>
 #include <stdexcept>
 
-#include "../../core/catalogue.hpp"
-#include "../../core/cp1252.hpp"
-#include "../pagecontract.hpp"
+#include "../core/catalogue.hpp"
+#include "../core/cp1252.hpp"
+#include "../web/pagecontract.hpp"
 
 namespace {
 

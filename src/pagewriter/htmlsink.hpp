@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "../elementsink.hpp"
+#include "elementsink.hpp"
 
 class HtmlSink : public ElementSink {
  public:
