@@ -167,7 +167,7 @@ def enumerators(item, folder):
     read = {}
     next_value = 0
     names = [part.strip() for part in body.split(",")]
-    if names and names[-1] == "":
+    if names[-1] == "":
         names.pop()  # the trailing comma
     if not names:
         sys.exit(f"pagescript.py: {where}: the enum has no enumerators")
