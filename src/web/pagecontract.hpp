@@ -12,9 +12,9 @@
 //
 // A value is an integer, a string (\t and \n the only escapes), or the
 // name of a main window control (forms::Form1Control), which the script gets
-// as the control's element id. The generator reads nothing but the lists'
-// own lines: keep one entry to a line, no commas or parentheses inside a
-// string.
+// as the control's element id. Of this file the generator reads nothing but
+// the lists' own lines: keep one entry to a line, no commas or parentheses
+// inside a string.
 
 #include <string_view>
 #include <type_traits>
@@ -27,15 +27,14 @@
 #include "../windowlogic/keytable.hpp"
 #include "../windowlogic/listscontroller.hpp"
 
-// The window logic's enums that cross as numbers (an enumerator's value from
-// 0 in order, as C++ counts it): X(Enum, "header"), the header the enum's
-// own, as this file includes it. The script gets each as its enumerators
-// and their values, read from that header (Form1Controller::KeyRoute as
-// `export const KeyRoute = {NotTyped: 0, ...}`), so an enumerator added,
-// removed or moved there reaches the script with the next build. The
-// generator reads an enum it can read plainly or fails the build: names,
-// each with no initializer or a plain integer literal, comments, and nothing
-// of the preprocessor.
+// The window logic's enums that cross as numbers: X(Enum, "header"), the
+// header the enum's own, as this file includes it. The script gets each as
+// its enumerators and their values as C++ counts them, read from that header
+// (Form1Controller::KeyRoute as `export const KeyRoute = {NotTyped: 0,
+// ...}`), so an enumerator added, removed or moved there reaches the script
+// with the next build. The generator reads an enum it can read plainly or
+// fails the build: names, each with no initializer or a plain integer
+// literal, comments, and nothing of the preprocessor.
 // - DialogKind: the dialogs the page shows (page::ShowDialog).
 // - Key: what the page reports as typed (web_key's `key`).
 // - KeyRoute: what the focused control gets of a key (web_key's answer).

@@ -57,6 +57,14 @@ EXPORT_KINDS = ("Event", "Answer", "Handed", "Buffer")
 RESULTS = ("void", "int", "char*")
 CALL_PARAMETER = re.compile(r"(Text|Bytes|View|Int|Bool)\s+([a-z_][a-z0-9_]*)")
 CALL_RESULTS = ("Void", "Int", "Take")
+QUALIFIED = re.compile(r"(?:[A-Za-z_][A-Za-z0-9_]*::)*[A-Za-z_][A-Za-z0-9_]*")
+# An integer literal as plain as C++ and this script read alike: decimal,
+# hexadecimal or binary, no suffix, no separator.
+PLAIN_INTEGER = re.compile(r"-?(?:0|[1-9][0-9]*|0[xX][0-9a-fA-F]+|0[bB][01]+)")
+# C++ source read as tokens only where it must be: comments (each becomes a
+# space, or its newlines, so that lines stay lines), and the literals in
+# which a comment's opening is text.
+SOURCE_PIECE = re.compile(r'//[^\n]*|/\*.*?\*/|"(?:[^"\\\n]|\\.)*"|\'(?:[^\'\\\n]|\\.)*\'', re.DOTALL)
 
 
 def value(field, where):
@@ -117,16 +125,6 @@ def enum_list(entries):
     return enums
 
 
-# C++ source read as tokens only where it must be: comments (which become a
-# space, or their newlines, so that lines stay lines), and the literals in
-# which a comment's opening is text.
-SOURCE_PIECE = re.compile(r'//[^\n]*|/\*.*?\*/|"(?:[^"\\\n]|\\.)*"|\'(?:[^\'\\\n]|\\.)*\'', re.DOTALL)
-QUALIFIED = re.compile(r"(?:[A-Za-z_][A-Za-z0-9_]*::)*[A-Za-z_][A-Za-z0-9_]*")
-# An integer literal as plain as C++ and this script read alike: decimal,
-# hexadecimal or binary, no suffix, no separator.
-PLAIN_INTEGER = re.compile(r"-?(?:0|[1-9][0-9]*|0[xX][0-9a-fA-F]+|0[bB][01]+)")
-
-
 def without_comments(source):
     def blank(piece):
         text = piece.group(0)
@@ -169,7 +167,7 @@ def enumerators(item, folder):
     read = {}
     next_value = 0
     names = [part.strip() for part in body.split(",")]
-    if names and names[-1] == "":
+    if names[-1] == "":
         names.pop()  # the trailing comma
     if not names:
         sys.exit(f"pagescript.py: {where}: the enum has no enumerators")
