@@ -2,9 +2,10 @@
 // which reads OrdfangeStart, this script's one global): chooses the
 // build of the game's WebAssembly that this browser can compile, and starts
 // fetching and compiling only that one; where none can run, the page says so
-// (#unsupported) instead of showing an empty window. It also asks for the
-// site's lists (js/sitelists.js takes the answers), so that neither waits
-// for the game's script to arrive and run. Written without any syntax newer
+// (#unsupported) instead of showing an empty window. It also opens the
+// store of lists and asks for the site's lists (js/storage.js and
+// js/sitelists.js take them over), so that none of these waits for the
+// game's script to arrive and run. Written without any syntax newer
 // than ES5, so that a browser too old for the game's own script still runs
 // this one and tells its player.
 /* exported OrdfangeStart */
@@ -126,6 +127,47 @@ var OrdfangeStart = (function () {
         function () {}
       );
   }
+  // The store of lists (js/liststore.js, whose open takes it over): this
+  // copy's database opened, and made as liststore.js makes it where it is
+  // new (the same version, stores and index), or null where the browser
+  // gives no storage (reading window.indexedDB may throw then).
+  var store = null;
+  var storeName = "ordfange";
+  var folderPath = location.pathname.replace(/[^/]*$/, "");
+  if (folderPath !== "/") storeName += " " + folderPath;
+  function openStore() {
+    var request = window.indexedDB.open(storeName, 1);
+    request.onupgradeneeded = function () {
+      var db = request.result;
+      if (!db.objectStoreNames.contains("lists")) db.createObjectStore("lists").createIndex("saved", "saved");
+      if (!db.objectStoreNames.contains("meta")) db.createObjectStore("meta");
+    };
+    return new Promise(function (resolve, reject) {
+      request.onsuccess = function () {
+        resolve(request.result);
+      };
+      request.onerror = function (event) {
+        event.preventDefault();
+        reject(request.error);
+      };
+      request.onblocked = function () {
+        // Should it open after all, nobody holds it.
+        request.onsuccess = function () {
+          request.result.close();
+        };
+        reject(new DOMException("Another tab keeps the store from opening", "AbortError"));
+      };
+    });
+  }
+  if (wasm) {
+    try {
+      store = { name: storeName, opened: openStore() };
+      store.opened.then(null, function () {});
+    } catch (error) {
+      store = null;
+    }
+  }
+
   function taken(path) {
     var answer = asked[path] || null;
     delete asked[path];
@@ -157,5 +199,5 @@ var OrdfangeStart = (function () {
     if (!doc.documentElement.hasAttribute("data-script")) cannotRun();
   });
 
-  return { wasm: wasm, module: module, taken: taken, abort: abort, cannotRun: cannotRun };
+  return { wasm: wasm, module: module, store: store, taken: taken, abort: abort, cannotRun: cannotRun };
 })();

@@ -19,9 +19,13 @@
 //   "takenIn" = true once a copy in a folder took in the lists of the
 //   database every copy shared before (formerName, see forCopy).
 //
-// ListStore.open({indexedDB, BroadcastChannel, name, channelName, timeoutMs})
+// ListStore.open({indexedDB, BroadcastChannel, name, channelName, timeoutMs,
+//                 opened})
 //   -> Promise<store>
-//   Opens (or makes) the database and reads every list. indexedDB and
+//   Opens (or makes) the database and reads every list. opened, when given,
+//   is a promise of the database of that name already being opened (and
+//   made where new, as open makes it) by the page's first script, which
+//   open takes over instead of opening it again. indexedDB and
 //   BroadcastChannel default to the page's own (leave indexedDB out rather
 //   than reading window.indexedDB yourself: a browser that denies storage
 //   throws on that read, and open then rejects with what it threw). Without a
@@ -492,15 +496,10 @@ export const ListStore = (() => {
     }
   }
 
-  async function openStore(options) {
-    const indexedDB = "indexedDB" in options ? options.indexedDB : globalThis.indexedDB;
-    if (!indexedDB) throw domError("This browser has no IndexedDB", "NotSupportedError");
-    const Channel = "BroadcastChannel" in options ? options.BroadcastChannel : globalThis.BroadcastChannel;
-    // Each answer of the browser is a wait: what does not depend on another
-    // is asked at once. The other databases are asked for while this one
-    // opens, and its marks read with its lists.
-    const known = databaseNames(indexedDB);
-    const request = indexedDB.open(options.name || "ordfange", kVersion);
+  // The database opened, and made where it is new. (The page's first
+  // script, start.js, makes it the same way.)
+  function openDatabase(indexedDB, name) {
+    const request = indexedDB.open(name, kVersion);
     request.onupgradeneeded = () => {
       const db = request.result;
       if (!db.objectStoreNames.contains(kLists)) db.createObjectStore(kLists).createIndex("saved", "saved");
@@ -513,7 +512,18 @@ export const ListStore = (() => {
         reject(domError("Another tab keeps the store from opening", "AbortError"));
       };
     });
-    const db = await Promise.race([requested(request), blocked]);
+    return Promise.race([requested(request), blocked]);
+  }
+
+  async function openStore(options) {
+    const indexedDB = "indexedDB" in options ? options.indexedDB : globalThis.indexedDB;
+    if (!indexedDB) throw domError("This browser has no IndexedDB", "NotSupportedError");
+    const Channel = "BroadcastChannel" in options ? options.BroadcastChannel : globalThis.BroadcastChannel;
+    // Each answer of the browser is a wait: what does not depend on another
+    // is asked at once. The other databases are asked for while this one
+    // opens, and its marks read with its lists.
+    const known = databaseNames(indexedDB);
+    const db = await (options.opened || openDatabase(indexedDB, options.name || "ordfange"));
     let store = null;
     try {
       // The channel listens before anything is read, so that no list another
