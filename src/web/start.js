@@ -78,12 +78,15 @@ var OrdfangeStart = (function () {
   // The site's lists, asked for as js/sitelists.js asks for them: the
   // archive and the index afresh (a host's new version), and the lists the
   // index names as soon as it is in; their answers by address, each taken
-  // once (taken). abort stops what is still coming.
+  // once (taken). abort stops what is still coming. Asked at a low
+  // priority: the game starts only once the window's style sheet, faces and
+  // picture are in (which a host that serves a few files at a time would
+  // otherwise send after them), and needs the module first.
   var lists = "lister/";
   var asked = {};
   var abort = typeof AbortController === "function" ? new AbortController() : null;
   function ask(path, fresh) {
-    var init = { signal: abort ? abort.signal : undefined };
+    var init = { signal: abort ? abort.signal : undefined, priority: "low" };
     if (fresh) init.cache = "no-cache";
     var answer = fetch(path, init);
     // Seen to: whoever takes it hears how it went.
