@@ -164,8 +164,14 @@ var OrdfangeStart = (function () {
   }
   if (wasm) {
     try {
-      store = { name: storeName, opened: openStore() };
+      store = { name: storeName, opened: openStore(), databases: null };
       store.opened.then(null, function () {});
+      // Which databases the origin has (whether an older page's is still
+      // there to be taken in), asked beside.
+      if (typeof window.indexedDB.databases === "function") {
+        store.databases = window.indexedDB.databases();
+        store.databases.then(null, function () {});
+      }
     } catch (error) {
       store = null;
     }

@@ -20,12 +20,13 @@
 //   database every copy shared before (formerName, see forCopy).
 //
 // ListStore.open({indexedDB, BroadcastChannel, name, channelName, timeoutMs,
-//                 opened})
+//                 opened, databases})
 //   -> Promise<store>
 //   Opens (or makes) the database and reads every list. opened, when given,
 //   is a promise of the database of that name already being opened (and
 //   made where new, as open makes it) by the page's first script, which
-//   open takes over instead of opening it again. indexedDB and
+//   open takes over instead of opening it again; databases, likewise, a
+//   promise of indexedDB.databases() asked already. indexedDB and
 //   BroadcastChannel default to the page's own (leave indexedDB out rather
 //   than reading window.indexedDB yourself: a browser that denies storage
 //   throws on that read, and open then rejects with what it threw). Without a
@@ -156,10 +157,10 @@ export const ListStore = (() => {
 
   // The names of the origin's databases (a Set), or null where the browser
   // cannot tell; asked once, beside the opening of the store.
-  function databaseNames(indexedDB) {
+  function databaseNames(indexedDB, asked) {
     try {
-      if (typeof indexedDB.databases !== "function") return Promise.resolve(null);
-      return Promise.resolve(indexedDB.databases()).then(
+      if (!asked && typeof indexedDB.databases !== "function") return Promise.resolve(null);
+      return Promise.resolve(asked || indexedDB.databases()).then(
         (found) => new Set(found.map((database) => database.name)),
         () => null,
       );
@@ -522,7 +523,7 @@ export const ListStore = (() => {
     // Each answer of the browser is a wait: what does not depend on another
     // is asked at once. The other databases are asked for while this one
     // opens, and its marks read with its lists.
-    const known = databaseNames(indexedDB);
+    const known = databaseNames(indexedDB, options.databases);
     const db = await (options.opened || openDatabase(indexedDB, options.name || "ordfange"));
     let store = null;
     try {

@@ -34,7 +34,7 @@ mark("storage-open");
 // start.js has begun to open its database as the page was read.
 const copy = ListStore.forCopy(location.href);
 const early = window.OrdfangeStart && window.OrdfangeStart.store;
-if (early && early.name === copy.name) copy.opened = early.opened;
+if (early && early.name === copy.name) Object.assign(copy, { opened: early.opened, databases: early.databases });
 export const listsReady = ListStore.open(copy).then(
   (opened) => {
     mark("storage");
