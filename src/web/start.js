@@ -40,9 +40,10 @@ var OrdfangeStart = (function () {
   }
 
   // The module compiled while the page is still read and the game's script
-  // fetched: compiled as it streams in (which a browser also keeps compiled
-  // for the next visit), or, where the browser refuses the response for
-  // that (a host that does not call it application/wasm), from its bytes.
+  // fetched: compiled as it streams in (the way a browser may also keep the
+  // compiled code for the next visit), or, where the browser refuses the
+  // response for that (a host that does not call it application/wasm),
+  // from its bytes.
   // The game's script instantiates it (js/main.js).
   function compile(url) {
     var init = { credentials: "same-origin", priority: "high" };

@@ -35,6 +35,8 @@ mark("storage-open");
 const copy = ListStore.forCopy(location.href);
 const early = window.OrdfangeStart && window.OrdfangeStart.store;
 if (early && early.name === copy.name) Object.assign(copy, { opened: early.opened, databases: early.databases });
+// Another copy's database (which start.js would not name) is let go.
+else if (early) early.opened.then((db) => db.close(), () => {});
 export const listsReady = ListStore.open(copy).then(
   (opened) => {
     mark("storage");
