@@ -38,8 +38,9 @@ module.exports = [
     languageOptions: {
       ecmaVersion: 5,
       sourceType: "script",
-      // Typed arrays came with WebAssembly, before ES2015 named them.
-      globals: { ...globals.browser, Uint8Array: "readonly" },
+      // Typed arrays and promises came with WebAssembly, before ES2015
+      // named them.
+      globals: { ...globals.browser, Uint8Array: "readonly", Promise: "readonly" },
     },
     rules: { "no-undef": "error", "no-unused-vars": ["error", { caughtErrors: "none" }] },
   },

@@ -46,6 +46,14 @@ measured in the same run and the same browser:
         (defaults: build-web/site, 11, build-bench/bench/list_bench;
         --start: the rows of the start only)
 
+Beside the rows of the start it prints the medians of the page's own marks
+(performance.mark "ordfange:*", ms from the navigation): compile (start.js
+begins to compile the module, open the store and ask for the site's
+lists), compiled (or compiled-from-bytes), script (the game's script runs;
+storage-open and site-lists-open: it takes those over), runtime, main,
+storage (the store open and read), site-lists, fonts (the game may start),
+started.
+
 LIST_BENCH is list_bench as bench/run.sh builds it; without it the list's
 row is left out.
 
@@ -456,6 +464,9 @@ def without_vector(session, measure):
 
 
 def main(argv):
+    if "--help" in argv or "-h" in argv:
+        print(__doc__)
+        return 0
     start_only = "--start" in argv
     argv = [arg for arg in argv if arg != "--start"]
     site = argv[1] if len(argv) > 1 else os.path.join(root, "build-web", "site")

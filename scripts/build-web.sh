@@ -140,8 +140,10 @@ mkdir -p "$site/icons" "$site/LICENSES"
 cp -r "$app" "$site/app-$hash"
 # The fonts are fetched while the page is being laid out (the script and
 # the WebAssembly before them: index.html asks for those first); the about
-# window's face after those the main window shows.
-preloads=""
+# window's face after those the main window shows. The gallows' first
+# picture, which the window shows from its first paint, as early as its
+# faces (a picture is otherwise asked for last).
+preloads="<link rel=\"preload\" href=\"${assets}pictures/stage1.bmp\" as=\"image\" fetchpriority=\"high\">"$'\n'
 for font in "$app"/fonts/*.woff2; do
   priority=""
   [[ $font == */URWBookman-* ]] && priority=' fetchpriority="low"'

@@ -144,8 +144,7 @@ function markedCopy(response) {
 
 function freshOrCached(request) {
   const cached = () =>
-    caches
-      .open(CACHE)
+    openCache()
       .then((cache) => cache.match(SITE_LISTS))
       .then((hit) => hit && markedCopy(hit));
   return new Promise((resolve, reject) => {
@@ -183,10 +182,26 @@ function freshOrCached(request) {
 // with those.
 const SITE_ARCHIVE = address("lister/ordlister.zip");
 
+// This version's cache, opened once for every request the worker answers:
+// a page's start asks for a dozen files at once, each a wait for the
+// browser's answer. The match's answer is given as it is, so that the page
+// compiles the WebAssembly as it streams in (its type, application/wasm,
+// as the host sent it) and the browser can keep what it compiled beside it.
+let thisCache = null;
+function openCache() {
+  if (!thisCache) {
+    thisCache = caches.open(CACHE).catch((error) => {
+      thisCache = null; // asked again at the next request
+      throw error;
+    });
+  }
+  return thisCache;
+}
+
 // A file of this version: from its cache, else from the network (and into
 // the cache, if it is the file the build named).
 async function ownFile(url) {
-  const cache = await caches.open(CACHE);
+  const cache = await openCache();
   const hit = await cache.match(url);
   if (hit) return hit;
   const { response, named } = await fetchNamed(url);

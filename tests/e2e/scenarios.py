@@ -1753,6 +1753,12 @@ def offline_reload_plays(s):
     s.stop_server()
     game.reload()
     game.wait_main(lambda v: v.text("Ordet") == "..", "the game with no network")
+    # The browser compiled the module as the service worker's answer
+    # streamed in: it took that answer for WebAssembly (its type kept), and
+    # the page did not fall back to compiling the bytes.
+    compiled = game.script("return performance.getEntriesByType('mark').map(m => m.name)"
+                           ".filter(name => name.startsWith('ordfange:compiled'))")
+    check_equal(compiled, ["ordfange:compiled"], "how the module was compiled from the service worker's answer")
     game.type("ko")
     game.wait_main(lambda v: v.text("Udfald") == WON, "the win with no network")
 

@@ -5,6 +5,8 @@
 
 import test from "node:test";
 import assert from "node:assert/strict";
+import { readFileSync } from "node:fs";
+import vm from "node:vm";
 import { IDBFactory, IDBObjectStore } from "fake-indexeddb";
 import { ListStore } from "../../src/web/js/liststore.js";
 
@@ -101,8 +103,8 @@ async function settle(hub, ...tabs) {
 }
 
 // What a fresh open finds stored.
-async function stored(indexedDB) {
-  const store = await ListStore.open({ indexedDB, BroadcastChannel: null });
+async function stored(indexedDB, copy = {}) {
+  const store = await ListStore.open({ indexedDB, BroadcastChannel: null, ...copy });
   store.close();
   return { lists: texts(store.lists), offered: store.offered };
 }
@@ -453,6 +455,49 @@ test("copies of the site in folders keep lists of their own; the root copy keeps
   assert.deepEqual(await again("https://skole.dk/b/"), {});
   assert.deepEqual(await again("https://skole.dk/"), { "Fugle.txt": "Ugle\r\n", "Rod.txt": "Gris\r\n" });
   assert.deepEqual(await names(indexedDB), ["ordfange", "ordfange /a/", "ordfange /b/"]);
+});
+
+// The page's first script (src/web/start.js) run as a browser runs it at
+// the page's address, with what it asks of the browser stubbed but the
+// IndexedDB given: its global OrdfangeStart.
+function runStartScript(indexedDB, pageUrl) {
+  const page = new URL(pageUrl);
+  const never = () => new Promise(() => {});
+  const context = {
+    indexedDB,
+    location: page,
+    document: { currentScript: { src: new URL("app-1/start.js", page).href }, readyState: "loading", addEventListener() {} },
+    addEventListener() {},
+    performance: { mark() {} },
+    fetch: never,
+    AbortController,
+    DOMException,
+    WebAssembly: { validate: () => true, compileStreaming: never, CompileError: Error },
+  };
+  context.window = context;
+  vm.runInNewContext(readFileSync(new URL("../../src/web/start.js", import.meta.url), "utf8"), context);
+  return context.OrdfangeStart;
+}
+
+test("the store that the page's first script began to open is taken over, made as the store makes it", async () => {
+  for (const url of ["https://skole.dk/", "https://skole.dk/a/index.html#liste=x"]) {
+    const indexedDB = new IDBFactory();
+    const copy = ListStore.forCopy(url);
+    const early = runStartScript(indexedDB, url).store;
+    assert.equal(early.name, copy.name, url);
+    const store = await ListStore.open({ indexedDB, BroadcastChannel: null, ...copy, opened: early.opened });
+    await store.put("Dyr.txt", bytes("Ko\r\n"));
+    await store.setOffered(["Byer.txt"]);
+    store.close();
+    await store.settled();
+    // The database is the store's own: opened afresh, its lists, its record
+    // and the index of when each list was saved are there.
+    const db = await request(indexedDB.open(copy.name));
+    assert.equal(db.version, 1);
+    assert.deepEqual([...db.transaction("lists").objectStore("lists").indexNames], ["saved"]);
+    db.close();
+    assert.deepEqual(await stored(indexedDB, copy), { lists: { "Dyr.txt": "Ko\r\n" }, offered: ["Byer.txt"] }, url);
+  }
 });
 
 test("a storage that cannot open rejects with the browser's error", async () => {

@@ -19,9 +19,14 @@
 //   "takenIn" = true once a copy in a folder took in the lists of the
 //   database every copy shared before (formerName, see forCopy).
 //
-// ListStore.open({indexedDB, BroadcastChannel, name, channelName, timeoutMs})
+// ListStore.open({indexedDB, BroadcastChannel, name, channelName, timeoutMs,
+//                 opened, databases})
 //   -> Promise<store>
-//   Opens (or makes) the database and reads every list. indexedDB and
+//   Opens (or makes) the database and reads every list. opened, when given,
+//   is a promise of the database of that name already being opened (and
+//   made where new, as open makes it) by the page's first script, which
+//   open takes over instead of opening it again; databases, likewise, a
+//   promise of indexedDB.databases() asked already. indexedDB and
 //   BroadcastChannel default to the page's own (leave indexedDB out rather
 //   than reading window.indexedDB yourself: a browser that denies storage
 //   throws on that read, and open then rejects with what it threw). Without a
@@ -150,18 +155,26 @@ export const ListStore = (() => {
     return Uint8Array.from(contents);
   }
 
-  // The database of this name, opened, or null when there is none; never
-  // makes one.
-  async function openExisting(indexedDB, name) {
-    if (typeof indexedDB.databases === "function") {
-      let known = null;
-      try {
-        known = await indexedDB.databases();
-      } catch {
-        known = null; // cannot tell: asked by opening it
-      }
-      if (known && !known.some((database) => database.name === name)) return null;
+  // The names of the origin's databases (a Set), or null where the browser
+  // cannot tell; asked once, beside the opening of the store.
+  function databaseNames(indexedDB, asked) {
+    try {
+      if (!asked && typeof indexedDB.databases !== "function") return Promise.resolve(null);
+      return Promise.resolve(asked || indexedDB.databases()).then(
+        (found) => new Set(found.map((database) => database.name)),
+        () => null,
+      );
+    } catch {
+      return Promise.resolve(null);
     }
+  }
+
+  // The database of this name, opened, or null when there is none; never
+  // makes one. known: databaseNames' answer (where it is null, the database
+  // is asked for by opening it).
+  async function openExisting(indexedDB, name, known) {
+    const names = await known;
+    if (names && !names.has(name)) return null;
     const request = indexedDB.open(name);
     let made = false;
     request.onupgradeneeded = () => {
@@ -256,14 +269,12 @@ export const ListStore = (() => {
     await committed(writing);
   }
 
-  // Takes the former folder in, once; deletes it once it is taken in.
-  async function upgrade(indexedDB, db) {
-    const checking = db.transaction([kMeta], "readonly");
-    const mark = checking.objectStore(kMeta).get("upgraded");
-    await committed(checking);
-    const old = await openExisting(indexedDB, kOldDatabase);
-    if (!old) return;
-    if (mark.result !== true) {
+  // Takes the former folder in, once (upgraded: the store's mark that it
+  // was); deletes it once it is taken in. Whether the store changed.
+  async function upgrade(indexedDB, db, upgraded, known) {
+    const old = await openExisting(indexedDB, kOldDatabase, known);
+    if (!old) return false;
+    if (upgraded !== true) {
       let found;
       try {
         found = await readOldFolder(old);
@@ -275,16 +286,15 @@ export const ListStore = (() => {
       old.close();
     }
     await deleted(indexedDB, kOldDatabase);
+    return upgraded !== true;
   }
 
   // Takes in, once, the lists of the database every copy of the origin
-  // shared before each had its own; leaves that database as it is.
-  async function takeIn(indexedDB, db, formerName) {
-    const checking = db.transaction([kMeta], "readonly");
-    const mark = checking.objectStore(kMeta).get("takenIn");
-    await committed(checking);
-    if (mark.result === true) return;
-    const former = await openExisting(indexedDB, formerName);
+  // shared before each had its own (unless the store's mark takenIn says it
+  // did); leaves that database as it is. Whether the store changed.
+  async function takeIn(indexedDB, db, formerName, takenIn, known) {
+    if (takenIn === true) return false;
+    const former = await openExisting(indexedDB, formerName, known);
     let found = { lists: new Map(), offered: null, digests: {} };
     if (former) {
       try {
@@ -296,6 +306,7 @@ export const ListStore = (() => {
       }
     }
     await takeInOnce(db, "takenIn", found);
+    return true;
   }
 
   async function readAll(db, names) {
@@ -305,6 +316,8 @@ export const ListStore = (() => {
     const meta = transaction.objectStore(kMeta);
     const offered = meta.get("offered");
     const digests = meta.get("offeredLists");
+    const upgraded = meta.get("upgraded");
+    const takenIn = meta.get("takenIn");
     await committed(transaction);
     const found = new Map();
     if (names) {
@@ -317,6 +330,8 @@ export const ListStore = (() => {
       lists: found,
       offered: Array.isArray(offered.result) ? offered.result : null,
       digests: recorded && typeof recorded === "object" && !Array.isArray(recorded) ? recorded : {},
+      upgraded: upgraded.result,
+      takenIn: takenIn.result,
     };
   }
 
@@ -482,11 +497,10 @@ export const ListStore = (() => {
     }
   }
 
-  async function openStore(options) {
-    const indexedDB = "indexedDB" in options ? options.indexedDB : globalThis.indexedDB;
-    if (!indexedDB) throw domError("This browser has no IndexedDB", "NotSupportedError");
-    const Channel = "BroadcastChannel" in options ? options.BroadcastChannel : globalThis.BroadcastChannel;
-    const request = indexedDB.open(options.name || "ordfange", kVersion);
+  // The database opened, and made where it is new. (The page's first
+  // script, start.js, makes it the same way.)
+  function openDatabase(indexedDB, name) {
+    const request = indexedDB.open(name, kVersion);
     request.onupgradeneeded = () => {
       const db = request.result;
       if (!db.objectStoreNames.contains(kLists)) db.createObjectStore(kLists).createIndex("saved", "saved");
@@ -499,7 +513,18 @@ export const ListStore = (() => {
         reject(domError("Another tab keeps the store from opening", "AbortError"));
       };
     });
-    const db = await Promise.race([requested(request), blocked]);
+    return Promise.race([requested(request), blocked]);
+  }
+
+  async function openStore(options) {
+    const indexedDB = "indexedDB" in options ? options.indexedDB : globalThis.indexedDB;
+    if (!indexedDB) throw domError("This browser has no IndexedDB", "NotSupportedError");
+    const Channel = "BroadcastChannel" in options ? options.BroadcastChannel : globalThis.BroadcastChannel;
+    // Each answer of the browser is a wait: what does not depend on another
+    // is asked at once. The other databases are asked for while this one
+    // opens, and its marks read with its lists.
+    const known = databaseNames(indexedDB, options.databases);
+    const db = await (options.opened || openDatabase(indexedDB, options.name || "ordfange"));
     let store = null;
     try {
       // The channel listens before anything is read, so that no list another
@@ -507,9 +532,11 @@ export const ListStore = (() => {
       const channel = typeof Channel === "function" ? new Channel(options.channelName || "ordfange-lister") : null;
       store = new Store(db, channel);
       store._reading = true; // notices wait until the lists are read
-      await upgrade(indexedDB, db);
-      if (options.formerName) await takeIn(indexedDB, db, options.formerName);
-      const stored = await readAll(db, null);
+      let stored = await readAll(db, null);
+      // Read again only if lists found elsewhere were taken in.
+      const upgraded = await upgrade(indexedDB, db, stored.upgraded, known);
+      const takenIn = options.formerName && (await takeIn(indexedDB, db, options.formerName, stored.takenIn, known));
+      if (upgraded || takenIn) stored = await readAll(db, null);
       store.lists = stored.lists;
       store.offered = stored.offered;
       store.digests = stored.digests;

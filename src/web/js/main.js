@@ -21,9 +21,10 @@ import { base, el, mark } from "./util.js";
 // start.js, which ran first, says that the game's script runs.
 document.documentElement.dataset.script = "1";
 
-// The WebAssembly that start.js chose for this browser; where none can
-// run, the page says so (start.js) and nothing is fetched or compiled, and
-// a module that fails to compile or start ends the same way.
+// The WebAssembly that start.js chose for this browser, and is compiling
+// already; where none can run, the page says so (start.js) and nothing is
+// fetched or compiled, and a module that fails to compile or start ends the
+// same way.
 const chosen = typeof window.OrdfangeStart === "object" ? window.OrdfangeStart : { wasm: "ordfange.wasm", cannotRun() {} };
 
 const game = {
@@ -59,6 +60,18 @@ const game = {
 if (!chosen.wasm) {
   game.instantiateWasm = () => {
     chosen.cannotRun();
+    return {};
+  };
+} else if (chosen.module) {
+  // The module start.js compiled, made an instance of with the game's
+  // imports.
+  game.instantiateWasm = (imports, receive) => {
+    chosen.module
+      .then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
+      .catch((error) => {
+        console.warn("ordfange: the game's WebAssembly cannot run:", error);
+        game.onAbort();
+      });
     return {};
   };
 }

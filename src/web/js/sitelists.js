@@ -6,8 +6,10 @@
 //   lists, or a school's: --lister), named in lister/index.json (a static
 //   host lists no folders):
 //     {"lists": [{"name": "Fugle.txt", "file": "<hash of its bytes>.txt"}]}
-// They are fetched as soon as this script runs, while the WebAssembly is
-// still being compiled, and handed to the game (web_site_list,
+// The index and the archive are asked for by start.js as the page is read
+// (the answers taken here), the lists the index names as soon as it is in,
+// while the WebAssembly is still being compiled; they are handed to the
+// game (web_site_list,
 // web_site_lists), which decides what the player gets of them
 // (BrowserListStore::OfferSiteLists). Only a first visit (or one with no
 // storage) waits for them to start: a later one starts on the stored lists.
@@ -45,12 +47,20 @@ const kCopyHeader = "Ordfange-Copy";
 // not keep the first word away for good (they are offered at the next
 // visit).
 const kWaitMs = 10000;
-const abort = typeof AbortController === "function" ? new AbortController() : null;
+const early = typeof window.OrdfangeStart === "object" ? window.OrdfangeStart : null;
+const abort = early && early.abort ? early.abort : typeof AbortController === "function" ? new AbortController() : null;
 const signal = abort ? abort.signal : undefined;
+
+// The answer for a file of the folder that start.js asked for, else the
+// network's (or the service worker's) now: fresh (no-cache) for the index
+// and the archive, so that a host's new version is what the player gets.
+const fetchFile = (file, fresh) =>
+  (early && early.taken && early.taken(kFolder + file)) ||
+  fetch(kFolder + file, fresh ? { cache: "no-cache", signal } : { signal });
 
 async function fetchList(list) {
   try {
-    const answer = await fetch(kFolder + list.file, { signal });
+    const answer = await fetchFile(list.file, false);
     if (!answer.ok) throw new Error("HTTP " + answer.status);
     return { name: list.name, bytes: new Uint8Array(await answer.arrayBuffer()) };
   } catch (error) {
@@ -60,7 +70,7 @@ async function fetchList(list) {
 }
 
 async function fetchIndexed() {
-  const answer = await fetch(kFolder + "index.json", { cache: "no-cache", signal });
+  const answer = await fetchFile("index.json", true);
   if (!answer.ok) throw new Error("HTTP " + answer.status);
   const copy = answer.headers.get(kCopyHeader) !== null;
   const index = await answer.json();
@@ -87,7 +97,7 @@ function tooBig() {
 // cannot be fetched (to be tried at the next visit), and an error with a
 // SiteListsFault (faulty) when what it holds can give no lists.
 async function fetchArchive() {
-  const answer = await fetch(kFolder + kArchive, { cache: "no-cache", signal });
+  const answer = await fetchFile(kArchive, true);
   if (answer.status === 404 || answer.status === 410) return null;
   if (!answer.ok) throw new Error("HTTP " + answer.status);
   // A host that answers every address with a page of its own has none.

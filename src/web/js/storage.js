@@ -1,6 +1,6 @@
 // The player's lists in the browser: the page's own store (liststore.js),
-// opened as soon as this script runs, while the WebAssembly is still being
-// compiled. At the start its lists are handed to the game (web_list_loaded);
+// opened as the page is read (by start.js), while the WebAssembly is still
+// being compiled. At the start its lists are handed to the game (web_list_loaded);
 // from then on every list the game writes or deletes is stored on its own
 // (page.cpp's KeepList and RemoveList), what another tab changes is handed
 // over as it comes, and a write the browser refuses is reported to the game
@@ -31,7 +31,13 @@ import { afterPaint, mark } from "./util.js";
 let store = null;
 mark("storage-open");
 // Each copy of the site on a host keeps its own lists (ListStore.forCopy).
-export const listsReady = ListStore.open(ListStore.forCopy(location.href)).then(
+// start.js has begun to open its database as the page was read.
+const copy = ListStore.forCopy(location.href);
+const early = window.OrdfangeStart && window.OrdfangeStart.store;
+if (early && early.name === copy.name) Object.assign(copy, { opened: early.opened, databases: early.databases });
+// Another copy's database (which start.js would not name) is let go.
+else if (early) early.opened.then((db) => db.close(), () => {});
+export const listsReady = ListStore.open(copy).then(
   (opened) => {
     mark("storage");
     store = opened;
