@@ -239,8 +239,11 @@ struct PageText {
   std::string_view name;
   std::string_view text;
 };
+// The program's title in the browser, where there is no program file to
+// take it from: the page's title and the error box's caption.
+inline constexpr std::string_view kPageTitle = "Ordfange";
 inline constexpr PageText kPageTexts[] = {
-    {"title", "Ordfange"},
+    {"title", kPageTitle},
     {"description", "Ordfange: dansk h\xE6ngemand. G\xE6t ordet, f\xF8r galgen er f\xE6rdig."},
     {"noscript", "Ordfange kr\xE6ver JavaScript og WebAssembly."},
     {"cannot-run", "Ordfange kan ikke k\xF8re i denne browser"},

@@ -1,5 +1,6 @@
 #include "webform1.hpp"
 
+#include "../core/catalogue.hpp"
 #include "../core/cp1252.hpp"
 #include "../forms/form1layout.hpp"
 #include "page.hpp"
@@ -15,13 +16,10 @@ std::string IdOf(Form1Control control) { return std::string(forms::Form1Layout.c
 
 constexpr std::string_view kBox = pagecontract::control::kBox;
 
-// The error box's caption: the program's title, as on the desktop.
-constexpr std::string_view kProgramTitle = "Ordfange";
-
 }  // namespace
 
 WebForm1::WebForm1(ListStore& store, Services& services, WebForm2& about)
-    : controller_(*this, store, services, std::string(kProgramTitle), this), about_(about) {}
+    : controller_(*this, store, services, std::string(kPageTitle), this), about_(about) {}
 
 void WebForm1::FocusActiveControl() {
   const int active = forms::Form1Layout.active_control;
@@ -71,7 +69,9 @@ void WebForm1::FillBox(const std::vector<std::string>& items, const std::string&
 
 void WebForm1::LimitBoxTyping(int characters) { page::SetAttribute(kBox, "maxlength", std::to_string(characters)); }
 
-void WebForm1::AnnounceOutcome(const std::string& outcome) { page::SetText(pagecontract::elementid::kOutcomeLive, cp1252::ToUtf8(outcome)); }
+void WebForm1::AnnounceOutcome(const std::string& outcome) {
+  page::SetText(pagecontract::elementid::kOutcomeLive, cp1252::ToUtf8(outcome));
+}
 
 void WebForm1::Announce(const std::string& text) { page::Announce(cp1252::ToUtf8(text)); }
 
