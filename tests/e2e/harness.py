@@ -181,6 +181,7 @@ class XServer:
         self.display = xdisplay.Display(name)
         self.root = self.display.screen().root
         self.net_wm_name = self.display.intern_atom("_NET_WM_NAME")
+        self.net_wm_pid = self.display.intern_atom("_NET_WM_PID")
         self.utf8 = self.display.intern_atom("UTF8_STRING")
         self.wm_protocols = self.display.intern_atom("WM_PROTOCOLS")
         self.wm_delete = self.display.intern_atom("WM_DELETE_WINDOW")
@@ -228,6 +229,14 @@ class XServer:
             row[0::3], row[1::3], row[2::3] = line[2::4], line[1::4], line[0::4]
             rows.append(bytes(row))
         return width, height, rows
+
+    def pid(self, window):
+        """The process that made the window, as it says (_NET_WM_PID), or None."""
+        try:
+            prop = window.get_full_property(self.net_wm_pid, Xatom.CARDINAL)
+        except xerror.XError:
+            return None
+        return prop.value[0] if prop is not None and len(prop.value) else None
 
     def title(self, window):
         prop = window.get_full_property(self.net_wm_name, self.utf8)
@@ -657,6 +666,9 @@ class Game(GameBase):
                 except Exception:  # the tree changes under the reader
                     continue
                 windows = [w for w in windows if self._same_place(self.x.geometry(w), where) == main]
+            # Two copies of the game show their windows at the same place:
+            # this game's own come first.
+            windows.sort(key=lambda w: self.x.pid(w) != self.process.pid)
             if windows:
                 return windows[0]
             time.sleep(POLL_SECONDS)
